@@ -1,0 +1,107 @@
+#pragma once
+// The one record of a flight plan: the choices of the Performance Data form,
+// the route, everything the log calculation derives from them, and the few
+// counters and handles the screens keep between calls. One instance lives for
+// the whole run; field names and widths are part of the design ("int" is
+// int16_t, "long" int32_t) because the log's numbers depend on them.
+#include <cstdint>
+#include <cstdio>
+
+#include "core/perf_record.h"
+
+struct VcWindow;  // kit window
+struct VcObject;  // kit form object
+
+// One entry of a selection list; a list ends with a null `str`.
+struct ListItem {
+    const char* str;
+    void* data;
+};
+
+// One route segment; also the record of a trip file.
+struct nav {
+    char name[31];
+    int16_t distc;
+    int16_t magnetic_crs;
+    int16_t wind_dir;
+    int16_t wind_spd;
+};
+
+constexpr int kSegments = 15;      // room in the route
+constexpr int kRouteRows = 8;      // rows every operation uses
+constexpr int kPerformanceKeys = 14741;
+
+struct FlightState {
+    // Selections: 1-based positions in their lists.
+    int16_t num1, num2, num3, num4, num5, num6, num9;
+    // Entered elevations, ft.
+    int16_t depart_elev, arriv_elev;
+
+    // Decoded inputs.
+    char aircrft[20];
+    int16_t rpm_value, m_pressr, crz_alt, dtemps, ctemps;
+    float altimeter;
+    char buf1[20];
+
+    // Atmosphere.
+    int16_t pressure_alt_takeoff, takeoff_stand_temp, temp_difference_takeoff, takeoff_density_alt;
+    int16_t pressure_alt_cruise, cruise_stand_temp, temp_difference_cruise, cruise_density_alt;
+    int16_t new_depart_elev;
+
+    // Aircraft data files and records.
+    char n_file[20], a_file[20], b_file[20], default_file[20];
+    char current_file[20], takeoffile[20];
+    int16_t record_hp, record_normal;
+    fltdata perform;
+    pwr_settings defaults;
+    int16_t performance[kPerformanceKeys];
+    int16_t index, limit, value, count;
+
+    // Performance values in use.
+    int16_t depart_rc, depart_cs, cruise_tas;
+    double cruise_fc;
+    int16_t cruise_rc, cruise_cs, cruise_bhp;
+    int16_t climbdefault, d;
+
+    // Route.
+    nav segment[kSegments];
+    nav* ptr2nav[kSegments];
+
+    // Per-segment results.
+    float crosswind[kSegments];
+    int16_t correction[kSegments], course[kSegments], groundspeed[kSegments];
+    float legtime[kSegments], leghours[kSegments], legminutes[kSegments], legfuel[kSegments];
+    int16_t rem_distc[kSegments];
+    float rem_hours[kSegments], rem_minutes[kSegments];
+
+    // Totals and climb/descent.
+    int16_t totaldistance;
+    float totaltime, totalhours, totalminutes, totalfuel;
+    int32_t avspeedmoment, totlmoment, grdspeedavg;
+    float milpermin_c, milpermin_d;
+    float climb_alt, climb_time, climb_distance, rate, descent_distance;
+    float rem_time;
+    int16_t rdistc;
+    int16_t n, j;
+
+    // Control fields.
+    int16_t r, calcounter;
+    VcWindow* win;
+    VcObject* obj1[kSegments];
+    VcObject* obj2[kSegments];
+    VcObject* obj3[kSegments];
+    VcObject* obj4[kSegments];
+    VcObject* obj5[kSegments];
+    int16_t number;
+    int16_t HideDisplayWinCounter;
+    char Tfilename[7];
+    int16_t file_n, seg;
+    std::FILE* fp;
+    int32_t t;
+};
+
+// The program's flight plan.
+extern FlightState fs;
+
+// Zero-fills `s` and sets the selections to their start values.
+void reset_flight_state(FlightState& s);

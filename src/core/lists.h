@@ -1,0 +1,14 @@
+#pragma once
+// The six selection lists of the Performance Data form. Each ends with a
+// null entry; a selection is the 1-based position of its entry.
+#include "core/flight_state.h"
+
+extern const ListItem aircraftname[];
+extern const ListItem rpm[];
+extern const ListItem mp[];
+extern const ListItem cruise_alt[];
+extern const ListItem tmps[];
+extern const ListItem altim[];
+
+// Number of entries before the terminating null.
+int list_length(const ListItem* list);

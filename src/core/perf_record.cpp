@@ -1,0 +1,56 @@
+#include "core/perf_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void put16(unsigned char* p, int16_t v) {
+    auto u = static_cast<uint16_t>(v);
+    p[0] = static_cast<unsigned char>(u & 0xFF);
+    p[1] = static_cast<unsigned char>(u >> 8);
+}
+
+int16_t get16(const unsigned char* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+}  // namespace
+
+void encode_record(const fltdata& r, unsigned char out[kRecordSize]) {
+    put16(out + 0, r.tas);
+    uint64_t bits;
+    std::memcpy(&bits, &r.fc, sizeof bits);
+    for (int i = 0; i < 8; ++i) out[2 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    put16(out + 10, r.rc);
+    put16(out + 12, r.cs);
+    put16(out + 14, r.bhp);
+    put16(out + 16, r.rpm);
+    put16(out + 18, r.mp);
+}
+
+fltdata decode_record(const unsigned char in[kRecordSize]) {
+    fltdata r{};
+    r.tas = get16(in + 0);
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(in[2 + i]) << (8 * i);
+    std::memcpy(&r.fc, &bits, sizeof bits);
+    r.rc = get16(in + 10);
+    r.cs = get16(in + 12);
+    r.bhp = get16(in + 14);
+    r.rpm = get16(in + 16);
+    r.mp = get16(in + 18);
+    return r;
+}
+
+ReadResult read_record(const char* file, long n, fltdata* out) {
+    std::FILE* f = std::fopen(file, "rb");
+    if (!f) return ReadResult::cannot_open;
+    unsigned char buf[kRecordSize] = {};
+    bool whole = false;
+    if (n >= 1 && std::fseek(f, (n - 1) * static_cast<long>(kRecordSize), SEEK_SET) == 0)
+        whole = std::fread(buf, 1, kRecordSize, f) == kRecordSize;
+    std::fclose(f);
+    *out = whole ? decode_record(buf) : fltdata{};
+    return ReadResult::ok;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One aircraft performance record as stored in the data files: 20 bytes,
+// little-endian, no padding. Record n (from 1) lies at byte (n - 1) * 20.
+#include <cstddef>
+#include <cstdint>
+
+struct fltdata {
+    int16_t tas;  // true airspeed, kt
+    double fc;    // fuel flow per hour
+    int16_t rc;   // rate of climb, ft/min
+    int16_t cs;   // climb speed, kt
+    int16_t bhp;  // power, percent
+    int16_t rpm;  // engine speed of the record
+    int16_t mp;   // manifold pressure of the record, inHg
+};
+using pwr_settings = fltdata;
+
+constexpr std::size_t kRecordSize = 20;
+
+// A record is usable when its true airspeed lies in 51..250 kt.
+constexpr bool record_valid(const fltdata& r) { return r.tas > 50 && r.tas <= 250; }
+
+void encode_record(const fltdata& r, unsigned char out[kRecordSize]);
+fltdata decode_record(const unsigned char in[kRecordSize]);
+
+enum class ReadResult { ok, cannot_open };
+
+// Opens `file` by name, reads record `n` (from 1) into `out` and closes it.
+// A record lying wholly or partly beyond the end of the file, or a record
+// number below 1, reads as all zeros (an invalid record).
+ReadResult read_record(const char* file, long n, fltdata* out);
