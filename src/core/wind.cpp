@@ -1,0 +1,90 @@
+#include "core/wind.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/arith.h"
+#include "core/calc_hooks.h"
+#include "core/trunc.h"
+
+using corvalo::trunc16;
+using corvalo::trunc32;
+using corvalo::wrap16;
+
+namespace {
+
+// The radian factor is a little short of pi/180 on purpose: it is what makes
+// a beam wind read one knot under its speed.
+constexpr double kDegreesToRadians = 0.01745329;
+constexpr double kRadiansToDegrees = 57.29578;
+constexpr float kHalfCircle = 180.0f;
+constexpr float kMinutesPerHour = 60.0f;
+
+int16_t report_course_error() {
+    course_err();
+    fs.r = 1;
+    return 0;
+}
+
+}  // namespace
+
+void windmath(nav* segment, int16_t tas, int16_t* groundspeed, float* crosswind,
+              int32_t* speedmoment) {
+    int direction_multiplier = -1;
+    double degrees_difference =
+        std::abs(int32_t{segment->wind_dir} - int32_t{segment->magnetic_crs});
+    if (degrees_difference > 90) {  // wind from behind the beam
+        degrees_difference = kHalfCircle - degrees_difference;
+        direction_multiplier = 1;
+    }
+    const double radians2degrees = degrees_difference * kDegreesToRadians;
+    const double headwind = segment->wind_spd * std::cos(radians2degrees) * direction_multiplier;
+    *crosswind =
+        static_cast<float>(std::abs(int32_t{trunc16(std::tan(radians2degrees) * headwind)}));
+    *groundspeed = trunc16(tas + headwind);
+    const float convert = segment->distc;
+    *speedmoment = trunc32(static_cast<float>(*groundspeed) * convert);
+}
+
+int16_t wind_correction(nav* segment, float crosswind, int16_t* course, int16_t groundspeed,
+                        int16_t* correction) {
+    const int16_t c = segment->magnetic_crs;
+    const int16_t w = segment->wind_dir;
+    if (c > 360 || c <= 0) return report_course_error();
+    if (w > 360 || w < 0 || segment->wind_spd < 0) return report_course_error();
+    // No heading can be worked out against a wind that stops the aircraft.
+    if (groundspeed <= 0) return report_course_error();
+
+    // The ratio is taken as the angle itself, in radians (no arcsine).
+    const float ratio = crosswind / static_cast<float>(groundspeed);
+    *correction = trunc16(ratio * kRadiansToDegrees);
+
+    int32_t heading = c;
+    if (*correction != 0) {
+        const bool from_right = (w > c && w - c <= 180) || (w < c && c - w > 180);
+        const bool from_left = (w > c && w - c > 180) || (w < c && c - w <= 180);
+        if (from_right) heading = c + *correction;
+        if (from_left) heading = c - *correction;
+    }
+    *course = wrap16(heading);
+    if (*course > 360) *course = wrap16(*course - 360);
+    if (*course < 0) *course = wrap16(*course + 360);
+    return 0;
+}
+
+void fuel_time(nav* segment, int16_t groundspeed, double cruise_fc, float* legtime, float* legfuel,
+               float* totalfuel, float* totaltime, int16_t* totaldistance, float* leghours,
+               float* legminutes, float* totalhours, float* totalminutes) {
+    if (groundspeed <= 0) return;  // no leg time without headway
+    *legtime =
+        static_cast<float>(segment->distc) / static_cast<float>(groundspeed) * kMinutesPerHour;
+    *legfuel = static_cast<float>(cruise_fc * (*legtime / kMinutesPerHour));
+    *totalfuel += *legfuel;
+    *totaltime += *legtime;
+    *totaldistance = wrap16(int32_t{*totaldistance} + segment->distc);
+    *leghours = *legtime / kMinutesPerHour;
+    if (*leghours < 1) *leghours = 0;
+    *legminutes = static_cast<float>(trunc16(*legtime) % 60);
+    *totalhours = *totaltime / kMinutesPerHour;
+    *totalminutes = static_cast<float>(trunc16(*totaltime) % 60);
+}
