@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "screens/screens.h"
+
+int main() { return run_talvern(); }

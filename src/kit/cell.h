@@ -1,0 +1,31 @@
+#pragma once
+// The PC text screen: 80 x 25 cells, each a code page 437 character and an
+// attribute byte (background * 16 + foreground, + 128 for blinking).
+#include <array>
+#include <cstdint>
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+
+struct Cell {
+    uint8_t ch = ' ';
+    uint8_t attr = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct ScreenBuffer {
+    std::array<Cell, kScreenRows * kScreenCols> cells{};
+    int cursor_row = 0;
+    int cursor_col = 0;
+    bool cursor_visible = false;
+
+    Cell& at(int row, int col) { return cells[static_cast<std::size_t>(row * kScreenCols + col)]; }
+    const Cell& at(int row, int col) const {
+        return cells[static_cast<std::size_t>(row * kScreenCols + col)];
+    }
+};
+
+// CP437 character byte to Unicode code point, and to a plain ASCII stand-in
+// for terminals without a UTF-8 locale.
+char32_t cp437_to_unicode(uint8_t ch);
+char cp437_to_ascii(uint8_t ch);

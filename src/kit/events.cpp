@@ -1,0 +1,378 @@
+// The message queue, the event loop, the default handling of messages,
+// status lines, the clock and form focus.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "kit/internal.h"
+
+namespace {
+
+constexpr int64_t kDoubleClickMs = 400;
+
+void show_status_of(VcObject* o) {
+    if (o && kit().help && !o->status.empty()) vcStatSay(o->status.c_str(), 0x1F);
+}
+
+void bring_to_front(VcWindow* win) {
+    auto& ws = kit().windows;
+    auto it = std::find_if(ws.begin(), ws.end(), [win](const auto& w) { return w.get() == win; });
+    if (it == ws.end() || it == ws.begin()) return;
+    auto owned = std::move(*it);
+    ws.erase(it);
+    ws.push_back(std::move(owned));
+    kit_mark_dirty();
+}
+
+// Starts (or restarts) the form of `win` with the focus on `first`.
+void run_form(VcWindow* win, int first) {
+    win->form_active = true;
+    win->visible = true;
+    kit().current = win;
+    bring_to_front(win);
+    int old = win->focus;
+    win->focus = -1;
+    if (VcObject* o = old >= 0 && old < static_cast<int>(win->objects.size())
+                          ? win->objects[static_cast<std::size_t>(old)].get()
+                          : nullptr)
+        o->focus_changed(false);
+    vcSetFocus(win, first);
+}
+
+void end_form(VcWindow* win) {
+    if (!win->form_active) return;
+    for (auto& o : win->objects) o->store();
+    VcObject* had = win->focused();
+    win->form_active = false;
+    win->focus = -1;
+    if (had) had->focus_changed(false);
+    kit_mark_dirty();
+}
+
+int index_of(VcWindow* win, VcObject* obj) {
+    for (std::size_t i = 0; i < win->objects.size(); ++i)
+        if (win->objects[i].get() == obj) return static_cast<int>(i);
+    return -1;
+}
+
+// A mouse message on a window's own border: the scroll bars.
+void scroll_by_mouse(VcWindow* w, int row, int col) {
+    if (!w->border->width) return;
+    int page_step_r = w->interior_rows(), page_step_c = w->interior_cols();
+    if ((w->flags & VC_WF_VSCROLL) && col == w->right && row > w->top && row < w->bottom) {
+        int first = w->top + 1, last = w->bottom - 1;
+        int track = last - first - 1;
+        int max_view = w->page_rows - w->interior_rows();
+        int thumb = first + 1 +
+                    (track <= 1 || max_view <= 0 ? 0 : w->view_row * (track - 1) / max_view);
+        int dr = row == first ? -1 : row == last ? 1 : row < thumb ? -page_step_r
+                 : row > thumb                   ? page_step_r
+                                                 : 0;
+        vcWinScroll(w, w->view_row + dr, w->view_col);
+    } else if ((w->flags & VC_WF_HSCROLL) && row == w->bottom && col > w->left &&
+               col < w->right) {
+        int first = w->left + 1, last = w->right - 1;
+        int track = last - first - 1;
+        int max_view = w->page_cols - w->interior_cols();
+        int thumb = first + 1 +
+                    (track <= 1 || max_view <= 0 ? 0 : w->view_col * (track - 1) / max_view);
+        int dc = col == first ? -1 : col == last ? 1 : col < thumb ? -page_step_c
+                 : col > thumb                   ? page_step_c
+                                                 : 0;
+        vcWinScroll(w, w->view_row, w->view_col + dc);
+    }
+}
+
+VcElement* target_at(int row, int col) {
+    VcWindow* w = kit_window_at(row, col);
+    if (!w) return nullptr;
+    int pr = row - w->interior_top() + w->view_row;
+    int pc = col - w->interior_left() + w->view_col;
+    bool inside = row >= w->interior_top() && row < w->interior_top() + w->interior_rows() &&
+                  col >= w->interior_left() && col < w->interior_left() + w->interior_cols();
+    if (inside)
+        for (auto& o : w->objects)
+            if (o->contains(pr, pc)) return o.get();
+    return w;
+}
+
+VcMsg next_message(bool run_idle) {
+    KitState& k = kit();
+    for (;;) {
+        if (!k.posted.empty()) {
+            VcMsg m = k.posted.front();
+            k.posted.pop_front();
+            return m;
+        }
+        if (run_idle && k.idle) k.idle();
+        if (k.dirty) vcUpdateVIO();
+        int timeout = -1;
+        if (run_idle && k.idle) {
+            using namespace std::chrono;
+            auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+            timeout = static_cast<int>(1000 - ms % 1000) + 1;
+        }
+        InputEvent e = k.backend->wait_event(timeout);
+        switch (e.kind) {
+            case InputEvent::none:
+                continue;
+            case InputEvent::redraw:
+                k.backend->invalidate();
+                kit_mark_dirty();
+                continue;
+            case InputEvent::quit:
+                return VcMsg{VC_QUIT, k.current, 0, 0, 0};
+            case InputEvent::key: {
+                VcElement* to = k.current;
+                if (k.current && k.current->form_active && k.current->focused())
+                    to = k.current->focused();
+                if (!to) to = vcRootWin();
+                return VcMsg{VC_KEY, to, e.code, 0, 0};
+            }
+            case InputEvent::mouse: {
+                int msg = e.code;
+                if (msg == VC_MOUSE_PRESS) {
+                    int64_t now = k.backend->now_ms();
+                    if (now - k.last_press_ms <= kDoubleClickMs && e.row == k.last_press_row &&
+                        e.col == k.last_press_col) {
+                        msg = VC_MOUSE_DOUBLE;
+                        k.last_press_ms = -1000000;
+                    } else {
+                        k.last_press_ms = now;
+                    }
+                    k.last_press_row = e.row;
+                    k.last_press_col = e.col;
+                    k.button_down = true;
+                } else if (msg == VC_MOUSE_DOUBLE) {
+                    k.button_down = true;
+                } else if (msg == VC_MOUSE_RELEASE) {
+                    k.button_down = false;
+                } else if (msg == VC_MOUSE_MOVE && k.button_down) {
+                    msg = VC_MOUSE_DRAG;
+                }
+                return VcMsg{msg, target_at(e.row, e.col), 0, e.row, e.col};
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// --- status lines and clock ---------------------------------------------------
+
+VcWindow* vcStatOpen(int row, int left, int right, const char*, int, int, const VcScheme* scheme) {
+    VcWindow* w = vcWinOpenX(row, left, row, right, vcBorderFromID(0), nullptr, 0,
+                             scheme ? scheme : vcColorFromID(3));
+    kit().help = w;
+    return w;
+}
+
+VcWindow* vcHelpLine() { return kit().help; }
+
+int vcStatSay(VcWindow* st, const char* text, uint8_t attr) {
+    if (!st) return -1;
+    for (int c = 0; c < st->page_cols; ++c) st->cell(0, c) = Cell{' ', attr};
+    vcAtSayX(st, 0, 0, text, attr);
+    return 0;
+}
+
+int vcStatSay(const char* text, uint8_t attr) { return vcStatSay(kit().help, text, attr); }
+
+int vcClock(VcWindow* win, int row, int col, uint8_t attr) {
+    KitState& k = kit();
+    k.clock_win = win;
+    k.clock_row = row;
+    k.clock_col = col;
+    k.clock_attr = attr;
+    k.clock_shown = -1;
+    vcClockLoop();
+    return 0;
+}
+
+void vcClockLoop() {
+    KitState& k = kit();
+    if (!k.clock_win || !k.backend) return;
+    std::time_t now = k.backend->now();
+    if (static_cast<long long>(now) == k.clock_shown) return;
+    k.clock_shown = static_cast<long long>(now);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour % 100, tm.tm_min % 100,
+                  tm.tm_sec % 100);
+    vcAtSayX(k.clock_win, k.clock_row, k.clock_col, buf, k.clock_attr);
+}
+
+int vcSetIdle(VcIdleFn fn) {
+    kit().idle = fn;
+    return 0;
+}
+
+// --- messages -----------------------------------------------------------------
+
+int vcPostMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3) {
+    kit().posted.push_back(VcMsg{msg, to, p1, p2, p3});
+    return 0;
+}
+
+int vcSendMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3) {
+    return vcDispatch(VcMsg{msg, to, p1, p2, p3});
+}
+
+VcMsg vcGetOne() { return next_message(false); }
+
+int vcDispatch(const VcMsg& m) {
+    KitState& k = kit();
+    VcWindow* win = m.to ? m.to->owner() : k.current;
+    VcFilter filter = win ? win->filter : nullptr;
+    bool mouse = m.msg >= VC_MOUSE_PRESS && m.msg <= VC_MOUSE_DOUBLE;
+    if (!filter && mouse && k.capture) filter = k.capture->filter;
+    if (filter) return filter(m.msg, m.to, m.p1, m.p2, m.p3);
+    return vcDefaultWinFilter(m.msg, m.to, m.p1, m.p2, m.p3);
+}
+
+int vcProcessEvents() {
+    for (;;) {
+        VcMsg m = next_message(true);
+        vcDispatch(m);
+        if (m.msg == VC_QUIT) return 0;
+    }
+}
+
+int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3) {
+    VcWindow* win = to ? to->owner() : nullptr;
+    if (!win) return 0;
+    auto* obj = to == win ? nullptr : static_cast<VcObject*>(to);
+    switch (msg) {
+        case VC_KEY: {
+            int code = p1 & 0xFFFF;
+            if (!win->form_active) return 0;
+            if (obj && obj->key(code) == 0) return 0;
+            int n = static_cast<int>(win->objects.size());
+            if (n == 0) return 0;
+            if (code == VK_TAB) vcSetFocus(win, (win->focus + 1) % n);
+            if (code == VK_SHIFT_TAB) vcSetFocus(win, (win->focus + n - 1) % n);
+            return 0;
+        }
+        case VC_STARTFORM:
+            run_form(win, obj ? index_of(win, obj) : 0);
+            return 0;
+        case VC_ENDFORM:
+            end_form(win);
+            return 0;
+        case VC_REDRAW:
+            if (obj) obj->draw();
+            else vcWinRefresh(win);
+            return 0;
+        case VC_MOUSE_PRESS:
+        case VC_MOUSE_DOUBLE:
+        case VC_MOUSE_RELEASE:
+        case VC_MOUSE_DRAG:
+        case VC_MOUSE_MOVE: {
+            if (!obj) {
+                if (msg == VC_MOUSE_PRESS || msg == VC_MOUSE_DOUBLE) scroll_by_mouse(win, p2, p3);
+                return 0;
+            }
+            if (!win->form_active) return 0;
+            if (msg == VC_MOUSE_PRESS || msg == VC_MOUSE_DOUBLE) {
+                int i = index_of(win, obj);
+                if (i != win->focus) vcSetFocus(win, i);
+            }
+            int pr = p2 - win->interior_top() + win->view_row;
+            int pc = p3 - win->interior_left() + win->view_col;
+            obj->mouse(msg, pr, pc);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+// --- forms ----------------------------------------------------------------------
+
+int vcAddObject(VcWindow* win, std::unique_ptr<VcObject> obj) {
+    if (!win || !obj) return -1;
+    obj->win = win;
+    VcObject* o = obj.get();
+    win->objects.push_back(std::move(obj));
+    o->load();
+    o->draw();
+    kit_mark_dirty();
+    return 0;
+}
+
+int vcStartForm(VcWindow* win, VcObject* first) {
+    if (!win) return -1;
+    if (win->form_active) return 0;
+    run_form(win, first ? std::max(0, index_of(win, first)) : 0);
+    return 0;
+}
+
+int vcEndForm(VcWindow* win) {
+    if (!win) return -1;
+    return vcPostMsg(win, VC_ENDFORM, 0, 0, 0);
+}
+
+int vcSetFocus(VcWindow* win, int index) {
+    if (!win || index < 0 || index >= static_cast<int>(win->objects.size())) return -1;
+    VcObject* old = win->focused();
+    win->focus = index;
+    if (old && old != win->focused()) old->focus_changed(false);
+    VcObject* now = win->focused();
+    now->focus_changed(true);
+    show_status_of(now);
+    kit_mark_dirty();
+    return 0;
+}
+
+// --- start and end --------------------------------------------------------------
+
+void vcSetBackend(Backend* backend) { kit().backend = backend; }
+
+Backend* vcBackend() { return kit().backend; }
+
+int vcStart(int) {
+    KitState& k = kit();
+    if (!k.backend) k.backend = terminal_backend();
+    k.windows.clear();
+    k.posted.clear();
+    k.current = k.capture = k.help = k.clock_win = nullptr;
+    k.idle = nullptr;
+    k.suspended = k.cursor_hidden = k.mouse_hidden = 0;
+    k.button_down = false;
+    k.last_press_ms = -1000000;
+    vcRootWin();
+    k.backend->start();
+    k.started = true;
+    kit_mark_dirty();
+    return 0;
+}
+
+int vcEnd() {
+    KitState& k = kit();
+    k.posted.clear();
+    k.windows.clear();
+    k.current = k.capture = k.help = k.clock_win = nullptr;
+    k.screen.cursor_row = kScreenRows - 1;
+    k.screen.cursor_col = 0;
+    if (k.started && k.backend) k.backend->stop();
+    k.started = false;
+    return 0;
+}
+
+int vcSuspendConsole() {
+    KitState& k = kit();
+    if (!k.started) return -1;
+    k.backend->suspend();
+    return 0;
+}
+
+int vcResumeConsole() {
+    KitState& k = kit();
+    if (!k.started) return -1;
+    k.backend->resume();
+    k.backend->invalidate();
+    vcUpdateVIO();
+    return 0;
+}

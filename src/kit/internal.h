@@ -1,0 +1,42 @@
+#pragma once
+// The kit's own state, shared by its source files only.
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/term/backend.h"
+
+struct KitState {
+    Backend* backend = nullptr;
+    bool started = false;
+    std::vector<std::unique_ptr<VcWindow>> windows;  // bottom to top; [0] is the root
+    VcWindow* current = nullptr;  // the window holding the focus
+    VcWindow* capture = nullptr;  // filter that sees every mouse event
+    VcWindow* help = nullptr;     // the status line that carries help texts
+    std::deque<VcMsg> posted;
+    VcIdleFn idle = nullptr;
+    ScreenBuffer screen;
+    bool dirty = true;
+    int suspended = 0;
+    int cursor_hidden = 0;
+    int mouse_hidden = 0;
+    // Double-click detection.
+    int64_t last_press_ms = -1000000;
+    int last_press_row = -1, last_press_col = -1;
+    bool button_down = false;
+    // The clock.
+    VcWindow* clock_win = nullptr;
+    int clock_row = 0, clock_col = 0;
+    uint8_t clock_attr = 0x07;
+    long long clock_shown = -1;
+};
+
+KitState& kit();
+void kit_compose();
+void kit_mark_dirty();
+// The topmost visible window covering screen cell (row, col).
+VcWindow* kit_window_at(int row, int col);
+// Removes windows from the stack that are about to be destroyed.
+void kit_forget(VcWindow* win);
+void kit_draw_scrollbars(VcWindow* win);

@@ -1,0 +1,242 @@
+#pragma once
+// The text-window kit: windows with borders, titles, shadows and pages larger
+// than their interior, status lines, a clock, a message queue with event
+// filters, and forms of list boxes, entry fields and push buttons. It models
+// the PC text screen exactly (kit/cell.h); a terminal backend shows it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/cell.h"
+
+class Backend;
+struct VcWindow;
+struct VcObject;
+
+// Message numbers.
+enum : int {
+    VC_KEY = 1,
+    VC_STARTFORM = 110,
+    VC_ENDFORM = 111,
+    VC_REDRAW = 118,
+    VC_QUIT = 999,
+    VC_MOUSE_PRESS = 1025,
+    VC_MOUSE_RELEASE = 1026,
+    VC_MOUSE_DRAG = 1027,
+    VC_MOUSE_MOVE = 1028,
+    VC_MOUSE_DOUBLE = 1032,
+};
+
+// Key codes: ASCII for characters, PC scan code << 8 for the others.
+enum : int {
+    VK_BACKSPACE = 8,
+    VK_TAB = 9,
+    VK_ENTER = 13,
+    VK_ESC = 27,
+    VK_SHIFT_TAB = 0x0F00,
+    VK_HOME = 0x4700,
+    VK_UP = 0x4800,
+    VK_PGUP = 0x4900,
+    VK_LEFT = 0x4B00,
+    VK_RIGHT = 0x4D00,
+    VK_END = 0x4F00,
+    VK_DOWN = 0x5000,
+    VK_PGDN = 0x5100,
+    VK_DELETE = 0x5300,
+};
+
+// Window flags.
+enum : int {
+    VC_WF_CURSOR = 0x2,
+    VC_WF_SHADOW = 0x8,
+    VC_WF_VSCROLL = 0x100,
+    VC_WF_HSCROLL = 0x200,
+};
+
+// A colour scheme: the attributes of a window and of the objects using it.
+struct VcScheme {
+    uint8_t border;
+    uint8_t title;
+    uint8_t text;
+    uint8_t normal;        // an object without the focus
+    uint8_t focus;         // an object holding the focus
+    uint8_t select;        // the highlighted list entry
+    uint8_t select_focus;  // the highlighted entry while the list has the focus
+};
+
+// A border style: corners, edges, and the scroll bar glyphs (CP437).
+struct VcBorder {
+    int width;  // 0 none, 1 a frame of one cell
+    uint8_t tl, tr, bl, br, horiz, vert;
+};
+
+const VcScheme* vcColorFromID(int id);
+const VcBorder* vcBorderFromID(int id);
+
+// Something a message can be addressed to: a window or an object in it.
+struct VcElement {
+    virtual ~VcElement() = default;
+    virtual VcWindow* owner() = 0;
+};
+
+using VcFilter = int (*)(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);
+using VcButtonFn = int (*)(VcObject* button);
+using VcIdleFn = void (*)();
+
+struct VcMsg {
+    int msg = 0;
+    VcElement* to = nullptr;
+    int32_t p1 = 0, p2 = 0, p3 = 0;
+};
+
+// Mouse messages carry the screen row in p2 and the column in p3.
+
+struct VcWindow : VcElement {
+    int id = 0;
+    int top = 0, left = 0, bottom = 0, right = 0;  // screen corners, inclusive
+    const VcBorder* border = nullptr;
+    std::string title;
+    int flags = 0;
+    const VcScheme* scheme = nullptr;
+    VcFilter filter = nullptr;
+
+    // The page: what the window shows, possibly larger than its interior.
+    int page_rows = 0, page_cols = 0;
+    std::vector<Cell> page;
+    int view_row = 0, view_col = 0;
+
+    bool visible = true;
+    int cursor_row = 0, cursor_col = 0;  // page position of the text cursor
+
+    // The form: objects in creation (tab) order.
+    std::vector<std::unique_ptr<VcObject>> objects;
+    int focus = -1;
+    bool form_active = false;
+
+    VcWindow* owner() override { return this; }
+
+    int interior_top() const { return top + border->width; }
+    int interior_left() const { return left + border->width; }
+    int interior_rows() const { return bottom - top + 1 - 2 * border->width; }
+    int interior_cols() const { return right - left + 1 - 2 * border->width; }
+    Cell& cell(int row, int col) {
+        return page[static_cast<std::size_t>(row * page_cols + col)];
+    }
+    bool on_page(int row, int col) const {
+        return row >= 0 && col >= 0 && row < page_rows && col < page_cols;
+    }
+    VcObject* focused() const;
+};
+
+// A form object. Objects draw themselves into their window's page.
+struct VcObject : VcElement {
+    VcWindow* win = nullptr;
+    int row = 0, col = 0, rows = 1, cols = 1;  // page rectangle, border included
+    const VcScheme* scheme = nullptr;
+    std::string status;  // help-line text while focused
+    VcButtonFn fn = nullptr;
+
+    VcWindow* owner() override { return win; }
+    bool contains(int prow, int pcol) const {
+        return prow >= row && prow < row + rows && pcol >= col && pcol < col + cols;
+    }
+    bool has_focus() const;
+
+    virtual void draw() = 0;
+    // Returns 0 when the key was used, -1 to let the form have it.
+    virtual int key(int /*code*/) { return -1; }
+    // Mouse message at a page position inside the object.
+    virtual void mouse(int /*msg*/, int /*prow*/, int /*pcol*/) {}
+    virtual void focus_changed(bool /*gained*/) { draw(); }
+    virtual void load() {}   // from the bound field
+    virtual void store() {}  // to the bound field, when the form ends
+    // Page position of the text cursor while focused, if the object has one.
+    virtual bool cursor(int* /*prow*/, int* /*pcol*/) const { return false; }
+};
+
+// --- start and end -------------------------------------------------------
+// The kit runs on `backend`; without one, the terminal backend is started.
+void vcSetBackend(Backend* backend);
+Backend* vcBackend();
+int vcStart(int save_screen);
+int vcEnd();
+
+// --- windows ---------------------------------------------------------------
+VcWindow* vcWinOpenX(int top, int left, int bottom, int right, const VcBorder* border,
+                     const char* title, int flags, const VcScheme* scheme);
+// A form window: identifier, event filter and a page of page_rows x page_cols
+// (0 for the interior's own size). It becomes the current window.
+VcWindow* vcCreateWin(VcWindow* parent, int top, int left, int bottom, int right,
+                      const VcBorder* border, const char* title, int flags, int page_rows,
+                      int page_cols, const VcScheme* scheme, int id, VcFilter filter);
+int vcWinClose(VcWindow* win);
+int vcWinHide(VcWindow* win);
+int vcWinShow(VcWindow* win);
+int vcWinRefresh(VcWindow* win);
+VcWindow* vcWinFromID(int id);
+VcWindow* vcCurrentWin();
+VcWindow* vcRootWin();
+// Moves the view over the page; it never leaves the page.
+int vcWinScroll(VcWindow* win, int view_row, int view_col);
+// Holds back screen updates of `win` until resumed, so a large drawing shows at once.
+int vcWinSuspend(VcWindow* win);
+int vcWinResume(VcWindow* win);
+
+// Text into a window's page: in the window's text colour, or in `attr`.
+int vcAtSay(VcWindow* win, int row, int col, const char* text);
+int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
+// A number through a mask of "#" digit positions and an optional ".".
+std::string vcFormatMask(double value, const char* mask);
+int vcAtSayNum(VcWindow* win, int row, int col, double value, const char* mask, uint8_t attr);
+
+// Screen-level composition: draw `win` (or `win` and everything under it)
+// into the screen buffer, and the buffer onto the display.
+int vc_WinPut(VcWindow* win);
+int vc_WinPutBranch(VcWindow* win);
+int vcUpdateVIO();
+const ScreenBuffer& vcScreen();
+// -1 when screen cell (row, col) of `win` is covered by a window above it.
+int vcObsPoint(VcWindow* win, int row, int col);
+
+// --- cursor, mouse, bell ---------------------------------------------------
+int vcCurHide();
+int vcCurShow();
+int vcAt(int row, int col);
+int vcMouHide();
+int vcMouShow();
+int vcMouSetCapture(VcWindow* win, int flags);
+int vcBell();
+void* vcAlloc(std::size_t bytes);
+void vcFree(void* p);
+
+// --- status lines and the clock --------------------------------------------
+VcWindow* vcStatOpen(int row, int left, int right, const char* title, int text_row,
+                     int text_col, const VcScheme* scheme);
+// Writes `text` on the help line (the last status line opened), blanking the rest.
+int vcStatSay(VcWindow* status, const char* text, uint8_t attr);
+int vcStatSay(const char* text, uint8_t attr);
+VcWindow* vcHelpLine();
+int vcClock(VcWindow* win, int row, int col, uint8_t attr);
+void vcClockLoop();
+int vcSetIdle(VcIdleFn fn);
+
+// --- messages and the event loop -------------------------------------------
+int vcPostMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3);
+int vcSendMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3);
+// Takes the next message: a posted one, else input (waiting, with the idle
+// function running between seconds).
+VcMsg vcGetOne();
+int vcDispatch(const VcMsg& m);
+int vcProcessEvents();
+int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);
+
+// --- forms ------------------------------------------------------------------
+int vcAddObject(VcWindow* win, std::unique_ptr<VcObject> obj);
+int vcStartForm(VcWindow* win, VcObject* first);
+int vcEndForm(VcWindow* win);
+int vcSetFocus(VcWindow* win, int index);
+
+// --- the console for a child program ----------------------------------------
+int vcSuspendConsole();  // blank screen, cursor at the top left, terminal as found
+int vcResumeConsole();   // take the terminal back and redraw everything

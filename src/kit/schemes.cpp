@@ -1,0 +1,41 @@
+// Colour schemes and border styles, indexed by number.
+#include "kit/kit.h"
+
+namespace {
+
+struct SchemeEntry {
+    int id;
+    VcScheme scheme;
+};
+
+// border, title, text, normal, focus, select, select_focus
+constexpr SchemeEntry kSchemes[] = {
+    {1, {0x07, 0x07, 0x07, 0x07, 0x70, 0x70, 0x07}},  // plain light grey on black
+    {2, {0x31, 0x1F, 0x30, 0x30, 0x1F, 0x1F, 0x1F}},  // black on cyan: notices
+    {3, {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F}},  // status lines
+    {4, {0x1B, 0x1F, 0x1B, 0x1B, 0x4F, 0x1F, 0x4F}},  // the form windows
+    {7, {0x71, 0x71, 0x71, 0x71, 0x4F, 0x71, 0x4F}},  // Exit buttons
+    {8, {0x1B, 0x1F, 0x1F, 0x1F, 0x4F, 0x1F, 0x4F}},  // questions
+    {9, {0x4E, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F}},  // errors
+    {13, {0x70, 0x70, 0x70, 0x70, 0x4F, 0x70, 0x4F}},  // text entry fields
+    {14, {0x70, 0x70, 0x70, 0x70, 0x4F, 0x70, 0x4F}},  // buttons, numeric fields
+    {17, {0x1F, 0x1F, 0x70, 0x70, 0x4F, 0x71, 0x4F}},  // list boxes, bright border
+    {18, {0x17, 0x17, 0x70, 0x70, 0x4F, 0x71, 0x4F}},  // list boxes
+};
+
+constexpr VcBorder kNoBorder{0, ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr VcBorder kSingle{1, 0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+
+}  // namespace
+
+const VcScheme* vcColorFromID(int id) {
+    // Windows asking for a scheme the table lacks get the notice colours.
+    const VcScheme* fallback = nullptr;
+    for (const auto& e : kSchemes) {
+        if (e.id == id) return &e.scheme;
+        if (e.id == 2) fallback = &e.scheme;
+    }
+    return fallback;
+}
+
+const VcBorder* vcBorderFromID(int id) { return id == 1 ? &kSingle : &kNoBorder; }

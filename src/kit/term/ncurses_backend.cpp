@@ -1,0 +1,371 @@
+// The real terminal, through ncursesw. This is the one place that owns
+// curses, colours, the terminal modes and the signals that must give the
+// terminal back.
+#define _XOPEN_SOURCE_EXTENDED 1
+#include <fcntl.h>
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "kit/term/backend.h"
+
+namespace {
+
+// Mouse motion reporting: ncurses asks only for clicks.
+constexpr char kMouseOn[] = "\033[?1003h";
+constexpr char kMouseOff[] = "\033[?1003l";
+// What a crash handler writes to give the terminal back without curses.
+constexpr char kEmergencyReset[] =
+    "\033[?1003l\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
+
+int g_signal_pipe[2] = {-1, -1};
+struct termios g_saved_termios;
+bool g_have_termios = false;
+
+void on_signal(int sig) {
+    int saved = errno;
+    unsigned char b = static_cast<unsigned char>(sig);
+    if (g_signal_pipe[1] >= 0) (void)!write(g_signal_pipe[1], &b, 1);
+    errno = saved;
+}
+
+void on_crash(int sig) {
+    (void)!write(STDOUT_FILENO, kEmergencyReset, sizeof kEmergencyReset - 1);
+    if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void write_raw(const char* s) {
+    std::fputs(s, stdout);
+    std::fflush(stdout);
+}
+
+// PC colour order (blue = 1) to curses order (red = 1): swap bits 0 and 2.
+short curses_color(int pc) {
+    return static_cast<short>((pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2));
+}
+
+class NcursesBackend : public Backend {
+public:
+    void start() override;
+    void stop() override;
+    void present(const ScreenBuffer& screen) override;
+    void invalidate() override { have_shown_ = false; }
+    InputEvent wait_event(int timeout_ms) override;
+    void bell() override {
+        beep();
+        std::fflush(stdout);
+    }
+    void suspend() override;
+    void resume() override;
+    int64_t now_ms() override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+private:
+    void read_input();
+    void handle_signal(int sig);
+    void on_resize();
+    void paint_too_small();
+    void set_cursor(bool visible);
+    int attr_of(uint8_t attr, short* pair) const;
+
+    bool running_ = false;
+    bool utf8_ = false;
+    bool full_colour_ = false;
+    bool too_small_ = false;
+    bool have_shown_ = false;
+    int cursor_state_ = -1;
+    ScreenBuffer last_;    // what the kit asked for last
+    ScreenBuffer shown_;   // what curses has been given
+    std::deque<InputEvent> pending_;
+};
+
+void NcursesBackend::start() {
+    std::setlocale(LC_ALL, "");
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("talvern: needs a terminal\n", stderr);
+        std::exit(1);
+    }
+    g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
+    if (!newterm(nullptr, stdout, stdin)) {
+        std::fputs("talvern: this terminal type is not known (check TERM)\n", stderr);
+        std::exit(1);
+    }
+    running_ = true;
+    start_color();
+    full_colour_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    if (full_colour_) {
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 16; ++fg)
+                init_pair(static_cast<short>(1 + fg + bg * 16), curses_color(fg), curses_color(bg));
+    } else {
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 8; ++fg)
+                if (fg + bg * 8 > 0 && fg + bg * 8 < COLOR_PAIRS)
+                    init_pair(static_cast<short>(fg + bg * 8), curses_color(fg),
+                              curses_color(bg));
+    }
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(25);
+    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mouseinterval(0);
+    curs_set(0);
+    cursor_state_ = 0;
+    write_raw(kMouseOn);
+
+    if (g_signal_pipe[0] < 0 && pipe(g_signal_pipe) == 0) {
+        for (int fd : g_signal_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = on_crash;
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    have_shown_ = false;
+    on_resize();
+}
+
+void NcursesBackend::stop() {
+    if (!running_) return;
+    running_ = false;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                    SIGILL})
+        signal(sig, SIG_DFL);
+    write_raw(kMouseOff);
+    erase();
+    refresh();
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+}
+
+void NcursesBackend::suspend() {
+    def_prog_mode();
+    write_raw(kMouseOff);
+    endwin();
+    // The child gets a blank screen with the cursor at the top left.
+    write_raw("\033[H\033[2J");
+}
+
+void NcursesBackend::resume() {
+    reset_prog_mode();
+    write_raw(kMouseOn);
+    clearok(curscr, TRUE);
+    have_shown_ = false;
+    cursor_state_ = -1;
+}
+
+int NcursesBackend::attr_of(uint8_t attr, short* pair) const {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    int a = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    if (full_colour_) {
+        *pair = static_cast<short>(1 + fg + bg * 16);
+    } else {
+        *pair = static_cast<short>((fg & 7) + bg * 8);
+        if (fg & 8) a |= A_BOLD;
+    }
+    return a;
+}
+
+void NcursesBackend::set_cursor(bool visible) {
+    int want = visible ? 1 : 0;
+    if (cursor_state_ != want) {
+        curs_set(want);
+        cursor_state_ = want;
+    }
+}
+
+void NcursesBackend::paint_too_small() {
+    erase();
+    const char* msg = "Corvalo needs a terminal of 80 x 25 or larger";
+    int len = static_cast<int>(std::strlen(msg));
+    int row = LINES / 2, col = COLS > len ? (COLS - len) / 2 : 0;
+    mvaddnstr(row, col, msg, COLS);
+    set_cursor(false);
+    refresh();
+}
+
+void NcursesBackend::on_resize() {
+    too_small_ = LINES < kScreenRows || COLS < kScreenCols;
+    clearok(curscr, TRUE);
+    erase();
+    have_shown_ = false;
+    if (too_small_) paint_too_small();
+}
+
+void NcursesBackend::present(const ScreenBuffer& screen) {
+    last_ = screen;
+    if (!running_) return;
+    if (too_small_) {
+        paint_too_small();
+        return;
+    }
+    cchar_t line[kScreenCols];
+    for (int r = 0; r < kScreenRows; ++r) {
+        bool same = have_shown_;
+        for (int c = 0; same && c < kScreenCols; ++c) same = screen.at(r, c) == shown_.at(r, c);
+        if (same) continue;
+        for (int c = 0; c < kScreenCols; ++c) {
+            const Cell& cell = screen.at(r, c);
+            wchar_t wc[2] = {0, 0};
+            wc[0] = utf8_ ? static_cast<wchar_t>(cp437_to_unicode(cell.ch))
+                          : static_cast<wchar_t>(cp437_to_ascii(cell.ch));
+            short pair = 0;
+            int a = attr_of(cell.attr, &pair);
+            setcchar(&line[c], wc, static_cast<attr_t>(a), pair, nullptr);
+        }
+        mvadd_wchnstr(r, 0, line, kScreenCols);
+    }
+    shown_ = screen;
+    have_shown_ = true;
+    if (screen.cursor_visible) move(screen.cursor_row, screen.cursor_col);
+    set_cursor(screen.cursor_visible);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void NcursesBackend::handle_signal(int sig) {
+    if (sig == SIGTSTP) {
+        def_prog_mode();
+        write_raw(kMouseOff);
+        endwin();
+        signal(SIGTSTP, SIG_DFL);
+        raise(SIGTSTP);  // stops here until the shell continues us
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGTSTP, &sa, nullptr);
+        reset_prog_mode();
+        write_raw(kMouseOn);
+        clearok(curscr, TRUE);
+        have_shown_ = false;
+        cursor_state_ = -1;
+        on_resize();
+        if (!too_small_) present(last_);
+        return;
+    }
+    // Interrupt, terminate, hang-up: give the terminal back, then end the
+    // way the signal asks for.
+    stop();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    std::_Exit(128 + sig);
+}
+
+void NcursesBackend::read_input() {
+    for (;;) {
+        wint_t ch = 0;
+        int kind = wget_wch(stdscr, &ch);
+        if (kind == ERR) return;
+        InputEvent e;
+        if (kind == KEY_CODE_YES) {
+            switch (ch) {
+                case KEY_UP: e = {InputEvent::key, 0x4800}; break;
+                case KEY_DOWN: e = {InputEvent::key, 0x5000}; break;
+                case KEY_LEFT: e = {InputEvent::key, 0x4B00}; break;
+                case KEY_RIGHT: e = {InputEvent::key, 0x4D00}; break;
+                case KEY_PPAGE: e = {InputEvent::key, 0x4900}; break;
+                case KEY_NPAGE: e = {InputEvent::key, 0x5100}; break;
+                case KEY_HOME: e = {InputEvent::key, 0x4700}; break;
+                case KEY_END: e = {InputEvent::key, 0x4F00}; break;
+                case KEY_BTAB: e = {InputEvent::key, 0x0F00}; break;
+                case KEY_DC: e = {InputEvent::key, 0x5300}; break;
+                case KEY_BACKSPACE: e = {InputEvent::key, 8}; break;
+                case KEY_ENTER: e = {InputEvent::key, 13}; break;
+                case KEY_RESIZE:
+                    on_resize();
+                    e = {InputEvent::redraw, 0};
+                    break;
+                case KEY_MOUSE: {
+                    MEVENT m;
+                    while (getmouse(&m) == OK) {
+                        const mmask_t b = m.bstate;
+                        int msg = 0;
+                        if (b & (BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED)) msg = 1025;
+                        else if (b & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED))
+                            msg = 1026;
+                        else if (b & REPORT_MOUSE_POSITION) msg = 1028;
+                        if (msg) pending_.push_back({InputEvent::mouse, msg, m.y, m.x});
+                    }
+                    continue;
+                }
+                default: continue;
+            }
+        } else {
+            switch (ch) {
+                case 9: e = {InputEvent::key, 9}; break;
+                case 10:
+                case 13: e = {InputEvent::key, 13}; break;
+                case 27: e = {InputEvent::key, 27}; break;
+                case 8:
+                case 127: e = {InputEvent::key, 8}; break;
+                default:
+                    if (ch < 32 || ch > 126) continue;  // nothing a field can hold
+                    e = {InputEvent::key, static_cast<int>(ch)};
+            }
+        }
+        pending_.push_back(e);
+    }
+}
+
+InputEvent NcursesBackend::wait_event(int timeout_ms) {
+    using namespace std::chrono;
+    auto deadline = steady_clock::now() + milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+    for (;;) {
+        if (!pending_.empty()) {
+            InputEvent e = pending_.front();
+            pending_.pop_front();
+            return e;
+        }
+        read_input();
+        if (!pending_.empty()) continue;
+        int wait = -1;
+        if (timeout_ms >= 0) {
+            auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+            if (left <= 0) return {};
+            wait = static_cast<int>(left);
+        }
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+        int n = poll(fds, 2, wait);
+        if (n < 0 && errno != EINTR) return {InputEvent::quit, 0};
+        if (n > 0 && (fds[1].revents & POLLIN)) {
+            unsigned char sig;
+            while (read(g_signal_pipe[0], &sig, 1) == 1) handle_signal(sig);
+            pending_.push_back({InputEvent::redraw, 0});
+        }
+        // A terminal that went away: end as if hung up.
+        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+            !(fds[0].revents & POLLIN))
+            handle_signal(SIGHUP);
+    }
+}
+
+}  // namespace
+
+Backend* terminal_backend() {
+    static NcursesBackend backend;
+    return &backend;
+}

@@ -1,0 +1,82 @@
+#include <cstring>
+
+#include "core/flight_state.h"
+#include "screens/screens.h"
+
+int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr) {
+    if (!win) return -1;
+    for (auto& c : win->page) c = Cell{ch, attr};
+    return 0;
+}
+
+int winfilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3) {
+    if (msg == VC_KEY && (p1 & 0xFFFF) == VK_ESC) return vcPostMsg(to, VC_QUIT, p1, p2, p3);
+    if ((msg == VC_MOUSE_PRESS || msg == VC_MOUSE_RELEASE) &&
+        (!to || to->owner() != vcCurrentWin())) {
+        vcBell();
+        return 0;
+    }
+    return vcDefaultWinFilter(msg, to, p1, p2, p3);
+}
+
+int myEnd(VcObject* obj) {
+    vcEndForm(obj ? obj->win : nullptr);
+    vcPostMsg(fs.win, VC_QUIT, 0, 0, 0);
+    return 999;
+}
+
+void get_a_key() {
+    for (;;) {
+        VcMsg m = vcGetOne();
+        if (m.msg == VC_KEY || m.msg == VC_MOUSE_PRESS || m.msg == VC_MOUSE_DOUBLE ||
+            m.msg == VC_QUIT)
+            return;
+    }
+}
+
+namespace {
+
+// The title line: 80 characters with the program name and the two key hints.
+void write_title(VcWindow* status) {
+    char line[81];
+    std::memset(line, ' ', 80);
+    line[80] = '\0';
+    auto place = [&line](int col, const char* text) {
+        std::memcpy(line + col, text, std::strlen(text));
+    };
+    place(0, "Corvalo V1.2");
+    place(50, "ESC=Quit");
+    place(61, "TAB=Select Fields");
+    vcStatSay(status, line, 0x5E);
+}
+
+}  // namespace
+
+void open_main_screen() {
+    VcWindow* background =
+        vcWinOpenX(1, 0, 23, 79, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+    vcFillWinBg(background, 0xDE, 0x17);
+
+    write_title(vcStatOpen(0, 0, 79, nullptr, 0, 0, vcColorFromID(3)));
+
+    VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+    vcClock(clock, 0, 0, 0x5E);
+    vcSetIdle(vcClockLoop);
+
+    vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
+    vcStatSay("", 0x1F);
+
+    fs.win = vcCreateWin(nullptr, 1, 3, 22, 59, vcBorderFromID(1), " Performance Data ",
+                         VC_WF_SHADOW, 0, 0, vcColorFromID(4), kPerformanceWin, winfilter);
+    vcMouSetCapture(fs.win, 0);
+    vcStartForm(fs.win, nullptr);
+}
+
+int run_talvern() {
+    reset_flight_state(fs);
+    vcStart(0);
+    open_main_screen();
+    vcProcessEvents();
+    vcEnd();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The program's screens: the three form windows, their shared event filter
+// and the small operations every screen uses.
+#include <cstdint>
+
+#include "kit/kit.h"
+
+// Window identifiers of the three form windows.
+constexpr int kPerformanceWin = 101;
+constexpr int kNavigationWin = 102;
+constexpr int kFlightLogWin = 103;
+
+int winfilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);
+int myEnd(VcObject* obj);
+// Waits for a key press, a mouse-button press, a double click or a quit
+// message, and consumes it.
+void get_a_key();
+// Fills the whole page of `win` with `ch` in `attr`.
+int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr);
+
+// Paints the frame (background, title line, clock, help line) and creates the
+// Performance Data window with its form.
+void open_main_screen();
+// The whole program: start, event loop, end.
+int run_talvern();
