@@ -1,0 +1,598 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int ms_until(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(std::min<long long>(left, 1'000'000));
+}
+
+// PC colours run blue-green-red in bits 0..2, ANSI ones red-green-blue.
+int ansi_to_pc(int idx) {
+    return (idx & 8) | ((idx & 1) << 2) | (idx & 2) | ((idx & 4) >> 2);
+}
+
+std::string hex2(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%02X", v);
+    return buf;
+}
+
+std::string describe_char(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    std::string out = buf;
+    if (c >= 0x20) out += " '" + to_utf8(std::u32string(1, c)) + "'";
+    return out;
+}
+
+}  // namespace
+
+std::u32string to_u32(std::string_view s) {
+    std::u32string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cont = static_cast<unsigned char>(s[i + k]);
+            if ((cont & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (cont & 0x3F);
+        }
+        out += ok ? c : U'\uFFFD';
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+std::string to_utf8(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- ScratchDir
+
+ScratchDir::ScratchDir(const std::string& from) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvalo-e2e-XXXXXX";
+    if (!mkdtemp(tmpl.data())) {
+        error_ = "mkdtemp " + tmpl + ": " + std::strerror(errno);
+        return;
+    }
+    path_ = tmpl;
+    if (from.empty()) return;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        fs::path to = fs::path(path_) / entry.path().filename();
+        if (!fs::copy_file(entry.path(), to, ec)) break;
+        fs::permissions(to, fs::status(entry.path(), ec).permissions(), ec);
+        if (ec) break;
+    }
+    if (ec) error_ = "copying " + from + " to " + path_ + ": " + ec.message();
+}
+
+ScratchDir::~ScratchDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+// ---------------------------------------------------------------- ExitStatus
+
+std::string ExitStatus::describe() const {
+    if (exited) return "exit status " + std::to_string(code);
+    if (signaled) return std::string("killed by signal ") + strsignal(signal);
+    return "unknown status";
+}
+
+// ---------------------------------------------------------------- Terminal
+
+struct VtCallbacks {
+    static void output(const char* s, size_t len, void* user) {
+        static_cast<Terminal*>(user)->pending_.append(s, len);
+    }
+    static int bell(void* user) {
+        ++static_cast<Terminal*>(user)->bells_;
+        return 1;
+    }
+    // Must return 1: libvterm only takes a property on when the callback accepts it.
+    static int settermprop(VTermProp prop, VTermValue* val, void* user) {
+        auto* t = static_cast<Terminal*>(user);
+        switch (prop) {
+            case VTERM_PROP_MOUSE:
+                t->mouse_mode_ = val->number;
+                break;
+            case VTERM_PROP_ALTSCREEN:
+                t->altscreen_ = val->boolean;
+                break;
+            case VTERM_PROP_CURSORVISIBLE:
+                t->cursor_visible_ = val->boolean;
+                break;
+            default:
+                break;
+        }
+        return 1;
+    }
+};
+
+namespace {
+
+const VTermScreenCallbacks kScreenCallbacks = {
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = VtCallbacks::settermprop,
+    .bell = VtCallbacks::bell,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+
+std::vector<std::string> child_environment(const Options& opt) {
+    std::vector<std::pair<std::string, std::string>> vars;
+    for (char** e = environ; *e; ++e) {
+        std::string_view kv(*e);
+        auto eq = kv.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string name(kv.substr(0, eq));
+        // Anything that would override the pty's size, the locale or ncurses' key timing.
+        if (name.rfind("LC_", 0) == 0 || name == "LANG" || name == "LANGUAGE" ||
+            name == "COLUMNS" || name == "LINES" || name == "TERM" || name == "ESCDELAY" ||
+            name == "TERMINFO")
+            continue;
+        vars.emplace_back(name, std::string(kv.substr(eq + 1)));
+    }
+    vars.emplace_back("TERM", "xterm-256color");
+    vars.emplace_back("LANG", "C.UTF-8");
+    auto drop = [&vars](const std::string& name) {
+        std::erase_if(vars, [&](const auto& v) { return v.first == name; });
+    };
+    for (const auto& name : opt.unset_env) drop(name);
+    for (const auto& [name, value] : opt.env) {
+        drop(name);
+        vars.emplace_back(name, value);
+    }
+    std::vector<std::string> out;
+    for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
+    return out;
+}
+
+}  // namespace
+
+Terminal::Terminal(std::vector<std::string> argv, Options options)
+    : rows_(options.rows), cols_(options.cols) {
+    vt_ = vterm_new(rows_, cols_);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, VtCallbacks::output, this);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+
+    if (argv.empty()) {
+        error_ = "no program given";
+        return;
+    }
+    dir_ = options.cwd;
+    if (!options.copy_from.empty()) {
+        scratch_ = std::make_unique<ScratchDir>(options.copy_from);
+        if (!scratch_->error().empty()) {
+            error_ = scratch_->error();
+            return;
+        }
+        dir_ = scratch_->path();
+    }
+
+    // Everything the child needs is built before the fork.
+    std::vector<std::string> env = child_environment(options);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    const char* cwd = dir_.empty() ? nullptr : dir_.c_str();
+
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
+    if (pid_ < 0) {
+        error_ = std::string("forkpty: ") + std::strerror(errno);
+        return;
+    }
+    if (pid_ == 0) {
+        // A test runner started in the background may ignore these; the program must not
+        // inherit that.
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU,
+                        SIGCHLD, SIGWINCH})
+            signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (cwd && chdir(cwd) != 0) _exit(126);
+        execvpe(args[0], args.data(), envp.data());
+        const char msg[] = "exec failed\r\n";
+        [[maybe_unused]] auto n = write(STDERR_FILENO, msg, sizeof msg - 1);
+        _exit(127);
+    }
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
+Terminal::~Terminal() {
+    if (pid_ > 0 && !status_) {
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    if (fd_ >= 0) close(fd_);
+    vterm_free(vt_);
+}
+
+bool Terminal::read_chunk(int timeout_ms) {
+    if (fd_ < 0 || eof_) return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+    char buf[4096];
+    ssize_t n = read(fd_, buf, sizeof buf);
+    if (n > 0) {
+        bytes_read_ += static_cast<size_t>(n);
+        vterm_input_write(vt_, buf, static_cast<size_t>(n));
+        vterm_screen_flush_damage(screen_);
+        if (!pending_.empty()) flush_input();  // replies to the program's queries
+        return true;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EINTR)) eof_ = true;  // EIO: slave side closed
+    return false;
+}
+
+void Terminal::flush_input() {
+    while (!pending_.empty() && fd_ >= 0 && !eof_) {
+        ssize_t n = write(fd_, pending_.data(), pending_.size());
+        if (n > 0) {
+            pending_.erase(0, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        // The program is not reading: keep draining its output so neither side blocks.
+        pollfd p{fd_, POLLOUT | POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) break;
+        if (p.revents & POLLIN) {
+            std::string keep;
+            keep.swap(pending_);
+            read_chunk(0);
+            keep += pending_;
+            pending_.swap(keep);
+        }
+    }
+    pending_.clear();
+}
+
+void Terminal::reap(bool block) {
+    if (pid_ <= 0 || status_) return;
+    int st = 0;
+    pid_t r;
+    do {
+        r = waitpid(pid_, &st, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r != pid_) return;
+    ExitStatus s;
+    if (WIFEXITED(st)) {
+        s.exited = true;
+        s.code = WEXITSTATUS(st);
+    } else if (WIFSIGNALED(st)) {
+        s.signaled = true;
+        s.signal = WTERMSIG(st);
+    }
+    status_ = s;
+}
+
+void Terminal::type(std::string_view utf8) {
+    for (char32_t c : to_u32(utf8)) vterm_keyboard_unichar(vt_, c, VTERM_MOD_NONE);
+    flush_input();
+}
+
+void Terminal::key(Key k, int mods) {
+    static constexpr VTermKey kMap[] = {
+        VTERM_KEY_TAB,  VTERM_KEY_ENTER,     VTERM_KEY_ESCAPE, VTERM_KEY_UP,       VTERM_KEY_DOWN,
+        VTERM_KEY_LEFT, VTERM_KEY_RIGHT,     VTERM_KEY_PAGEUP, VTERM_KEY_PAGEDOWN, VTERM_KEY_HOME,
+        VTERM_KEY_END,  VTERM_KEY_BACKSPACE, VTERM_KEY_DEL,    VTERM_KEY_INS,
+    };
+    vterm_keyboard_key(vt_, kMap[static_cast<int>(k)], static_cast<VTermModifier>(mods));
+    flush_input();
+}
+
+void Terminal::mouse_move(int row, int col, int mods) {
+    vterm_mouse_move(vt_, row, col, static_cast<VTermModifier>(mods));
+    flush_input();
+}
+
+void Terminal::mouse_press(int row, int col, int button, int mods) {
+    vterm_mouse_move(vt_, row, col, static_cast<VTermModifier>(mods));
+    vterm_mouse_button(vt_, button, true, static_cast<VTermModifier>(mods));
+    flush_input();
+}
+
+void Terminal::mouse_release(int row, int col, int button, int mods) {
+    vterm_mouse_move(vt_, row, col, static_cast<VTermModifier>(mods));
+    vterm_mouse_button(vt_, button, false, static_cast<VTermModifier>(mods));
+    flush_input();
+}
+
+void Terminal::click(int row, int col, int button) {
+    mouse_press(row, col, button);
+    mouse_release(row, col, button);
+}
+
+void Terminal::drag(int from_row, int from_col, int to_row, int to_col, int button) {
+    mouse_press(from_row, from_col, button);
+    int steps = std::max(std::abs(to_row - from_row), std::abs(to_col - from_col));
+    for (int i = 1; i <= steps; ++i)
+        mouse_move(from_row + (to_row - from_row) * i / steps,
+                   from_col + (to_col - from_col) * i / steps);
+    mouse_release(to_row, to_col, button);
+}
+
+void Terminal::write_raw(std::string_view bytes) {
+    pending_.append(bytes);
+    flush_input();
+}
+
+bool Terminal::wait_until(const std::function<bool()>& done, milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    if (done()) return true;
+    while (!eof_) {
+        int left = ms_until(deadline);
+        if (left == 0) return false;
+        // The step cap lets conditions that do not depend on output (time, bells) be seen.
+        read_chunk(std::min(left, 100));
+        if (done()) return true;
+    }
+    return done();
+}
+
+bool Terminal::wait_for_text(int row, int col, std::string_view utf8, milliseconds timeout) {
+    size_t len = to_u32(utf8).size();
+    return wait_until([&] { return text(row, col, static_cast<int>(len)) == utf8; }, timeout);
+}
+
+bool Terminal::settle(milliseconds quiet, milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    while (!eof_) {
+        int left = ms_until(deadline);
+        if (left == 0) return false;
+        auto q = static_cast<int>(quiet.count());
+        if (!read_chunk(std::min(left, q)) && left >= q) return true;
+    }
+    return true;
+}
+
+void Terminal::pump_for(milliseconds period) {
+    wait_until([] { return false; }, period);
+}
+
+char32_t Terminal::cell_char(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return 0;
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    uint32_t c = cell.chars[0];
+    return c == 0 || c > 0x10FFFF ? U' ' : static_cast<char32_t>(c);
+}
+
+// The PC attribute byte the cell shows: background * 16 + foreground, +128 when blinking.
+// Default colours read as light grey on black; reverse video swaps the two.
+int Terminal::attr(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return kNotPcColour;
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    auto index = [](const VTermColor& c, int dflt) {
+        if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return dflt;
+        if (VTERM_COLOR_IS_INDEXED(&c)) return static_cast<int>(c.indexed.idx);
+        return -1;
+    };
+    int fg = index(cell.fg, 7);
+    int bg = index(cell.bg, 0);
+    if (cell.attrs.reverse) std::swap(fg, bg);
+    bool representable = fg >= 0 && fg <= 15 && bg >= 0 && bg <= 7;
+    int byte = (ansi_to_pc(bg & 15) << 4) | ansi_to_pc(fg & 15) | (cell.attrs.blink ? 0x80 : 0);
+    return representable ? byte : kNotPcColour;
+}
+
+std::string Terminal::text(int row, int col, int len) const {
+    std::u32string out;
+    for (int c = col; c < col + len && c < cols_; ++c) out += cell_char(row, c);
+    return to_utf8(out);
+}
+
+std::string Terminal::row_text(int row) const {
+    return text(row, 0, cols_);
+}
+
+std::string Terminal::screen_text() const {
+    std::string out;
+    char num[16];
+    for (int r = 0; r < rows_; ++r) {
+        std::snprintf(num, sizeof num, "%2d|", r);
+        out += num + row_text(r) + "|\n";
+    }
+    return out;
+}
+
+bool Terminal::send_signal(int sig) {
+    reap(false);
+    return pid_ > 0 && !status_ && kill(pid_, sig) == 0;
+}
+
+std::optional<ExitStatus> Terminal::wait_exit(milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    if (pid_ <= 0) return std::nullopt;
+    for (;;) {
+        reap(false);
+        if (status_) break;
+        int left = ms_until(deadline);
+        if (left == 0) return std::nullopt;
+        if (!eof_) {
+            read_chunk(std::min(left, 50));
+        } else {
+            // The terminal is closed but the child is not reaped yet: only moments to go.
+            poll(nullptr, 0, std::min(left, 10));
+        }
+    }
+    // What the program wrote last (leaving the alternate screen) is still in the pty.
+    while (!eof_ && read_chunk(50)) {
+    }
+    return status_;
+}
+
+std::string Terminal::restore_problems() const {
+    std::string out;
+    auto add = [&out](const std::string& s) { out += (out.empty() ? "" : "; ") + s; };
+    if (!status_) add("the program has not ended");
+    if (altscreen_) add("still on the alternate screen");
+    if (mouse_mode_ != VTERM_PROP_MOUSE_NONE)
+        add("mouse reporting still on (mode " + std::to_string(mouse_mode_) + ")");
+    if (!cursor_visible_) add("cursor still hidden");
+    return out;
+}
+
+// ---------------------------------------------------------------- talvern
+
+std::string run_dir() {
+#ifdef CORVALO_RUN_DIR
+    return CORVALO_RUN_DIR;
+#else
+    const char* d = std::getenv("CORVALO_RUN_DIR");
+    return d ? d : "";
+#endif
+}
+
+std::unique_ptr<Terminal> start_talvern(Options options) {
+    if (options.copy_from.empty()) options.copy_from = run_dir();
+    return std::make_unique<Terminal>(std::vector<std::string>{"./talvern"}, std::move(options));
+}
+
+// ---------------------------------------------------------------- expected screens
+
+std::string compare_screen(const Terminal& term, const ExpectedScreen& want) {
+    std::ostringstream report;
+    std::vector<std::string> details;
+    int bad_cells = 0;
+    size_t width = 0;
+    for (const auto& t : want.text) width = std::max(width, to_u32(t).size());
+    for (const auto& a : want.attrs) width = std::max(width, a.size());
+    size_t height = std::max(want.text.size(), want.attrs.size());
+
+    auto key_of = [&want](int attr) {
+        for (const auto& [k, v] : want.keys)
+            if (v == attr && k != '?') return k;
+        return '#';
+    };
+
+    std::ostringstream rows;
+    for (size_t i = 0; i < height; ++i) {
+        int r = want.top + static_cast<int>(i);
+        std::u32string wt = i < want.text.size() ? to_u32(want.text[i]) : U"";
+        std::string wa = i < want.attrs.size() ? want.attrs[i] : "";
+        std::u32string gt;
+        std::string ga, marks;
+        bool row_bad = false;
+        for (size_t j = 0; j < width; ++j) {
+            int c = want.left + static_cast<int>(j);
+            char32_t got_c = term.cell_char(r, c);
+            int got_a = term.attr(r, c);
+            gt += got_c;
+            ga += key_of(got_a);
+            bool char_bad = j < wt.size() && wt[j] != want.any_char && wt[j] != got_c;
+            bool attr_bad = false;
+            std::string want_attr = "any";
+            if (j < wa.size() && wa[j] != '?') {
+                auto it = want.keys.find(wa[j]);
+                if (it == want.keys.end()) {
+                    details.push_back(std::string("attribute key '") + wa[j] +
+                                      "' is not in the key table");
+                    attr_bad = true;
+                } else {
+                    attr_bad = it->second != got_a;
+                    want_attr = hex2(it->second);
+                }
+            }
+            marks += char_bad && attr_bad ? '*' : char_bad ? 'c' : attr_bad ? 'a' : ' ';
+            if (char_bad || attr_bad) {
+                row_bad = true;
+                if (++bad_cells <= 12) {
+                    std::string want_char = j < wt.size() ? describe_char(wt[j]) : "any";
+                    details.push_back("(" + std::to_string(r) + "," + std::to_string(c) +
+                                      ") want " + want_char + " attr " + want_attr + ", got " +
+                                      describe_char(got_c) + " attr " + hex2(got_a));
+                }
+            }
+        }
+        char num[16];
+        std::snprintf(num, sizeof num, "%2d", r);
+        rows << (row_bad ? "!" : " ") << num << " want |" << to_utf8(wt) << "|\n"
+             << "    got  |" << to_utf8(gt) << "|\n";
+        if (!wa.empty())
+            rows << "    want |" << wa << "|\n"
+                 << "    got  |" << ga << "|\n";
+        if (row_bad) rows << "         " << marks << "\n";
+    }
+    if (bad_cells == 0 && details.empty()) return "";
+    report << bad_cells << " cell(s) differ in the rectangle at (" << want.top << "," << want.left
+           << "), " << height << " rows x " << width << " columns"
+           << " (c: character, a: attribute, *: both; attribute keys:";
+    for (const auto& [k, v] : want.keys) report << " " << k << "=" << hex2(v);
+    report << ", #=other)\n" << rows.str();
+    for (const auto& d : details) report << "  " << d << "\n";
+    if (bad_cells > 12) report << "  ... and " << bad_cells - 12 << " more\n";
+    return report.str();
+}
+
+}  // namespace e2e

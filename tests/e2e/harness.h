@@ -1,0 +1,196 @@
+// Drives a program in a pseudo-terminal and reads its screen back through libvterm.
+// Gtest-free so that the benchmarks can link it too; see expect.h for the test side.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+using std::chrono::milliseconds;
+
+inline constexpr milliseconds kDefaultTimeout{5000};
+
+// Returned by Terminal::attr for colours a PC attribute byte cannot hold
+// (RGB, palette entries above 15, a bright background); never equal to a real byte.
+inline constexpr int kNotPcColour = 0x100;
+
+// A fresh directory holding a copy of every regular file of `from` (empty when `from` is "");
+// removed with everything in it when destroyed.
+class ScratchDir {
+   public:
+    explicit ScratchDir(const std::string& from);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Empty when the copy succeeded.
+    const std::string& error() const { return error_; }
+
+   private:
+    std::string path_;
+    std::string error_;
+};
+
+struct Options {
+    int rows = 25;
+    int cols = 80;
+    // When set, the program runs in a ScratchDir copy of this directory.
+    std::string copy_from;
+    // Otherwise the working directory of the child ("" keeps the current one).
+    std::string cwd;
+    // Applied after the defaults (TERM=xterm-256color, LANG=C.UTF-8, no LC_*, COLUMNS, LINES).
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> unset_env;
+};
+
+enum class Key {
+    Tab,
+    Enter,
+    Esc,
+    Up,
+    Down,
+    Left,
+    Right,
+    PgUp,
+    PgDn,
+    Home,
+    End,
+    Backspace,
+    Delete,
+    Insert,
+};
+
+enum Mod { kNoMod = 0, kShift = 1, kAlt = 2, kCtrl = 4 };
+
+struct ExitStatus {
+    bool exited = false;  // normal exit, with `code`
+    int code = 0;
+    bool signaled = false;  // killed by `signal`
+    int signal = 0;
+    std::string describe() const;
+};
+
+class Terminal {
+   public:
+    // argv[0] is looked up on PATH unless it contains a slash.
+    explicit Terminal(std::vector<std::string> argv, Options options = {});
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Empty when the child was started.
+    const std::string& error() const { return error_; }
+    pid_t pid() const { return pid_; }
+    // The directory the child runs in (the scratch copy when there is one).
+    const std::string& dir() const { return dir_; }
+
+    // ---- input: everything goes through libvterm's encoders to the pty
+    void type(std::string_view utf8);
+    void key(Key k, int mods = kNoMod);
+    // row and col count from 0; button 1 is the left one.
+    void mouse_move(int row, int col, int mods = kNoMod);
+    void mouse_press(int row, int col, int button = 1, int mods = kNoMod);
+    void mouse_release(int row, int col, int button = 1, int mods = kNoMod);
+    void click(int row, int col, int button = 1);
+    // Press at the start, move cell by cell in a straight line, release at the end.
+    void drag(int from_row, int from_col, int to_row, int to_col, int button = 1);
+    // Raw bytes to the program, bypassing libvterm.
+    void write_raw(std::string_view bytes);
+
+    // ---- waiting: these keep reading the pty; no sleeping
+    // True as soon as `done` holds (checked after every chunk of output), false on timeout
+    // or when the program has closed the terminal and `done` still fails.
+    bool wait_until(const std::function<bool()>& done, milliseconds timeout = kDefaultTimeout);
+    bool wait_for_text(int row, int col, std::string_view utf8,
+                       milliseconds timeout = kDefaultTimeout);
+    // Reads output until none has come for `quiet` (or `timeout` passes); true if it went quiet.
+    bool settle(milliseconds quiet = milliseconds{150}, milliseconds timeout = kDefaultTimeout);
+    // Reads whatever output comes during `period`.
+    void pump_for(milliseconds period);
+
+    // ---- the screen as libvterm shows it
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    char32_t cell_char(int row, int col) const;         // blank cells read as U+0020
+    int attr(int row, int col) const;                   // PC attribute byte, see harness.cpp
+    std::string text(int row, int col, int len) const;  // UTF-8
+    std::string row_text(int row) const;
+    std::string screen_text() const;  // all rows, numbered, for failure messages
+    int bells() const { return bells_; }
+    int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*
+    bool altscreen() const { return altscreen_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    // Bytes read from the pty so far.
+    size_t bytes_read() const { return bytes_read_; }
+    bool closed() const { return eof_; }
+
+    // ---- the process
+    bool send_signal(int sig);
+    // Waits for the child to end, reading its last output; nullopt on timeout.
+    std::optional<ExitStatus> wait_exit(milliseconds timeout = kDefaultTimeout);
+    // What the program left wrong in the terminal after it ended; empty when it gave the
+    // terminal back (primary screen, mouse reporting off, cursor visible).
+    std::string restore_problems() const;
+
+   private:
+    friend struct VtCallbacks;
+    bool read_chunk(int timeout_ms);
+    void flush_input();
+    void reap(bool block);
+
+    int rows_;
+    int cols_;
+    std::unique_ptr<ScratchDir> scratch_;
+    std::string dir_;
+    std::string error_;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    int fd_ = -1;
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> status_;
+    bool eof_ = false;
+    std::string pending_;  // libvterm's bytes for the program, not yet written
+    int bells_ = 0;
+    int mouse_mode_ = 0;
+    bool altscreen_ = false;
+    bool cursor_visible_ = true;
+    size_t bytes_read_ = 0;
+};
+
+// The planner started from a scratch copy of the run directory.
+std::unique_ptr<Terminal> start_talvern(Options options = {});
+std::string run_dir();
+
+// An expected rectangle of the screen: rows of text (UTF-8) and a parallel grid of attribute
+// keys, each key a character standing for an attribute byte in `keys`.
+// The key '?' accepts any attribute; `any_char`, when set, accepts any character.
+struct ExpectedScreen {
+    int top = 0;
+    int left = 0;
+    std::vector<std::string> text;
+    std::vector<std::string> attrs;
+    std::map<char, int> keys;
+    char32_t any_char = 0;
+};
+
+// Empty when the screen shows `want`; otherwise a readable side-by-side report.
+std::string compare_screen(const Terminal& term, const ExpectedScreen& want);
+
+std::u32string to_u32(std::string_view utf8);
+std::string to_utf8(std::u32string_view text);
+
+}  // namespace e2e
