@@ -18,6 +18,9 @@ void get_a_key();
 // Fills the whole page of `win` with `ch` in `attr`.
 int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr);
 
+// Blanks the log area of the Flight Log window: the two notices and rows 3 to 47.
+int ClearOldData();
+
 // Paints the frame (background, title line, clock, help line) and creates the
 // Performance Data window with its form.
 void open_main_screen();

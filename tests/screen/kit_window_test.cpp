@@ -1,0 +1,113 @@
+#include <cstring>
+
+#include "kit_fixture.h"
+
+namespace {
+
+using KitWindow = KitTest;
+
+TEST_F(KitWindow, BorderTitleAndShadow) {
+    VcWindow* under = vcWinOpenX(0, 0, 24, 79, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+    for (auto& c : under->page) c = Cell{'x', 0x17};
+    vcWinOpenX(5, 10, 9, 29, vcBorderFromID(1), " Hi ", VC_WF_SHADOW, vcColorFromID(4));
+
+    EXPECT_EQ(ch(5, 10), 0xDA);
+    EXPECT_EQ(ch(5, 29), 0xBF);
+    EXPECT_EQ(ch(9, 10), 0xC0);
+    EXPECT_EQ(ch(9, 29), 0xD9);
+    EXPECT_EQ(ch(7, 10), 0xB3);
+    EXPECT_EQ(ch(5, 11), 0xC4);
+    EXPECT_EQ(attr(5, 10), 0x1B);
+    // Twenty columns wide, a four-letter title: centred from column 18.
+    EXPECT_EQ(text(5, 18, 21), " Hi ");
+    EXPECT_EQ(attr(5, 19), 0x1F);
+    EXPECT_EQ(attr(7, 15), 0x1B);  // interior
+    // The shadow keeps the characters underneath and greys them: one row
+    // below from two columns in, and two columns to the right from one row down.
+    for (int c = 12; c <= 31; ++c) {
+        EXPECT_EQ(ch(10, c), 'x') << c;
+        EXPECT_EQ(attr(10, c), 0x08) << c;
+    }
+    EXPECT_EQ(attr(10, 11), 0x17);
+    for (int r = 6; r <= 10; ++r) {
+        EXPECT_EQ(attr(r, 30), 0x08) << r;
+        EXPECT_EQ(attr(r, 31), 0x08) << r;
+    }
+    EXPECT_EQ(attr(5, 30), 0x17);
+    EXPECT_EQ(attr(6, 32), 0x17);
+}
+
+TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
+    VcWindow* w = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
+                              VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), 103,
+                              nullptr);
+    EXPECT_EQ(w->interior_rows(), 21);
+    EXPECT_EQ(w->interior_cols(), 78);
+    vcAtSay(w, 30, 85, "END");
+    vcAtSay(w, 0, 0, "TOP");
+    EXPECT_EQ(text(2, 1, 3), "TOP");
+
+    vcWinScroll(w, 20, 10);
+    EXPECT_EQ(text(12, 76, 78), "END");  // page row 30 at view row 20, column 85 - 10 + 1
+    // The view never leaves the page.
+    vcWinScroll(w, 1000, 1000);
+    EXPECT_EQ(w->view_row, 50 - 21);
+    EXPECT_EQ(w->view_col, 90 - 78);
+    vcWinScroll(w, -5, -5);
+    EXPECT_EQ(w->view_row, 0);
+    EXPECT_EQ(w->view_col, 0);
+
+    // Arrows at the ends of both bars, thumb at the start of the track.
+    EXPECT_EQ(ch(2, 79), 0x1E);
+    EXPECT_EQ(ch(22, 79), 0x1F);
+    EXPECT_EQ(ch(3, 79), 0xDB);
+    EXPECT_EQ(ch(4, 79), 0xB0);
+    EXPECT_EQ(ch(23, 1), 0x11);
+    EXPECT_EQ(ch(23, 78), 0x10);
+    EXPECT_EQ(ch(23, 2), 0xDB);
+    vcWinScroll(w, 29, 12);
+    EXPECT_EQ(ch(21, 79), 0xDB);
+    EXPECT_EQ(ch(23, 77), 0xDB);
+}
+
+TEST_F(KitWindow, MaskedNumbers) {
+    struct Case {
+        double value;
+        const char* mask;
+        const char* shown;
+    } cases[] = {
+        {0, "###", "  0"},       {-5, "###", " -5"},         {1.93, "##", " 1"},
+        {12.96, "###.#", " 12.9"}, {4.9999996, "##", " 5"}, {4.99999, "##", " 4"},
+        {-0.5, "##", " 0"},      {59.5, "##", "59"},        {123, "##", "**"},
+        {3573, "#####", " 3573"}, {7, "#", "7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vcFormatMask(c.value, c.mask), c.shown) << c.value;
+}
+
+TEST_F(KitWindow, StatusLineShorterTextBlanksTheRest) {
+    VcWindow* st = vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
+    vcStatSay(st, "a long message here", 0x9F);
+    vcStatSay("short", 0x1F);
+    EXPECT_EQ(text(24, 0, 19), "short               ");
+    EXPECT_EQ(attr(24, 10), 0x1F);
+    EXPECT_EQ(attr(24, 79), 0x1F);
+}
+
+TEST_F(KitWindow, ClockRewrittenWhenTheSecondChanges) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+    backend.clock = 3600 * 13 + 60 * 5 + 9;
+    vcClock(clock, 0, 0, 0x5E);
+    EXPECT_EQ(text(0, 35, 42), "13:05:09");
+    EXPECT_EQ(attr(0, 35), 0x5E);
+    int presents = backend.presents;
+    vcClockLoop();
+    vcUpdateVIO();
+    backend.clock += 1;
+    vcClockLoop();
+    EXPECT_EQ(text(0, 35, 42), "13:05:10");
+    EXPECT_GT(backend.presents, presents);
+}
+
+}  // namespace
