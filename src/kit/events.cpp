@@ -228,8 +228,11 @@ int vcDispatch(const VcMsg& m) {
     VcFilter filter = win ? win->filter : nullptr;
     bool mouse = m.msg >= VC_MOUSE_PRESS && m.msg <= VC_MOUSE_DOUBLE;
     if (!filter && mouse && k.capture) filter = k.capture->filter;
-    if (filter) return filter(m.msg, m.to, m.p1, m.p2, m.p3);
-    return vcDefaultWinFilter(m.msg, m.to, m.p1, m.p2, m.p3);
+    int result = filter ? filter(m.msg, m.to, m.p1, m.p2, m.p3)
+                        : vcDefaultWinFilter(m.msg, m.to, m.p1, m.p2, m.p3);
+    // A release ends what a press on an object began, wherever it lands.
+    if (m.msg == VC_MOUSE_RELEASE) k.armed = nullptr;
+    return result;
 }
 
 int vcProcessEvents() {
@@ -276,6 +279,7 @@ int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p
             }
             if (!win->form_active) return 0;
             if (msg == VC_MOUSE_PRESS || msg == VC_MOUSE_DOUBLE) {
+                kit().armed = obj;
                 int i = index_of(win, obj);
                 if (i != win->focus) vcSetFocus(win, i);
             }

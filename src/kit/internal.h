@@ -25,6 +25,7 @@ struct KitState {
     int64_t last_press_ms = -1000000;
     int last_press_row = -1, last_press_col = -1;
     bool button_down = false;
+    VcObject* armed = nullptr;  // the object the mouse button went down on
     // The clock.
     VcWindow* clock_win = nullptr;
     int clock_row = 0, clock_col = 0;

@@ -151,6 +151,7 @@ struct VcObject : VcElement {
     virtual void focus_changed(bool /*gained*/) { draw(); }
     virtual void load() {}   // from the bound field
     virtual void store() {}  // to the bound field, when the form ends
+    virtual void put_text(const char* /*text*/) {}  // replaces the edit text
     // Page position of the text cursor while focused, if the object has one.
     virtual bool cursor(int* /*prow*/, int* /*pcol*/) const { return false; }
 };
@@ -236,6 +237,8 @@ int vcAddObject(VcWindow* win, std::unique_ptr<VcObject> obj);
 int vcStartForm(VcWindow* win, VcObject* first);
 int vcEndForm(VcWindow* win);
 int vcSetFocus(VcWindow* win, int index);
+// Loads an entry field's edit text (a number is given as its digits).
+int vcPutFldBuf(VcObject* field, const char* text);
 
 // --- the console for a child program ----------------------------------------
 int vcSuspendConsole();  // blank screen, cursor at the top left, terminal as found

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "core/flight_state.h"
+#include "screens/operations.h"
 #include "screens/screens.h"
 
 int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr) {
@@ -69,6 +70,7 @@ void open_main_screen() {
     fs.win = vcCreateWin(nullptr, 1, 3, 22, 59, vcBorderFromID(1), " Performance Data ",
                          VC_WF_SHADOW, 0, 0, vcColorFromID(4), kPerformanceWin, winfilter);
     vcMouSetCapture(fs.win, 0);
+    build_performance_form(fs.win);
     vcStartForm(fs.win, nullptr);
 }
 

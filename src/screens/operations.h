@@ -1,0 +1,28 @@
+#pragma once
+// The push-button operations of the three form windows.
+#include <vector>
+
+#include "core/flight_state.h"
+#include "kit/kit.h"
+
+// Performance Data window.
+int pbSystem(VcObject* obj);  // the trip lister
+int pbshell(VcObject* obj);   // the command shell
+int cont3(VcObject* obj);     // Continue (and NAV): the Navigation worksheet
+int RecallCont3();
+
+// Navigation worksheet.
+int GetTrip(VcObject* obj);
+int cont4(VcObject* obj);  // DONE: the Flight Log window
+int RecallCont4();
+int SaveData(VcObject* obj);  // NEW: back to the Performance Data form
+int UpdateNavForm(VcObject* obj);
+
+// Flight Log window.
+int SaveLog(VcObject* obj);
+int SaveTrip(VcObject* obj);
+int calc_button(VcObject* obj);
+
+// Builders of the windows' objects.
+void build_performance_form(VcWindow* w);
+std::vector<const char*> list_texts(const ListItem* list);
