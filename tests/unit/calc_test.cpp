@@ -1,0 +1,386 @@
+#include "core/calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct Seg {
+    int16_t distc, crs, wind_dir, wind_spd;
+};
+
+// A CESSNA 172 at 2300 rpm and 3000 ft, 80 °F at a 500 ft departure, 60 °F
+// at cruise, standard altimeter, arriving at 1000 ft. Every record of its
+// N, A and B files is the same usable one; the D file holds another.
+class Calculation : public CoreTest {
+   public:
+    Calculation() {
+        fs.num1 = 2;  // "CESSNA 172"
+        fs.depart_elev = 500;
+        fs.arriv_elev = 1000;
+        write_aircraft(110, 8.5, 700);
+    }
+
+    void write_aircraft(int16_t tas, double fc, int16_t rc) {
+        for (const char* f : {"n172pf.dat", "a172pf.dat", "b172pf.dat"})
+            write_data_file(f, 108, make_record(tas, fc, rc, 70, 65));
+        write_data_file("c172d.dat", 11, make_record(95, 7.0, 600, 66, 60));
+    }
+
+    void route(std::initializer_list<Seg> segs) {
+        int i = 0;
+        for (const Seg& s : segs) {
+            std::snprintf(fs.segment[i].name, sizeof fs.segment[i].name, "LEG %d", i + 1);
+            fs.segment[i].distc = s.distc;
+            fs.segment[i].magnetic_crs = s.crs;
+            fs.segment[i].wind_dir = s.wind_dir;
+            fs.segment[i].wind_spd = s.wind_spd;
+            ++i;
+        }
+    }
+
+    Calls calc() {
+        EXPECT_EQ(Calc(nullptr), 0);
+        return calc_recorder::reports();
+    }
+
+    static constexpr int kCruise7000 = 6;  // position of "7000" in `cruise_alt`
+    const Calls drawn{"draw_flight_log"};
+};
+
+TEST_F(Calculation, ThreeSegmentLog) {
+    route({{40, 360, 360, 20}, {30, 90, 180, 20}, {20, 360, 180, 20}});
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(calc_recorder::calls.front(), "ReadAorB");
+    EXPECT_EQ(fs.r, 0);
+    EXPECT_EQ(fs.calcounter, 1);
+
+    EXPECT_EQ(fs.pressure_alt_takeoff, 499);
+    EXPECT_EQ(fs.takeoff_stand_temp, 15);
+    EXPECT_EQ(fs.temp_difference_takeoff, 11);
+    EXPECT_EQ(fs.takeoff_density_alt, 1831);
+    EXPECT_EQ(fs.new_depart_elev, 2000);
+    EXPECT_EQ(fs.pressure_alt_cruise, 3000);
+    EXPECT_EQ(fs.cruise_stand_temp, 9);
+    EXPECT_EQ(fs.temp_difference_cruise, 6);
+    EXPECT_EQ(fs.cruise_density_alt, 3726);
+    EXPECT_STREQ(fs.takeoffile, "n172pf.dat");
+    EXPECT_STREQ(fs.current_file, "n172pf.dat");
+    EXPECT_EQ(fs.record_normal, 14);
+    EXPECT_EQ(fs.depart_rc, 700);
+    EXPECT_EQ(fs.depart_cs, 70);
+    EXPECT_EQ(fs.cruise_tas, 110);
+    EXPECT_EQ(fs.climbdefault, 0);
+    EXPECT_EQ(fs.d, 0);
+    for (int i = 0; i < kRouteRows; ++i) EXPECT_EQ(fs.ptr2nav[i], &fs.segment[i]);
+
+    EXPECT_EQ(fs.n, 3);
+    const int16_t gs[] = {90, 109, 130}, wc[] = {0, 9, 0}, mh[] = {360, 99, 360};
+    const int16_t rd[] = {50, 20, 0};
+    const float legtime[] = {26.66667f, 16.51376f, 9.230769f};
+    const float legminutes[] = {26, 16, 9}, rem_minutes[] = {25, 9, 0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fs.groundspeed[i], gs[i]) << i;
+        EXPECT_EQ(fs.correction[i], wc[i]) << i;
+        EXPECT_EQ(fs.course[i], mh[i]) << i;
+        EXPECT_NEAR(fs.legtime[i], legtime[i], 1e-4) << i;
+        EXPECT_NEAR(fs.legfuel[i], legtime[i] / 60 * 8.5, 1e-4) << i;
+        EXPECT_EQ(fs.leghours[i], 0) << i;
+        EXPECT_EQ(fs.legminutes[i], legminutes[i]) << i;
+        EXPECT_EQ(fs.rem_distc[i], rd[i]) << i;
+        EXPECT_EQ(fs.rem_hours[i], 0) << i;
+        EXPECT_EQ(fs.rem_minutes[i], rem_minutes[i]) << i;
+    }
+    EXPECT_EQ(fs.totaldistance, 90);
+    EXPECT_EQ(fs.totlmoment, 90 * 40 + 109 * 30 + 130 * 20);
+    EXPECT_EQ(fs.grdspeedavg, 105);
+    EXPECT_NEAR(fs.totaltime, 52.41120f, 1e-4);
+    EXPECT_FLOAT_EQ(fs.milpermin_c, 1);
+    EXPECT_FLOAT_EQ(fs.climb_alt, 2500);
+    EXPECT_NEAR(fs.climb_time, 3.571429f, 1e-5);
+    EXPECT_NEAR(fs.climb_distance, 3.571429f, 1e-5);
+    EXPECT_FLOAT_EQ(fs.rate, 500);
+    EXPECT_FLOAT_EQ(fs.milpermin_d, 2);
+    EXPECT_FLOAT_EQ(fs.descent_distance, 8);
+    EXPECT_NEAR(fs.totalhours, 0.8735199f, 1e-5);
+    EXPECT_NEAR(fs.totalminutes, 55.57143f, 1e-4);
+    EXPECT_NEAR(fs.totalfuel, 7.424920f + 0.5059524f, 1e-4);
+}
+
+TEST_F(Calculation, SecondPressGivesTheSameLog) {
+    route({{40, 360, 360, 20}, {30, 90, 180, 20}});
+    ASSERT_EQ(calc(), drawn);
+    static FlightState first;
+    std::memcpy(&first, &fs, sizeof fs);
+    calc_recorder::reset();
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(std::memcmp(&first, &fs, sizeof fs), 0);
+}
+
+// Climb from 1000 to 7000 ft at 700 ft/min; the first leg's ground speed
+// gives the whole miles per minute, the last leg's (130 kt) the descent.
+TEST_F(Calculation, ClimbAndDescentByWholeMilesPerMinute) {
+    const struct {
+        int16_t first_gs;
+        float milpermin_c, climb_distance;
+    } cases[] = {
+        {119, 1, 8.571429f}, {120, 2, 17.14286f}, {179, 2, 17.14286f}, {180, 3, 25.71429f}};
+    write_aircraft(130, 9.0, 700);
+    fs.num4 = kCruise7000;
+    fs.depart_elev = 1000;
+    for (const auto& c : cases) {
+        calc_recorder::reset();
+        // A headwind for the slower cases, a tailwind for the faster ones.
+        const bool ahead = c.first_gs < 130;
+        const auto wind = static_cast<int16_t>(ahead ? 130 - c.first_gs : c.first_gs - 130);
+        route({{100, 360, static_cast<int16_t>(ahead ? 360 : 180), wind}, {100, 90, 90, 0}});
+        ASSERT_EQ(calc(), drawn) << c.first_gs;
+        EXPECT_EQ(fs.groundspeed[0], c.first_gs);
+        EXPECT_FLOAT_EQ(fs.milpermin_c, c.milpermin_c);
+        EXPECT_NEAR(fs.climb_distance, c.climb_distance, 1e-4);
+        EXPECT_FLOAT_EQ(fs.climb_alt, 6000);
+        EXPECT_NEAR(fs.climb_time, 8.571429f, 1e-5);
+        EXPECT_FLOAT_EQ(fs.descent_distance, 24);
+        // The climb burns the climb minutes at cruise fuel flow.
+        EXPECT_NEAR(fs.totalfuel - fs.legfuel[0] - fs.legfuel[1], 8.571429 * 9.0 / 60, 1e-4);
+    }
+}
+
+TEST_F(Calculation, TotalTimeCarriesTheClimbIntoTheHours) {
+    write_aircraft(120, 9.0, 700);
+    fs.num4 = kCruise7000;
+    fs.depart_elev = 1000;
+    route({{110, 90, 90, 0}});  // 55 minutes at 120 kt
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_FLOAT_EQ(fs.totaltime, 55);
+    EXPECT_NEAR(fs.totalhours, 55.0f / 60 + 1, 1e-5);
+    EXPECT_NEAR(fs.totalminutes, 3.571429f, 1e-4);
+    // Remaining times leave the climb out: nothing is left after the one leg.
+    EXPECT_EQ(fs.rem_minutes[0], 0);
+    EXPECT_EQ(fs.rem_distc[0], 0);
+}
+
+TEST_F(Calculation, AverageGroundSpeedIsWeightedByDistance) {
+    write_aircraft(125, 9.0, 700);
+    route({{60, 360, 360, 25}, {30, 360, 180, 25}});  // 100 kt, then 150 kt
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(fs.groundspeed[0], 100);
+    EXPECT_EQ(fs.groundspeed[1], 150);
+    EXPECT_EQ(fs.grdspeedavg, 116);
+    EXPECT_EQ(fs.rem_distc[0], 30);
+    EXPECT_NEAR(fs.rem_minutes[0], 12, 1e-6);
+}
+
+TEST_F(Calculation, DefaultRecordsAreUsedAndFlagged) {
+    write_data_file("n172pf.dat", 108, make_record(250, 8.0, 700, 70),
+                    {{5, make_record(50, 8.0, 900, 71)}, {14, make_record(251, 8.0, 900, 71)}});
+    route({{100, 90, 90, 0}});
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(fs.climbdefault, 1);
+    EXPECT_EQ(fs.depart_rc, 600);
+    EXPECT_EQ(fs.d, 1);
+    EXPECT_EQ(fs.cruise_tas, 95);
+    EXPECT_DOUBLE_EQ(fs.cruise_fc, 7.0);
+    EXPECT_EQ(fs.cruise_bhp, 60);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(Calculation&)> setup;
+    Calls reports;
+};
+
+class Failures : public Calculation, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, ReportsInOrderAndDrawsNothing) {
+    const FailureCase& c = GetParam();
+    route({{100, 90, 90, 0}, {100, 180, 90, 10}});
+    c.setup(*this);
+    EXPECT_EQ(calc(), c.reports);
+    EXPECT_EQ(fs.r, 1);
+    EXPECT_EQ(fs.calcounter, 1);  // printing is allowed after a failed calculation
+}
+
+const FailureCase failure_cases[] = {
+    {"NoManifoldPressureAllowed",
+     [](Calculation&) { fs.num3 = 13; },  // "28" for a 172
+     {"no_airp", "status:can't open high performance takeoff file", "file_error"}},
+    {"ManifoldPressureRequired",
+     [](Calculation&) { fs.num1 = 20; },  // BONANZA A36, "0"
+     {"no_mp", "status:can't open normal takeoff file", "file_error"}},
+    {"NoDataFiles",
+     [](Calculation&) { std::remove("n172pf.dat"); },
+     {"status:can't open normal takeoff file", "file_error"}},
+    {"NoDefaultFile",
+     [](Calculation&) { std::remove("c172d.dat"); },
+     {"status:can't open default file", "file_error"}},
+    {"NoCruiseFile",
+     [](Calculation&) {
+         fs.num6 = 15;  // 120 °F at cruise: the A file
+         std::remove("a172pf.dat");
+     },
+     {"status:can't open Normal Cruise file", "file_error"}},
+    {"NothingEntered",
+     [](Calculation& t) {
+         t.route({{0, 0, 0, 0}, {0, 0, 0, 0}});
+     },
+     {"no_data"}},
+    {"SkippedSegment",
+     [](Calculation& t) {
+         t.route({{100, 90, 90, 0}, {0, 0, 0, 0}, {100, 90, 90, 0}});
+     },
+     {"no_data"}},
+    {"CourseWithoutDistance",
+     [](Calculation& t) {
+         t.route({{100, 90, 90, 0}, {0, 90, 0, 0}, {100, 90, 90, 0}});
+     },
+     {"BadMilage"}},
+    {"FirstDistanceNegative",
+     [](Calculation& t) {
+         t.route({{-5, 0, 0, 0}, {0, 0, 0, 0}});
+     },
+     {"no_data"}},
+    {"TwoBadCourses",
+     [](Calculation& t) {
+         t.route({{100, 361, 90, 0}, {100, 90, 400, 10}, {100, 90, 90, 0}});
+     },
+     {"course_err", "course_err"}},
+    {"BadCourseThenAltitude",
+     [](Calculation& t) {
+         t.route({{3, 0, 90, 0}, {3, 90, 90, -1}});
+     },
+     {"course_err", "course_err", "AltitudeError"}},
+    {"RouteTooShortForTheClimb",
+     [](Calculation& t) {
+         t.write_aircraft(130, 9.0, 700);
+         fs.num4 = Calculation::kCruise7000;
+         fs.depart_elev = 1000;
+         t.route({{15, 360, 360, 11}, {15, 90, 90, 0}});  // 8.571 + 24 NM over 30
+     },
+     {"AltitudeError"}},
+    {"AirportAboveCruise",
+     [](Calculation&) {
+         fs.num4 = Calculation::kCruise7000;
+         fs.depart_elev = 8000;
+     },
+     {"ElevationError"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Failures, ::testing::ValuesIn(failure_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Calculation, ManifoldPressureErrorKeepsTheEarlierFileNames) {
+    route({{100, 90, 90, 0}});
+    ASSERT_EQ(calc(), drawn);
+    calc_recorder::reset();
+    fs.num3 = 13;  // 28 inHg, which a 172 does not have
+    EXPECT_EQ(calc(), Calls{"no_airp"});
+    EXPECT_STREQ(fs.n_file, "n172pf.dat");
+    EXPECT_STREQ(fs.default_file, "c172d.dat");
+    EXPECT_EQ(fs.r, 1);
+    // The run goes on with those files; no record exists for a 28 inHg key
+    // in them, so the defaults step in.
+    EXPECT_EQ(fs.climbdefault, 1);
+    EXPECT_EQ(fs.d, 1);
+}
+
+TEST_F(Calculation, DisketteRefusalReturnsAtOnceAndSilently) {
+    route({{100, 90, 90, 0}});
+    calc_recorder::readaorb_answer = 0;
+    fs.depart_rc = 4242;
+    fs.r = 1;
+    EXPECT_EQ(Calc(nullptr), 0);
+    EXPECT_EQ(calc_recorder::calls, Calls{"ReadAorB"});
+    EXPECT_EQ(fs.r, 0);
+    EXPECT_EQ(fs.calcounter, 1);
+    EXPECT_EQ(fs.depart_rc, 4242);
+}
+
+TEST_F(Calculation, RouteEndsAtTheFirstSegmentWithoutDistance) {
+    route({{100, 90, 90, 0}, {0, 0, 0, 0}, {100, 0, 90, 0}, {100, 90, 90, 0}});
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(fs.n, 1);
+    EXPECT_EQ(fs.totaldistance, 100);
+}
+
+TEST_F(Calculation, EightSegmentsAndNoMore) {
+    for (int i = 0; i < kSegments; ++i) {
+        fs.segment[i].distc = 50;
+        fs.segment[i].magnetic_crs = 90;
+    }
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(fs.n, 8);
+    EXPECT_EQ(fs.totaldistance, 400);
+}
+
+// A wind as strong as the airspeed from ahead leaves no headway: the segment
+// gets one course/wind report (also when its course is bad as well), keeps
+// its heading and correction, and the calculation stops after the loop.
+TEST_F(Calculation, SegmentWithoutHeadwayIsReportedOnce) {
+    route({{100, 360, 360, 110}, {100, 361, 90, 0}, {100, 400, 400, 200}, {100, 90, 90, 0}});
+    fs.course[0] = 123;
+    fs.correction[0] = 7;
+    EXPECT_EQ(calc(), (Calls{"course_err", "course_err", "course_err"}));
+    EXPECT_EQ(fs.r, 1);
+    EXPECT_EQ(fs.groundspeed[0], 0);
+    EXPECT_EQ(fs.groundspeed[2], -90);
+    EXPECT_EQ(fs.course[0], 123);
+    EXPECT_EQ(fs.correction[0], 7);
+    EXPECT_EQ(fs.legtime[0], 0);
+    EXPECT_EQ(fs.legtime[2], 0);
+    EXPECT_GT(fs.legtime[1], 0);  // a bad course alone still gets its leg time
+    EXPECT_GT(fs.legtime[3], 0);
+    EXPECT_EQ(fs.grdspeedavg, 0);
+    EXPECT_EQ(fs.climb_distance, 0);
+}
+
+TEST_F(Calculation, NoMilesPerMinuteOrNoClimbRateStopsBeforeDividing) {
+    const struct {
+        const char* what;
+        int16_t tas, rc;
+        Seg last;
+    } cases[] = {
+        {"first leg at 59 kt", 59, 700, {100, 90, 90, 0}},
+        {"last leg at 50 kt", 110, 700, {100, 90, 90, 60}},
+        {"departure rate of climb 0", 110, 0, {100, 90, 90, 0}},
+    };
+    for (const auto& c : cases) {
+        calc_recorder::reset();
+        write_aircraft(c.tas, 8.0, c.rc);
+        route({{100, 90, 270, 0}, c.last});
+        EXPECT_EQ(calc(), Calls{"AltitudeError"}) << c.what;
+        EXPECT_EQ(fs.r, 1) << c.what;
+        EXPECT_EQ(fs.climb_distance, 0) << c.what;
+        EXPECT_TRUE(std::isfinite(fs.totalfuel)) << c.what;
+    }
+}
+
+TEST_F(Calculation, TotalDistanceThatWrapsIsBadMileage) {
+    const std::vector<std::vector<int16_t>> routes = {
+        {30000, 30000, 5536},   // wraps to exactly 0
+        {30000, 30000},         // wraps below 0
+        {30000, 30000, 30000},  // wraps round to a positive, wrong total
+    };
+    for (const auto& r : routes) {
+        calc_recorder::reset();
+        for (int i = 0; i < kSegments; ++i) fs.segment[i] = nav{};
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            fs.segment[i].distc = r[i];
+            fs.segment[i].magnetic_crs = 90;
+        }
+        EXPECT_EQ(calc(), Calls{"BadMilage"}) << r.size();
+        EXPECT_EQ(fs.grdspeedavg, 0);
+    }
+}
+
+}  // namespace
