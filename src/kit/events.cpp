@@ -64,22 +64,25 @@ void scroll_by_mouse(VcWindow* w, int row, int col) {
         int first = w->top + 1, last = w->bottom - 1;
         int track = last - first - 1;
         int max_view = w->page_rows - w->interior_rows();
-        int thumb = first + 1 +
-                    (track <= 1 || max_view <= 0 ? 0 : w->view_row * (track - 1) / max_view);
-        int dr = row == first ? -1 : row == last ? 1 : row < thumb ? -page_step_r
-                 : row > thumb                   ? page_step_r
-                                                 : 0;
+        int thumb =
+            first + 1 + (track <= 1 || max_view <= 0 ? 0 : w->view_row * (track - 1) / max_view);
+        int dr = row == first  ? -1
+                 : row == last ? 1
+                 : row < thumb ? -page_step_r
+                 : row > thumb ? page_step_r
+                               : 0;
         vcWinScroll(w, w->view_row + dr, w->view_col);
-    } else if ((w->flags & VC_WF_HSCROLL) && row == w->bottom && col > w->left &&
-               col < w->right) {
+    } else if ((w->flags & VC_WF_HSCROLL) && row == w->bottom && col > w->left && col < w->right) {
         int first = w->left + 1, last = w->right - 1;
         int track = last - first - 1;
         int max_view = w->page_cols - w->interior_cols();
-        int thumb = first + 1 +
-                    (track <= 1 || max_view <= 0 ? 0 : w->view_col * (track - 1) / max_view);
-        int dc = col == first ? -1 : col == last ? 1 : col < thumb ? -page_step_c
-                 : col > thumb                   ? page_step_c
-                                                 : 0;
+        int thumb =
+            first + 1 + (track <= 1 || max_view <= 0 ? 0 : w->view_col * (track - 1) / max_view);
+        int dc = col == first  ? -1
+                 : col == last ? 1
+                 : col < thumb ? -page_step_c
+                 : col > thumb ? page_step_c
+                               : 0;
         vcWinScroll(w, w->view_row, w->view_col + dc);
     }
 }
@@ -168,7 +171,9 @@ VcWindow* vcStatOpen(int row, int left, int right, const char*, int, int, const 
     return w;
 }
 
-VcWindow* vcHelpLine() { return kit().help; }
+VcWindow* vcHelpLine() {
+    return kit().help;
+}
 
 int vcStatSay(VcWindow* st, const char* text, uint8_t attr) {
     if (!st) return -1;
@@ -177,7 +182,9 @@ int vcStatSay(VcWindow* st, const char* text, uint8_t attr) {
     return 0;
 }
 
-int vcStatSay(const char* text, uint8_t attr) { return vcStatSay(kit().help, text, attr); }
+int vcStatSay(const char* text, uint8_t attr) {
+    return vcStatSay(kit().help, text, attr);
+}
 
 int vcClock(VcWindow* win, int row, int col, uint8_t attr) {
     KitState& k = kit();
@@ -220,7 +227,9 @@ int vcSendMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3) {
     return vcDispatch(VcMsg{msg, to, p1, p2, p3});
 }
 
-VcMsg vcGetOne() { return next_message(false); }
+VcMsg vcGetOne() {
+    return next_message(false);
+}
 
 int vcDispatch(const VcMsg& m) {
     KitState& k = kit();
@@ -265,8 +274,10 @@ int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p
             end_form(win);
             return 0;
         case VC_REDRAW:
-            if (obj) obj->draw();
-            else vcWinRefresh(win);
+            if (obj)
+                obj->draw();
+            else
+                vcWinRefresh(win);
             return 0;
         case VC_MOUSE_PRESS:
         case VC_MOUSE_DOUBLE:
@@ -332,9 +343,13 @@ int vcSetFocus(VcWindow* win, int index) {
 
 // --- start and end --------------------------------------------------------------
 
-void vcSetBackend(Backend* backend) { kit().backend = backend; }
+void vcSetBackend(Backend* backend) {
+    kit().backend = backend;
+}
 
-Backend* vcBackend() { return kit().backend; }
+Backend* vcBackend() {
+    return kit().backend;
+}
 
 int vcStart(int) {
     KitState& k = kit();

@@ -17,7 +17,7 @@ void set(VcWindow* w, int row, int col, uint8_t ch, uint8_t attr) {
 // --- list box ----------------------------------------------------------------
 
 class ListBox : public VcObject {
-public:
+   public:
     ListBox(int visible, int width, std::vector<const char*> entries, int16_t* bound, int flags)
         : visible_(std::max(visible, 1)),
           width_(width),
@@ -55,14 +55,13 @@ public:
         for (int i = 0; i < visible_; ++i) {
             int e = top_ + i;
             const char* text = e < count() ? entries_[static_cast<std::size_t>(e)] : "";
-            uint8_t a = e != sel_ ? scheme->normal
+            uint8_t a = e != sel_     ? scheme->normal
                         : has_focus() ? scheme->select_focus
                                       : scheme->select;
             std::size_t len = std::strlen(text);
             for (int c = 0; c < width_; ++c) {
-                uint8_t ch = static_cast<std::size_t>(c) < len
-                                 ? static_cast<uint8_t>(text[c])
-                                 : static_cast<uint8_t>(' ');
+                uint8_t ch = static_cast<std::size_t>(c) < len ? static_cast<uint8_t>(text[c])
+                                                               : static_cast<uint8_t>(' ');
                 set(win, row + 1 + i, col + 1 + c, ch, a);
             }
         }
@@ -72,13 +71,26 @@ public:
 
     int key(int code) override {
         switch (code) {
-            case VK_UP: move_to(sel_ - 1); return 0;
-            case VK_DOWN: move_to(sel_ + 1); return 0;
-            case VK_PGUP: move_to(sel_ - visible_); return 0;
-            case VK_PGDN: move_to(sel_ + visible_); return 0;
-            case VK_HOME: move_to(0); return 0;
-            case VK_END: move_to(count() - 1); return 0;
-            default: return -1;
+            case VK_UP:
+                move_to(sel_ - 1);
+                return 0;
+            case VK_DOWN:
+                move_to(sel_ + 1);
+                return 0;
+            case VK_PGUP:
+                move_to(sel_ - visible_);
+                return 0;
+            case VK_PGDN:
+                move_to(sel_ + visible_);
+                return 0;
+            case VK_HOME:
+                move_to(0);
+                return 0;
+            case VK_END:
+                move_to(count() - 1);
+                return 0;
+            default:
+                return -1;
         }
     }
 
@@ -89,16 +101,20 @@ public:
         if (on_bar && msg != VC_MOUSE_DRAG) {
             if (i < 0 || i >= visible_) return;
             int thumb = thumb_row();
-            if (i == 0) move_to(sel_ - 1);
-            else if (i == visible_ - 1) move_to(sel_ + 1);
-            else if (i < thumb) move_to(sel_ - visible_);
-            else if (i > thumb) move_to(sel_ + visible_);
+            if (i == 0)
+                move_to(sel_ - 1);
+            else if (i == visible_ - 1)
+                move_to(sel_ + 1);
+            else if (i < thumb)
+                move_to(sel_ - visible_);
+            else if (i > thumb)
+                move_to(sel_ + visible_);
             return;
         }
         if (i >= 0 && i < visible_ && pcol > col && pcol < col + cols - 1) move_to(top_ + i);
     }
 
-private:
+   private:
     int count() const { return static_cast<int>(entries_.size()); }
 
     void move_to(int e) {
@@ -138,7 +154,7 @@ private:
 // --- entry fields ---------------------------------------------------------------
 
 class EntryField : public VcObject {
-protected:
+   protected:
     void focus_changed(bool gained) override {
         fresh_ = gained;
         draw();
@@ -149,7 +165,7 @@ protected:
 };
 
 class NumField : public EntryField {
-public:
+   public:
     NumField(int width, int16_t* bound) : width_(width), bound_(bound) {}
 
     void load() override { put_value(bound_ ? *bound_ : 0); }
@@ -164,7 +180,8 @@ public:
         std::string t = shown();
         int pad = width_ - static_cast<int>(t.size());
         for (int c = 0; c < width_; ++c)
-            set(win, row, col + c, c < pad ? ' ' : static_cast<uint8_t>(t[static_cast<std::size_t>(c - pad)]),
+            set(win, row, col + c,
+                c < pad ? ' ' : static_cast<uint8_t>(t[static_cast<std::size_t>(c - pad)]),
                 colour());
         kit_mark_dirty();
     }
@@ -185,14 +202,18 @@ public:
         if (code == '-' || code == '+') {
             if (fresh_) digits_.clear();
             fresh_ = false;
-            if (fits(!negative_, digits_)) negative_ = !negative_;
+            // "-" turns the sign over, "+" makes the number positive.
+            bool want = code == '-' ? !negative_ : false;
+            if (fits(want, digits_)) negative_ = want;
             draw();
             return 0;
         }
         if (code == VK_BACKSPACE || code == VK_DELETE) {
             fresh_ = false;
-            if (!digits_.empty()) digits_.pop_back();
-            else negative_ = false;
+            if (!digits_.empty())
+                digits_.pop_back();
+            else
+                negative_ = false;
             draw();
             return 0;
         }
@@ -206,7 +227,7 @@ public:
         return true;
     }
 
-private:
+   private:
     // An entry fits when it takes no more cells than the field has (its sign
     // included) and stays within a 16-bit number, so nothing can wrap.
     bool fits(bool negative, const std::string& d) const {
@@ -232,7 +253,7 @@ private:
 };
 
 class TextField : public EntryField {
-public:
+   public:
     TextField(int width, char* bound) : width_(width), bound_(bound) {}
 
     void load() override { put_text(bound_ ? bound_ : ""); }
@@ -240,7 +261,8 @@ public:
     void store() override {
         if (!bound_) return;
         for (int i = 0; i < width_; ++i)
-            bound_[i] = i < static_cast<int>(text_.size()) ? text_[static_cast<std::size_t>(i)] : ' ';
+            bound_[i] =
+                i < static_cast<int>(text_.size()) ? text_[static_cast<std::size_t>(i)] : ' ';
         bound_[width_] = '\0';
     }
 
@@ -252,7 +274,9 @@ public:
     void draw() override {
         for (int c = 0; c < width_; ++c)
             set(win, row, col + c,
-                c < static_cast<int>(text_.size()) ? static_cast<uint8_t>(text_[static_cast<std::size_t>(c)]) : ' ',
+                c < static_cast<int>(text_.size())
+                    ? static_cast<uint8_t>(text_[static_cast<std::size_t>(c)])
+                    : ' ',
                 colour());
         kit_mark_dirty();
     }
@@ -270,8 +294,10 @@ public:
                 return 0;
             }
             char ch = static_cast<char>(std::toupper(code));
-            if (pos_ < static_cast<int>(text_.size())) text_[static_cast<std::size_t>(pos_)] = ch;
-            else text_.push_back(ch);
+            if (pos_ < static_cast<int>(text_.size()))
+                text_[static_cast<std::size_t>(pos_)] = ch;
+            else
+                text_.push_back(ch);
             ++pos_;
             draw();
             return 0;
@@ -284,11 +310,20 @@ public:
             case VK_DELETE:
                 if (pos_ < len) text_.erase(static_cast<std::size_t>(pos_), 1);
                 break;
-            case VK_LEFT: pos_ = std::max(pos_ - 1, 0); break;
-            case VK_RIGHT: pos_ = std::min(pos_ + 1, std::min(len, width_)); break;
-            case VK_HOME: pos_ = 0; break;
-            case VK_END: pos_ = std::min(len, width_); break;
-            default: return -1;
+            case VK_LEFT:
+                pos_ = std::max(pos_ - 1, 0);
+                break;
+            case VK_RIGHT:
+                pos_ = std::min(pos_ + 1, std::min(len, width_));
+                break;
+            case VK_HOME:
+                pos_ = 0;
+                break;
+            case VK_END:
+                pos_ = std::min(len, width_);
+                break;
+            default:
+                return -1;
         }
         draw();
         return 0;
@@ -300,7 +335,7 @@ public:
         return true;
     }
 
-private:
+   private:
     int width_;
     char* bound_;
     std::string text_;
@@ -310,7 +345,7 @@ private:
 // --- push button -------------------------------------------------------------------
 
 class PushButton : public VcObject {
-public:
+   public:
     explicit PushButton(const char* label) : label_(label) {}
 
     void draw() override {
@@ -330,7 +365,7 @@ public:
         if (msg == VC_MOUSE_RELEASE && kit().armed == this) press();
     }
 
-private:
+   private:
     void press() {
         if (fn) fn(this);
     }

@@ -11,9 +11,9 @@ struct KitState {
     Backend* backend = nullptr;
     bool started = false;
     std::vector<std::unique_ptr<VcWindow>> windows;  // bottom to top; [0] is the root
-    VcWindow* current = nullptr;  // the window holding the focus
-    VcWindow* capture = nullptr;  // filter that sees every mouse event
-    VcWindow* help = nullptr;     // the status line that carries help texts
+    VcWindow* current = nullptr;                     // the window holding the focus
+    VcWindow* capture = nullptr;                     // filter that sees every mouse event
+    VcWindow* help = nullptr;                        // the status line that carries help texts
     std::deque<VcMsg> posted;
     VcIdleFn idle = nullptr;
     ScreenBuffer screen;

@@ -120,9 +120,7 @@ struct VcWindow : VcElement {
     int interior_left() const { return left + border->width; }
     int interior_rows() const { return bottom - top + 1 - 2 * border->width; }
     int interior_cols() const { return right - left + 1 - 2 * border->width; }
-    Cell& cell(int row, int col) {
-        return page[static_cast<std::size_t>(row * page_cols + col)];
-    }
+    Cell& cell(int row, int col) { return page[static_cast<std::size_t>(row * page_cols + col)]; }
     bool on_page(int row, int col) const {
         return row >= 0 && col >= 0 && row < page_rows && col < page_cols;
     }
@@ -149,8 +147,8 @@ struct VcObject : VcElement {
     // Mouse message at a page position inside the object.
     virtual void mouse(int /*msg*/, int /*prow*/, int /*pcol*/) {}
     virtual void focus_changed(bool /*gained*/) { draw(); }
-    virtual void load() {}   // from the bound field
-    virtual void store() {}  // to the bound field, when the form ends
+    virtual void load() {}                          // from the bound field
+    virtual void store() {}                         // to the bound field, when the form ends
     virtual void put_text(const char* /*text*/) {}  // replaces the edit text
     // Page position of the text cursor while focused, if the object has one.
     virtual bool cursor(int* /*prow*/, int* /*pcol*/) const { return false; }
@@ -212,8 +210,8 @@ void* vcAlloc(std::size_t bytes);
 void vcFree(void* p);
 
 // --- status lines and the clock --------------------------------------------
-VcWindow* vcStatOpen(int row, int left, int right, const char* title, int text_row,
-                     int text_col, const VcScheme* scheme);
+VcWindow* vcStatOpen(int row, int left, int right, const char* title, int text_row, int text_col,
+                     const VcScheme* scheme);
 // Writes `text` on the help line (the last status line opened), blanking the rest.
 int vcStatSay(VcWindow* status, const char* text, uint8_t attr);
 int vcStatSay(const char* text, uint8_t attr);

@@ -13,7 +13,9 @@ KitState& kit() {
     return state;
 }
 
-void kit_mark_dirty() { kit().dirty = true; }
+void kit_mark_dirty() {
+    kit().dirty = true;
+}
 
 namespace {
 
@@ -146,7 +148,9 @@ VcObject* VcWindow::focused() const {
     return objects[static_cast<std::size_t>(focus)].get();
 }
 
-bool VcObject::has_focus() const { return win && win->form_active && win->focused() == this; }
+bool VcObject::has_focus() const {
+    return win && win->form_active && win->focused() == this;
+}
 
 void kit_compose() {
     KitState& k = kit();
@@ -189,8 +193,8 @@ VcWindow* vcCreateWin(VcWindow* /*parent*/, int top, int left, int bottom, int r
                       const VcBorder* border, const char* title, int flags, int page_rows,
                       int page_cols, const VcScheme* scheme, int id, VcFilter filter) {
     vcRootWin();
-    auto w = make_window(top, left, bottom, right, border, title, flags, page_rows, page_cols,
-                         scheme);
+    auto w =
+        make_window(top, left, bottom, right, border, title, flags, page_rows, page_cols, scheme);
     w->id = id;
     w->filter = filter;
     VcWindow* p = w.get();
@@ -245,7 +249,9 @@ VcWindow* vcWinFromID(int id) {
     return nullptr;
 }
 
-VcWindow* vcCurrentWin() { return kit().current; }
+VcWindow* vcCurrentWin() {
+    return kit().current;
+}
 
 int vcWinScroll(VcWindow* win, int view_row, int view_col) {
     if (!win) return -1;
@@ -290,7 +296,8 @@ std::string vcFormatMask(double value, const char* mask) {
     std::string s = buf;
     std::size_t point = s.find('.');
     s = decimals ? s.substr(0, point + 1 + decimals) : s.substr(0, point);
-    if (s == "-0" || (s.size() > 1 && s.find_first_not_of("-0.") == std::string::npos && s[0] == '-'))
+    if (s == "-0" ||
+        (s.size() > 1 && s.find_first_not_of("-0.") == std::string::npos && s[0] == '-'))
         s.erase(0, 1);
     if (s.size() > width) return std::string(width, '*');
     return std::string(width - s.size(), ' ') + s;
@@ -316,7 +323,9 @@ int vc_WinPutBranch(VcWindow* win) {
     return 0;
 }
 
-const ScreenBuffer& vcScreen() { return kit().screen; }
+const ScreenBuffer& vcScreen() {
+    return kit().screen;
+}
 
 int vcUpdateVIO() {
     KitState& k = kit();
@@ -379,6 +388,10 @@ int vcBell() {
     return 0;
 }
 
-void* vcAlloc(std::size_t bytes) { return std::calloc(1, bytes ? bytes : 1); }
+void* vcAlloc(std::size_t bytes) {
+    return std::calloc(1, bytes ? bytes : 1);
+}
 
-void vcFree(void* p) { std::free(p); }
+void vcFree(void* p) {
+    std::free(p);
+}

@@ -22,8 +22,8 @@ int cont4(VcObject* obj) {
         RecallCont4();
     } else {
         fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Flight Log ",
-                             VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1),
-                             kFlightLogWin, winfilter);
+                             VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), kFlightLogWin,
+                             winfilter);
         vcMouSetCapture(fs.win, 0);
         const VcScheme* b = vcColorFromID(14);
         VcWindow* w = fs.win;

@@ -31,14 +31,15 @@ void build_worksheet() {
         nav& s = fs.segment[i];
         fs.obj1[i] = vcTextField(w, row, 1, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", s.name, nullptr,
                                  "DESCRIBE segment..  CHANGE SEGMENT when WIND or HEADING CHANGE");
-        fs.obj2[i] = vcNumField(w, row, 33, "999", &s.magnetic_crs, nullptr,
-                                "enter MAGNETIC COURSE (INCLUDE VARIATION AND DEVIATION) use 360 for 0");
+        fs.obj2[i] =
+            vcNumField(w, row, 33, "999", &s.magnetic_crs, nullptr,
+                       "enter MAGNETIC COURSE (INCLUDE VARIATION AND DEVIATION) use 360 for 0");
         fs.obj3[i] = vcNumField(w, row, 38, "999", &s.distc, nullptr,
                                 "enter the DISTANCE for segment in NAUTICAL miles");
         fs.obj4[i] = vcNumField(w, row, 43, "999", &s.wind_dir, nullptr,
                                 "enter the WIND DIRECTION use 360 for 0");
-        fs.obj5[i] = vcNumField(w, row, 48, "99", &s.wind_spd, nullptr,
-                                "enter the WIND SPEED for segment");
+        fs.obj5[i] =
+            vcNumField(w, row, 48, "99", &s.wind_spd, nullptr, "enter the WIND SPEED for segment");
     }
     const uint8_t head = 0x1E;
     vcAtSayX(w, 1, 8, "Segment Name ", head);
@@ -66,8 +67,10 @@ int RecallCont3() {
 int cont3(VcObject* obj) {
     hide_flight_log();
     fs.win = vcWinFromID(kNavigationWin);
-    if (fs.win) RecallCont3();
-    else build_worksheet();
+    if (fs.win)
+        RecallCont3();
+    else
+        build_worksheet();
     vcStartForm(fs.win, nullptr);
     vcEndForm(obj ? obj->win : nullptr);
     return 0;
@@ -92,9 +95,8 @@ int UpdateNavForm(VcObject*) {
         char name[sizeof s.name + 1] = {};
         for (std::size_t k = 0; k < sizeof s.name && s.name[k]; ++k) name[k] = s.name[k];
         VcObject* fields[] = {fs.obj1[i], fs.obj2[i], fs.obj3[i], fs.obj4[i], fs.obj5[i]};
-        const std::string values[] = {name, std::to_string(s.magnetic_crs),
-                                      std::to_string(s.distc), std::to_string(s.wind_dir),
-                                      std::to_string(s.wind_spd)};
+        const std::string values[] = {name, std::to_string(s.magnetic_crs), std::to_string(s.distc),
+                                      std::to_string(s.wind_dir), std::to_string(s.wind_spd)};
         for (int f = 0; f < 5; ++f) {
             vcPutFldBuf(fields[f], values[f].c_str());
             vcPostMsg(fields[f], VC_REDRAW, 0, 0, 0);

@@ -1,9 +1,21 @@
 // Buttons whose operations are not built yet: pressing them does nothing.
 #include "screens/operations.h"
 
-int pbSystem(VcObject*) { return 0; }
-int pbshell(VcObject*) { return 0; }
-int GetTrip(VcObject*) { return 0; }
-int SaveLog(VcObject*) { return 0; }
-int SaveTrip(VcObject*) { return 0; }
-int calc_button(VcObject*) { return 0; }
+int pbSystem(VcObject*) {
+    return 0;
+}
+int pbshell(VcObject*) {
+    return 0;
+}
+int GetTrip(VcObject*) {
+    return 0;
+}
+int SaveLog(VcObject*) {
+    return 0;
+}
+int SaveTrip(VcObject*) {
+    return 0;
+}
+int calc_button(VcObject*) {
+    return 0;
+}

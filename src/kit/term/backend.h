@@ -13,7 +13,7 @@ struct InputEvent {
 };
 
 class Backend {
-public:
+   public:
     virtual ~Backend() = default;
     virtual void start() = 0;
     virtual void stop() = 0;

@@ -7,7 +7,7 @@
 #include "kit/term/backend.h"
 
 class HeadlessBackend : public Backend {
-public:
+   public:
     void start() override {}
     void stop() override {}
     void present(const ScreenBuffer& s) override {

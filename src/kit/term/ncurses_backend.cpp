@@ -58,7 +58,7 @@ short curses_color(int pc) {
 }
 
 class NcursesBackend : public Backend {
-public:
+   public:
     void start() override;
     void stop() override;
     void present(const ScreenBuffer& screen) override;
@@ -75,7 +75,7 @@ public:
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
 
-private:
+   private:
     void read_input();
     void handle_signal(int sig);
     void on_resize();
@@ -89,8 +89,8 @@ private:
     bool too_small_ = false;
     bool have_shown_ = false;
     int cursor_state_ = -1;
-    ScreenBuffer last_;    // what the kit asked for last
-    ScreenBuffer shown_;   // what curses has been given
+    ScreenBuffer last_;   // what the kit asked for last
+    ScreenBuffer shown_;  // what curses has been given
     std::deque<InputEvent> pending_;
 };
 
@@ -117,8 +117,7 @@ void NcursesBackend::start() {
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
                 if (fg + bg * 8 > 0 && fg + bg * 8 < COLOR_PAIRS)
-                    init_pair(static_cast<short>(fg + bg * 8), curses_color(fg),
-                              curses_color(bg));
+                    init_pair(static_cast<short>(fg + bg * 8), curses_color(fg), curses_color(bg));
     }
     cbreak();
     noecho();
@@ -151,8 +150,8 @@ void NcursesBackend::start() {
 void NcursesBackend::stop() {
     if (!running_) return;
     running_ = false;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
-                    SIGILL})
+    for (int sig :
+         {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         signal(sig, SIG_DFL);
     write_raw(kMouseOff);
     erase();
@@ -283,18 +282,42 @@ void NcursesBackend::read_input() {
         InputEvent e;
         if (kind == KEY_CODE_YES) {
             switch (ch) {
-                case KEY_UP: e = {InputEvent::key, 0x4800}; break;
-                case KEY_DOWN: e = {InputEvent::key, 0x5000}; break;
-                case KEY_LEFT: e = {InputEvent::key, 0x4B00}; break;
-                case KEY_RIGHT: e = {InputEvent::key, 0x4D00}; break;
-                case KEY_PPAGE: e = {InputEvent::key, 0x4900}; break;
-                case KEY_NPAGE: e = {InputEvent::key, 0x5100}; break;
-                case KEY_HOME: e = {InputEvent::key, 0x4700}; break;
-                case KEY_END: e = {InputEvent::key, 0x4F00}; break;
-                case KEY_BTAB: e = {InputEvent::key, 0x0F00}; break;
-                case KEY_DC: e = {InputEvent::key, 0x5300}; break;
-                case KEY_BACKSPACE: e = {InputEvent::key, 8}; break;
-                case KEY_ENTER: e = {InputEvent::key, 13}; break;
+                case KEY_UP:
+                    e = {InputEvent::key, 0x4800};
+                    break;
+                case KEY_DOWN:
+                    e = {InputEvent::key, 0x5000};
+                    break;
+                case KEY_LEFT:
+                    e = {InputEvent::key, 0x4B00};
+                    break;
+                case KEY_RIGHT:
+                    e = {InputEvent::key, 0x4D00};
+                    break;
+                case KEY_PPAGE:
+                    e = {InputEvent::key, 0x4900};
+                    break;
+                case KEY_NPAGE:
+                    e = {InputEvent::key, 0x5100};
+                    break;
+                case KEY_HOME:
+                    e = {InputEvent::key, 0x4700};
+                    break;
+                case KEY_END:
+                    e = {InputEvent::key, 0x4F00};
+                    break;
+                case KEY_BTAB:
+                    e = {InputEvent::key, 0x0F00};
+                    break;
+                case KEY_DC:
+                    e = {InputEvent::key, 0x5300};
+                    break;
+                case KEY_BACKSPACE:
+                    e = {InputEvent::key, 8};
+                    break;
+                case KEY_ENTER:
+                    e = {InputEvent::key, 13};
+                    break;
                 case KEY_RESIZE:
                     on_resize();
                     e = {InputEvent::redraw, 0};
@@ -304,24 +327,35 @@ void NcursesBackend::read_input() {
                     while (getmouse(&m) == OK) {
                         const mmask_t b = m.bstate;
                         int msg = 0;
-                        if (b & (BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED)) msg = 1025;
+                        if (b & (BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED))
+                            msg = 1025;
                         else if (b & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED))
                             msg = 1026;
-                        else if (b & REPORT_MOUSE_POSITION) msg = 1028;
+                        else if (b & REPORT_MOUSE_POSITION)
+                            msg = 1028;
                         if (msg) pending_.push_back({InputEvent::mouse, msg, m.y, m.x});
                     }
                     continue;
                 }
-                default: continue;
+                default:
+                    continue;
             }
         } else {
             switch (ch) {
-                case 9: e = {InputEvent::key, 9}; break;
+                case 9:
+                    e = {InputEvent::key, 9};
+                    break;
                 case 10:
-                case 13: e = {InputEvent::key, 13}; break;
-                case 27: e = {InputEvent::key, 27}; break;
+                case 13:
+                    e = {InputEvent::key, 13};
+                    break;
+                case 27:
+                    e = {InputEvent::key, 27};
+                    break;
                 case 8:
-                case 127: e = {InputEvent::key, 8}; break;
+                case 127:
+                    e = {InputEvent::key, 8};
+                    break;
                 default:
                     if (ch < 32 || ch > 126) continue;  // nothing a field can hold
                     e = {InputEvent::key, static_cast<int>(ch)};
