@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds the planner and the benchmark tools in a build tree of their own, then runs the
+# benchmarks. Extra arguments go to corvalo_bench (--runs N, --idle-seconds S, --ticks N).
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${BENCH_BUILD:-$root/build-bench}
+jobs=$(nproc)
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCORVALO_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
+cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build/bench" -j "$jobs" >/dev/null
+
+exec "$build/bench/corvalo_bench" "$build/run" "$build/bench/min_ncurses" "$@"
