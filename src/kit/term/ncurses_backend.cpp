@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,14 +18,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "kit/term/backend.h"
+#include "kit/term/input_decoder.h"
 
 namespace {
 
-// Mouse motion reporting: ncurses asks only for clicks.
-constexpr char kMouseOn[] = "\033[?1003h";
-constexpr char kMouseOff[] = "\033[?1003l";
+// Mouse reporting, every button and motion event, in the SGR encoding. The
+// terminal's bytes are decoded here, not by curses, which merges presses and
+// releases into clicks.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1003h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
 // What a crash handler writes to give the terminal back without curses.
 constexpr char kEmergencyReset[] =
     "\033[?1003l\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
@@ -92,6 +97,7 @@ class NcursesBackend : public Backend {
     ScreenBuffer last_;   // what the kit asked for last
     ScreenBuffer shown_;  // what curses has been given
     std::deque<InputEvent> pending_;
+    InputDecoder decoder_;
 };
 
 void NcursesBackend::start() {
@@ -123,11 +129,7 @@ void NcursesBackend::start() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(25);
-    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-    mouseinterval(0);
+    typeahead(-1);  // input is read here, never by curses
     curs_set(0);
     cursor_state_ = 0;
     write_raw(kMouseOn);
@@ -138,7 +140,7 @@ void NcursesBackend::start() {
     struct sigaction sa {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = on_crash;
     sa.sa_flags = SA_RESETHAND;
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
@@ -247,6 +249,13 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
 }
 
 void NcursesBackend::handle_signal(int sig) {
+    if (sig == SIGWINCH) {
+        struct winsize ws {};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            resizeterm(ws.ws_row, ws.ws_col);
+        on_resize();
+        return;
+    }
     if (sig == SIGTSTP) {
         def_prog_mode();
         write_raw(kMouseOff);
@@ -274,94 +283,17 @@ void NcursesBackend::handle_signal(int sig) {
     std::_Exit(128 + sig);
 }
 
+// Called when poll says the terminal has bytes: one read takes what is there
+// without blocking, and leaves the descriptor as the shell expects it.
 void NcursesBackend::read_input() {
-    for (;;) {
-        wint_t ch = 0;
-        int kind = wget_wch(stdscr, &ch);
-        if (kind == ERR) return;
-        InputEvent e;
-        if (kind == KEY_CODE_YES) {
-            switch (ch) {
-                case KEY_UP:
-                    e = {InputEvent::key, 0x4800};
-                    break;
-                case KEY_DOWN:
-                    e = {InputEvent::key, 0x5000};
-                    break;
-                case KEY_LEFT:
-                    e = {InputEvent::key, 0x4B00};
-                    break;
-                case KEY_RIGHT:
-                    e = {InputEvent::key, 0x4D00};
-                    break;
-                case KEY_PPAGE:
-                    e = {InputEvent::key, 0x4900};
-                    break;
-                case KEY_NPAGE:
-                    e = {InputEvent::key, 0x5100};
-                    break;
-                case KEY_HOME:
-                    e = {InputEvent::key, 0x4700};
-                    break;
-                case KEY_END:
-                    e = {InputEvent::key, 0x4F00};
-                    break;
-                case KEY_BTAB:
-                    e = {InputEvent::key, 0x0F00};
-                    break;
-                case KEY_DC:
-                    e = {InputEvent::key, 0x5300};
-                    break;
-                case KEY_BACKSPACE:
-                    e = {InputEvent::key, 8};
-                    break;
-                case KEY_ENTER:
-                    e = {InputEvent::key, 13};
-                    break;
-                case KEY_RESIZE:
-                    on_resize();
-                    e = {InputEvent::redraw, 0};
-                    break;
-                case KEY_MOUSE: {
-                    MEVENT m;
-                    while (getmouse(&m) == OK) {
-                        const mmask_t b = m.bstate;
-                        int msg = 0;
-                        if (b & (BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED))
-                            msg = 1025;
-                        else if (b & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED))
-                            msg = 1026;
-                        else if (b & REPORT_MOUSE_POSITION)
-                            msg = 1028;
-                        if (msg) pending_.push_back({InputEvent::mouse, msg, m.y, m.x});
-                    }
-                    continue;
-                }
-                default:
-                    continue;
-            }
-        } else {
-            switch (ch) {
-                case 9:
-                    e = {InputEvent::key, 9};
-                    break;
-                case 10:
-                case 13:
-                    e = {InputEvent::key, 13};
-                    break;
-                case 27:
-                    e = {InputEvent::key, 27};
-                    break;
-                case 8:
-                case 127:
-                    e = {InputEvent::key, 8};
-                    break;
-                default:
-                    if (ch < 32 || ch > 126) continue;  // nothing a field can hold
-                    e = {InputEvent::key, static_cast<int>(ch)};
-            }
-        }
-        pending_.push_back(e);
+    char buf[512];
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+        std::vector<InputEvent> events;
+        decoder_.feed(buf, static_cast<std::size_t>(n), now_ms(), events);
+        pending_.insert(pending_.end(), events.begin(), events.end());
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        handle_signal(SIGHUP);  // the terminal is gone
     }
 }
 
@@ -369,31 +301,36 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
     using namespace std::chrono;
     auto deadline = steady_clock::now() + milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
+        if (pending_.empty()) {
+            std::vector<InputEvent> events;
+            decoder_.flush(now_ms(), events);
+            pending_.insert(pending_.end(), events.begin(), events.end());
+        }
         if (!pending_.empty()) {
             InputEvent e = pending_.front();
             pending_.pop_front();
             return e;
         }
-        read_input();
-        if (!pending_.empty()) continue;
         int wait = -1;
         if (timeout_ms >= 0) {
             auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
             if (left <= 0) return {};
             wait = static_cast<int>(left);
         }
+        // A lone ESC waits a moment for the rest of a key sequence.
+        int esc = decoder_.pending_ms(now_ms());
+        if (esc >= 0 && (wait < 0 || esc < wait)) wait = esc;
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
         int n = poll(fds, 2, wait);
-        if (n < 0 && errno != EINTR) return {InputEvent::quit, 0};
-        if (n > 0 && (fds[1].revents & POLLIN)) {
+        if (n < 0 && errno != EINTR) handle_signal(SIGHUP);
+        if (n <= 0) continue;
+        if (fds[1].revents & POLLIN) {
             unsigned char sig;
             while (read(g_signal_pipe[0], &sig, 1) == 1) handle_signal(sig);
             pending_.push_back({InputEvent::redraw, 0});
         }
-        // A terminal that went away: end as if hung up.
-        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-            !(fds[0].revents & POLLIN))
-            handle_signal(SIGHUP);
+        if (fds[0].revents & POLLIN) read_input();
+        else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) handle_signal(SIGHUP);
     }
 }
 
