@@ -381,6 +381,16 @@ void Terminal::drag(int from_row, int from_col, int to_row, int to_col, int butt
     mouse_release(to_row, to_col, button);
 }
 
+void Terminal::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(fd_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH to the program
+}
+
 void Terminal::write_raw(std::string_view bytes) {
     pending_.append(bytes);
     flush_input();

@@ -110,6 +110,8 @@ class Terminal {
     void drag(int from_row, int from_col, int to_row, int to_col, int button = 1);
     // Raw bytes to the program, bypassing libvterm.
     void write_raw(std::string_view bytes);
+    // Resizes the terminal; the program is told by SIGWINCH.
+    void resize(int rows, int cols);
 
     // ---- waiting: these keep reading the pty; no sleeping
     // True as soon as `done` holds (checked after every chunk of output), false on timeout
