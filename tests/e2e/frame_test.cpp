@@ -363,7 +363,8 @@ TEST_P(FrameSignal, EndsTheProgramAndGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, FrameSignal,
                          testing::Values(Ending{"SIGTERM", SIGTERM}, Ending{"SIGINT", SIGINT},
-                                         Ending{"SIGHUP", SIGHUP}),
+                                         Ending{"SIGHUP", SIGHUP}, Ending{"SIGSEGV", SIGSEGV},
+                                         Ending{"SIGABRT", SIGABRT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
