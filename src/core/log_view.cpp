@@ -1,0 +1,196 @@
+#include "core/log_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/flight_state.h"
+#include "kit/kit.h"
+
+namespace {
+
+// Attribute bytes of the log's colours.
+constexpr uint8_t kNotice = 0x89;    // light blue, blinking, on black
+constexpr uint8_t kAlert = 0x8C;     // light red, blinking, on black
+constexpr uint8_t kName = 0x0E;      // yellow on black
+constexpr uint8_t kRow = 0x02;       // green on black
+constexpr uint8_t kTotal = 0x0A;     // light green on black
+constexpr uint8_t kSummary = 0x0B;   // light cyan on black
+constexpr uint8_t kReminder = 0x0E;  // yellow on black
+constexpr uint8_t kWarning = 0x0C;   // light red on black
+constexpr uint8_t kBlank = 0x00;     // black on black
+
+constexpr int16_t kExtremeDeviation = 30;  // °C from standard, either way
+constexpr int16_t kDensityLimit = 13999;   // ft, the top of the performance data
+
+constexpr const char* kHeader =
+    " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC";
+constexpr const char* kWarnMarker = " WARNING: SEE BOTTOM OF THIS PAGE ";
+constexpr const char* kInaccurate = "WARNING: Performance Data WILL NOT be accurate!";
+
+// A value at column 1 and its label at column 8, or (without a value) a
+// section rule at column 1.
+struct SummaryRow {
+    const char* text;
+    const int16_t FlightState::*value;
+};
+
+VcWindow* win() {
+    return fs.win;
+}
+
+void say(int row, int col, const char* text) {
+    vcAtSay(win(), row, col, text);
+}
+void say(int row, int col, const char* text, uint8_t attr) {
+    vcAtSayX(win(), row, col, text, attr);
+}
+void num(int row, int col, double value, const char* mask, uint8_t attr) {
+    vcAtSayNum(win(), row, col, value, mask, attr);
+}
+void plain_num(int row, int col, double value, const char* mask) {
+    num(row, col, value, mask, win()->scheme->text);
+}
+
+// Minutes after the hours at columns col..col+2: ":05", ":40". Whether a
+// leading zero is needed is decided on the minutes as they show.
+void minutes(int row, int col, float value, uint8_t attr) {
+    const std::string shown = vcFormatMask(value, "##");
+    if (shown[0] == ' ') {
+        say(row, col, ":0", attr);
+        num(row, col + 2, value, "#", attr);
+    } else {
+        say(row, col, ":", attr);
+        num(row, col + 1, value, "##", attr);
+    }
+}
+
+// A text field of the state, cut at its size even when it lacks its end.
+template <std::size_t N>
+std::string text_of(const char (&field)[N]) {
+    return std::string(field, std::find(field, field + N, '\0'));
+}
+
+bool extreme_temperature() {
+    auto extreme = [](int16_t dev) {
+        return dev >= kExtremeDeviation || dev <= -kExtremeDeviation;
+    };
+    return extreme(fs.temp_difference_takeoff) || extreme(fs.temp_difference_cruise);
+}
+
+bool density_beyond_data() {
+    return fs.takeoff_density_alt > kDensityLimit || fs.cruise_density_alt > kDensityLimit;
+}
+
+void segment_row(int i) {
+    const int row = 5 + i;
+    const nav& s = fs.segment[i];
+    say(row, 0, text_of(s.name).c_str(), kName);
+    num(row, 27, s.distc, "###", kRow);
+    if (fs.rem_distc[i] > 0) num(row, 31, fs.rem_distc[i], "###", kRow);
+    num(row, 35, s.magnetic_crs, "###", kRow);
+    num(row, 39, s.wind_dir, "###", kRow);
+    num(row, 44, s.wind_spd, "##", kRow);
+    num(row, 46, fs.correction[i], "###", kRow);
+    num(row, 50, fs.course[i], "###", kRow);
+    num(row, 54, fs.groundspeed[i], "###", kRow);
+    if (fs.leghours[i] >= 1) num(row, 58, fs.leghours[i], "##", kRow);
+    if (fs.legminutes[i] >= 1) minutes(row, 60, fs.legminutes[i], kRow);
+    if (fs.rem_hours[i] >= 1) num(row, 64, fs.rem_hours[i], "##", kRow);
+    if (fs.rem_minutes[i] >= 1) minutes(row, 66, fs.rem_minutes[i], kRow);
+    num(row, 69, fs.legfuel[i], "###.#", kRow);
+}
+
+void totals_row(int row) {
+    say(row, 0, "                TOTALS ->>");
+    num(row, 27, fs.totaldistance, "###", kTotal);
+    num(row, 54, fs.grdspeedavg, "###", kTotal);
+    if (fs.totalhours >= 1) num(row, 58, fs.totalhours, "##", kTotal);
+    minutes(row, 60, fs.totalminutes, kTotal);
+    num(row, 69, fs.totalfuel, "###.#", kTotal);
+}
+
+void summary(int n) {
+    say(n + 7, 1, "AIRCRAFT SELECTION");
+    say(n + 7, 22, "TRUE AIRSPEED");
+    say(n + 7, 37, "CRUISE ALTITUDE");
+    say(n + 7, 54, " % POWER (BHP)");
+
+    say(n + 8, 1, std::string(16, ' ').c_str(), kSummary);
+    say(n + 8, 1, text_of(fs.aircrft).c_str(), kSummary);
+    num(n + 8, 25, fs.cruise_tas, "#####", kSummary);
+    num(n + 8, 41, fs.crz_alt, "#####", kSummary);
+    num(n + 8, 60, fs.d == 1 ? fs.defaults.bhp : fs.perform.bhp, "###", kSummary);
+
+    static constexpr SummaryRow kRows[] = {
+        {"---------------ATMOSPHERIC DATA---------------", nullptr},
+        {"is standard temperature (celcius): for takeoff", &FlightState::takeoff_stand_temp},
+        {"actual degrees above/below standard: for takeoff", &FlightState::temp_difference_takeoff},
+        {"density altitude: at departure airport", &FlightState::takeoff_density_alt},
+        {"is standard temperature (celcius): for cruise", &FlightState::cruise_stand_temp},
+        {"actual degrees above/below standard: for cruise", &FlightState::temp_difference_cruise},
+        {"density altitude: at cruise altitude", &FlightState::cruise_density_alt},
+        {"---------------DEPART DATA---------------", nullptr},
+        {"recommended departure climb speed", &FlightState::depart_cs},
+        {"departure rate of climb", &FlightState::depart_rc},
+        {"---------------CRUISE DATA---------------", nullptr},
+        {"at cruise rate of climb", &FlightState::cruise_rc},
+        {"at cruise climb speed", &FlightState::cruise_cs},
+        {"at cruise true airspeed", &FlightState::cruise_tas},
+    };
+    int row = n + 9;
+    for (const SummaryRow& r : kRows) {
+        if (r.value) {
+            plain_num(row, 1, fs.*r.value, "#####");
+            say(row, 8, r.text);
+        } else {
+            say(row, 1, r.text);
+        }
+        ++row;
+    }
+    plain_num(n + 23, 1, fs.cruise_fc, "###.#");
+    say(n + 23, 8, "at cruise fuel consumption");
+    say(n + 24, 1, "--------------------CLIMB/DESCENT DATA---------------");
+    say(n + 25, 1, "Required climb distance ->");
+    plain_num(n + 25, 28, fs.climb_distance, "###");
+    say(n + 25, 32, "NM using takeoff rate of climb");
+    say(n + 26, 1, "Required descent distance ->");
+    plain_num(n + 26, 30, fs.descent_distance, "###");
+    say(n + 26, 34, "NM using a 500 FPM descent rate");
+}
+
+void warnings(int n) {
+    say(n + 27, 1, "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel",
+        kReminder);
+    constexpr int kWipe[] = {47, 56, 47, 51};
+    for (int k = 0; k < 4; ++k) say(n + 28 + k, 1, std::string(kWipe[k], ' ').c_str(), kBlank);
+    if (extreme_temperature()) {
+        say(n + 28, 1, kInaccurate, kWarning);
+        say(n + 29, 1, "Due to Extreme Temperature, Flight is NOT recommended!!!", kWarning);
+    }
+    if (density_beyond_data()) {
+        say(n + 30, 1, kInaccurate, kWarning);
+        say(n + 31, 1, "Density Altitude Exceeds Limits of Performance Data", kWarning);
+    }
+}
+
+}  // namespace
+
+void draw_log_view() {
+    VcWindow* w = win();
+    if (!w) return;
+    const int n = fs.n < 0 ? 0 : fs.n > kRouteRows ? kRouteRows : fs.n;
+
+    vcWinSuspend(w);
+    ClearOldData();
+    if (fs.climbdefault == 1) say(0, 36, "Default Climb Out Data Used!", kNotice);
+    if (fs.d == 1) say(1, 36, "Default Cruise Data Used!", kNotice);
+    say(3, 0, kHeader);
+    say(4, 0, std::string(80, '-').c_str());
+    if (extreme_temperature() || density_beyond_data()) say(4, 22, kWarnMarker, kAlert);
+    for (int i = 0; i < n; ++i) segment_row(i);
+    say(n + 5, 0, std::string(86, '-').c_str());
+    totals_row(n + 6);
+    summary(n);
+    warnings(n);
+    vcWinResume(w);
+}
