@@ -1,0 +1,132 @@
+#include "calc_harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "calc_recorder.h"
+#include "core/calc.h"
+#include "core/catalogue.h"
+#include "core/flight_state.h"
+#include "core/inputs.h"
+#include "core/lists.h"
+
+namespace {
+
+class Reader {
+   public:
+    Reader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    int16_t word() {
+        const uint16_t lo = byte();
+        const uint16_t hi = byte();
+        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+    }
+    const uint8_t* rest() const { return data_ + pos_; }
+    std::size_t rest_size() const { return pos_ < size_ ? size_ - pos_ : 0; }
+
+   private:
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+void put_word(std::vector<uint8_t>& out, int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    out.push_back(static_cast<uint8_t>(u & 0xFF));
+    out.push_back(static_cast<uint8_t>(u >> 8));
+}
+
+// One scratch directory per process, removed when the process ends.
+class Scratch {
+   public:
+    Scratch() {
+        char tmpl[] = "/tmp/corvalo-fuzz-XXXXXX";
+        if (mkdtemp(tmpl) == nullptr) std::abort();
+        path_ = tmpl;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+   private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& scratch() {
+    static const Scratch dir;
+    return dir.path();
+}
+
+void write_file(const char* name, const uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f) std::abort();
+    if (size > 0) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+// A selection from one byte: mostly positions inside the list, sometimes
+// one just outside at either end.
+int16_t selection(uint8_t b, const ListItem* list) {
+    return static_cast<int16_t>(b % (list_length(list) + 2));
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_calc_input(const CalcInput& in) {
+    std::vector<uint8_t> out(std::begin(in.selections), std::end(in.selections));
+    put_word(out, in.depart_elev);
+    put_word(out, in.arriv_elev);
+    for (const auto& seg : in.route)
+        for (int16_t v : seg) put_word(out, v);
+    out.push_back(in.files);
+    out.insert(out.end(), in.data.begin(), in.data.end());
+    return out;
+}
+
+void run_calc_on_bytes(const uint8_t* data, std::size_t size) {
+    Reader in(data, size);
+    reset_flight_state(fs);
+    calc_recorder::reset();
+
+    const ListItem* const lists[7] = {aircraftname, rpm, mp, cruise_alt, tmps, tmps, altim};
+    int16_t* const fields[7] = {&fs.num1, &fs.num2, &fs.num3, &fs.num4,
+                                &fs.num5, &fs.num6, &fs.num9};
+    for (int i = 0; i < 7; ++i) *fields[i] = selection(in.byte(), lists[i]);
+    fs.depart_elev = in.word();
+    fs.arriv_elev = in.word();
+    for (int i = 0; i < kRouteRows; ++i) {
+        nav& s = fs.segment[i];
+        for (char& c : s.name) c = static_cast<char>(0xFF);  // names are never read here
+        s.distc = in.word();
+        s.magnetic_crs = in.word();
+        s.wind_dir = in.word();
+        s.wind_spd = in.word();
+    }
+    const uint8_t files = in.byte();
+
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(scratch());
+    const char* name = selected_text(aircraftname, fs.num1);
+    for (const CatalogueRow& row : catalogue) {
+        if (std::string(row.name) != name) continue;
+        const char* names[4] = {row.n_file, row.a_file, row.b_file, row.default_file};
+        for (int f = 0; f < 4; ++f) {
+            std::remove(names[f]);
+            if (files & (1u << f)) write_file(names[f], in.rest(), in.rest_size());
+        }
+    }
+
+    Calc(nullptr);
+
+    std::filesystem::current_path(back);
+    bool drawn = false;
+    for (const std::string& c : calc_recorder::calls)
+        if (c == "draw_flight_log") drawn = true;
+    if (drawn && fs.r != 0) std::abort();
+}
