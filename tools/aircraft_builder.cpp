@@ -1,0 +1,140 @@
+// Builds the 80 aircraft performance files from the aircraft source:
+//   aircraft_builder <source> <output directory>
+//   aircraft_builder --compare <source>                 (prints the fit tables)
+//   aircraft_builder --update-readme <source> <README>  (rewrites them in place)
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "aircraft_source.h"
+#include "core/perf_record.h"
+#include "fit_report.h"
+#include "perf_model.h"
+
+namespace {
+
+using acmodel::Aircraft;
+using acmodel::Band;
+
+constexpr int kAltitudes = (acmodel::kLastAlt - acmodel::kFirstAlt) / 1000 + 1;
+constexpr int kRpms = (acmodel::kLastRpm - acmodel::kFirstRpm) / 100 + 1;
+constexpr int kMps = acmodel::kLastMp - acmodel::kFirstMp + 1;
+
+// Record numbers (from 1) as the planner addresses them.
+long normal_record(int alt, int rpm) {
+    return rpm / 100 + alt / 100 - 39;
+}
+long hp_record(int alt, int rpm, int mp) {
+    return 1 + 200L * (alt / 1000 - 2) + 25L * ((rpm - 2000) / 100) + (mp - 16);
+}
+
+void put(std::vector<unsigned char>& buf, long n, const fltdata& r) {
+    encode_record(r, buf.data() + (n - 1) * static_cast<long>(kRecordSize));
+}
+
+std::vector<unsigned char> band_file(const Aircraft& ac, Band band) {
+    const long records = ac.uses_mp ? 200L * kAltitudes : 10L * kAltitudes;
+    std::vector<unsigned char> buf(static_cast<std::size_t>(records) * kRecordSize, 0);
+    for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+        for (int rpm = acmodel::kFirstRpm; rpm <= acmodel::kLastRpm; rpm += 100) {
+            if (!ac.uses_mp) {
+                put(buf, normal_record(alt, rpm), acmodel::cruise_record(ac, band, alt, rpm, 0));
+                continue;
+            }
+            for (int mp = acmodel::kFirstMp; mp <= acmodel::kLastMp; ++mp)
+                put(buf, hp_record(alt, rpm, mp), acmodel::cruise_record(ac, band, alt, rpm, mp));
+        }
+    }
+    return buf;
+}
+
+bool default_file(const Aircraft& ac, std::vector<unsigned char>* buf) {
+    buf->assign(kAltitudes * kRecordSize, 0);
+    for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+        fltdata r{};
+        if (!acmodel::default_record_for(ac, alt, &r)) {
+            std::fprintf(stderr, "%s: no flyable setting at %d ft\n", ac.name.c_str(), alt);
+            return false;
+        }
+        put(*buf, alt / 1000 - 1, r);
+    }
+    return true;
+}
+
+// Written beside the target and renamed over it, so a failed run leaves the old file.
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+    const std::string tmp = path + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "cannot create %s\n", tmp.c_str());
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool load(const char* source, std::vector<Aircraft>* fleet) {
+    std::string error;
+    if (acmodel::load_aircraft(source, fleet, &error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+}
+
+int build(const char* source, const std::string& out_dir) {
+    std::vector<Aircraft> fleet;
+    if (!load(source, &fleet)) return 1;
+    const Band bands[3] = {Band::normal, Band::above, Band::below};
+    for (const Aircraft& ac : fleet) {
+        for (int i = 0; i < 3; ++i) {
+            if (!write_file(out_dir + "/" + ac.files[i], band_file(ac, bands[i]))) return 1;
+        }
+        std::vector<unsigned char> d;
+        if (!default_file(ac, &d) || !write_file(out_dir + "/" + ac.files[3], d)) return 1;
+    }
+    return 0;
+}
+
+int update_readme(const char* source, const char* readme) {
+    std::vector<Aircraft> fleet;
+    if (!load(source, &fleet)) return 1;
+    std::ifstream in(readme);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string old = text.str();
+    const std::size_t b = old.find(acmodel::kFitTableBegin);
+    const std::size_t e = old.find(acmodel::kFitTableEnd);
+    if (!in || b == std::string::npos || e == std::string::npos || e < b) {
+        std::fprintf(stderr, "%s: fit table markers not found\n", readme);
+        return 1;
+    }
+    const std::string updated = old.substr(0, b + std::strlen(acmodel::kFitTableBegin)) +
+                                acmodel::fit_markdown(fleet) + old.substr(e);
+    return write_file(readme, std::vector<unsigned char>(updated.begin(), updated.end())) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--compare") == 0) {
+        std::vector<Aircraft> fleet;
+        if (!load(argv[2], &fleet)) return 1;
+        std::fputs(acmodel::fit_markdown(fleet).c_str(), stdout);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--update-readme") == 0)
+        return update_readme(argv[2], argv[3]);
+    if (argc == 3 && argv[1][0] != '-') return build(argv[1], argv[2]);
+    std::fprintf(stderr,
+                 "usage: aircraft_builder <source> <output dir>\n"
+                 "       aircraft_builder --compare <source>\n"
+                 "       aircraft_builder --update-readme <source> <README.md>\n");
+    return 2;
+}
