@@ -1,5 +1,6 @@
 // The Flight Log window: its six buttons above a page larger than the
 // screen, where the calculated log is drawn.
+#include "core/calc.h"
 #include "core/flight_state.h"
 #include "kit/forms.h"
 #include "screens/operations.h"
@@ -30,7 +31,7 @@ int cont4(VcObject* obj) {
         vcPushButton(w, 0, 1, "  NEW  ", SaveData, b, "Start from beginning");
         vcPushButton(w, 0, 9, "  NAV  ", cont3, b, "Enter New Trip Data or Edit Trip Data");
         vcPushButton(w, 0, 17, " PRINT ", SaveLog, b, "Save or Print Flight Log");
-        vcPushButton(w, 0, 25, " CALC  ", calc_button, b, "Calculate the Flight Log");
+        vcPushButton(w, 0, 25, " CALC  ", Calc, b, "Calculate the Flight Log");
         vcPushButton(w, 2, 9, " Save Trip ", SaveTrip, b, "Save Trip segment info to File");
         vcPushButton(w, 2, 22, " Exit ", myEnd, b, "Quit program");
     }

@@ -21,7 +21,6 @@ int UpdateNavForm(VcObject* obj);
 // Flight Log window.
 int SaveLog(VcObject* obj);
 int SaveTrip(VcObject* obj);
-int calc_button(VcObject* obj);
 
 // Builders of the windows' objects.
 void build_performance_form(VcWindow* w);
