@@ -1,0 +1,354 @@
+// CALC from start to end on the headless backend: the calculation with its
+// dialogs, help-line messages, diskette check and log, over small data files
+// written into a scratch directory.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/calc.h"
+#include "core/flight_state.h"
+#include "core/perf_record.h"
+#include "kit_fixture.h"
+#include "platform/drive.h"
+#include "platform/speaker.h"
+#include "screens/screens.h"
+
+namespace {
+
+constexpr const char* kAborted =
+    "Program Aborted! - Press any key to reset then Exit to try again ! ";
+constexpr const char* kAbortedShort = "Program Aborted! - Press any key! ";
+
+// Keeps every screen shown, and the screen at each wait for input.
+class RecordingBackend : public HeadlessBackend {
+   public:
+    void present(const ScreenBuffer& s) override {
+        HeadlessBackend::present(s);
+        shows.push_back(s);
+    }
+    InputEvent wait_event(int timeout_ms) override {
+        waits.push_back(screen);
+        return HeadlessBackend::wait_event(timeout_ms);
+    }
+    std::vector<ScreenBuffer> shows, waits;
+};
+
+std::string row_of(const ScreenBuffer& s, int row) {
+    std::string out;
+    for (int c = 0; c < kScreenCols; ++c) out += static_cast<char>(s.at(row, c).ch);
+    return out;
+}
+
+// Which dialog a screen shows, by a text only that dialog has.
+std::string dialog_on(const ScreenBuffer& s) {
+    static const std::pair<const char*, const char*> marks[] = {
+        {"MANIFOLD PRESSURE", "no_mp"},
+        {"AIRCRAFT SELECTION", "no_airp"},
+        {"MAGNETIC COURSE / WIND SELECTION", "course_err"},
+        {"CRUISE ALTITUDE ERROR", "AltitudeError"},
+        {"ELEVATION ERROR", "ElevationError"},
+        {"AN AIRCRAFT SEGMENT WAS SKIPPED!", "no_data"},
+        {"INCORRECT VALUE FOR MILAGE IN SEGMENT!", "BadMilage"},
+        {"are CORRUPT \\ MISSING \\ DON'T EXIST!", "file_error"},
+        {"Notice!", "ReadyDrive"},
+    };
+    for (int r = 0; r < kScreenRows - 1; ++r) {
+        const std::string row = row_of(s, r);
+        for (const auto& [text, name] : marks)
+            if (row.find(text) != std::string::npos) return name;
+    }
+    return "none";
+}
+
+void write_file(const char* name, int count, const fltdata& fill,
+                const std::map<int, fltdata>& records = {}) {
+    std::FILE* f = std::fopen(name, "wb");
+    ASSERT_NE(f, nullptr) << name;
+    for (int n = 1; n <= count; ++n) {
+        auto it = records.find(n);
+        unsigned char buf[kRecordSize];
+        encode_record(it == records.end() ? fill : it->second, buf);
+        std::fwrite(buf, 1, kRecordSize, f);
+    }
+    std::fclose(f);
+}
+
+fltdata record(int16_t tas, double fc, int16_t rc, int16_t cs, int16_t bhp) {
+    fltdata r{};
+    r.tas = tas;
+    r.fc = fc;
+    r.rc = rc;
+    r.cs = cs;
+    r.bhp = bhp;
+    return r;
+}
+
+const fltdata kCruise = record(110, 8.0, 700, 75, 65);
+
+// Cessna 172 at 2400 rpm, 5000 ft; 60 °F at departure, 40 °F at cruise (the
+// N file both times); departure record 5, cruise record 35, default records
+// 1 (departure) and 4 (cruise).
+class CalcScreenTest : public KitTest {
+   protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        vcSetBackend(&rec);
+        platform::speaker_set_wait_ms(0);
+
+        char tmpl[] = "/tmp/corvalo-calc-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+
+        reset_flight_state(fs);
+        vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
+        vcStatSay("CALC", 0x1F);
+        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Flight Log ", 0x300, 50,
+                             90, vcColorFromID(1), kFlightLogWin, nullptr);
+        for (int r = 0; r < 50; ++r) vcAtSayX(fs.win, r, 0, std::string(90, 'X').c_str(), 0x0E);
+
+        fs.num1 = 2;   // CESSNA 172
+        fs.num2 = 5;   // 2400
+        fs.num3 = 1;   // 0
+        fs.num4 = 4;   // 5000
+        fs.num5 = 9;   // 60
+        fs.num6 = 7;   // 40
+        fs.num9 = 95;  // 29.92
+        fs.depart_elev = 500;
+        fs.arriv_elev = 500;
+        segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
+        for (const char* f : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"})
+            write_file(f, 120, kCruise);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        platform::speaker_set_wait_ms(-1);
+        platform::set_drive_services(nullptr);
+        fs.win = nullptr;
+        KitTest::TearDown();
+    }
+
+    static void segment(int i, const char* name, int16_t nm, int16_t mc, int16_t wd, int16_t ws) {
+        nav& s = fs.segment[i];
+        std::memset(s.name, 0, sizeof s.name);
+        std::strncpy(s.name, name, sizeof s.name - 1);
+        s.distc = nm;
+        s.magnetic_crs = mc;
+        s.wind_dir = wd;
+        s.wind_spd = ws;
+    }
+
+    // Runs CALC with one key for each dialog expected; answers the dialogs raised.
+    std::vector<std::string> calc(int keys) {
+        rec.waits.clear();
+        rec.shows.clear();
+        rec.input.clear();
+        for (int k = 0; k < keys; ++k) rec.key(' ');
+        EXPECT_EQ(Calc(nullptr), 0);
+        EXPECT_TRUE(rec.input.empty()) << rec.input.size() << " keys left";
+        std::vector<std::string> raised;
+        for (const ScreenBuffer& s : rec.waits) raised.push_back(dialog_on(s));
+        return raised;
+    }
+
+    std::string page(int row, int col, int len) const {
+        std::string s;
+        for (int c = col; c < col + len; ++c) s += static_cast<char>(fs.win->cell(row, c).ch);
+        return s;
+    }
+    bool log_blank() const {
+        for (int r = 3; r <= 47; ++r)
+            if (page(r, 0, 90) != std::string(90, ' ')) return false;
+        return true;
+    }
+    std::string help() { return text(24); }
+    static std::string help_line(const char* msg) {
+        return msg + std::string(80 - std::strlen(msg), ' ');
+    }
+
+    RecordingBackend rec;
+    std::filesystem::path dir_, old_;
+};
+
+using Raised = std::vector<std::string>;
+
+TEST_F(CalcScreenTest, SuccessfulCalculationDrawsTheLog) {
+    EXPECT_EQ(calc(0), Raised{});
+    EXPECT_EQ(fs.r, 0);
+    EXPECT_EQ(fs.calcounter, 1);
+    EXPECT_EQ(rec.bells, 0);
+    EXPECT_EQ(page(3, 0, 9), " SEGMENT ");
+    EXPECT_EQ(page(5, 0, 12), "KJOT TO KTOK");
+    // 100 NM at 110 kt without wind: 54 minutes, 7.2 of fuel.
+    EXPECT_EQ(page(5, 27, 47), "100      90   0   0  0  90 110   :54        7.2");
+    EXPECT_EQ(page(7, 16, 10), "TOTALS ->>");
+    EXPECT_EQ(page(9, 1, 10), "CESSNA 172");
+    EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));  // no default data
+    EXPECT_EQ(help(), help_line("CALC"));
+    // Page row 5 is screen row 7.
+    EXPECT_EQ(text(7, 1, 12), "KJOT TO KTOK");
+}
+
+TEST_F(CalcScreenTest, ManifoldPressureMissingOnTheFirstCalculation) {
+    fs.num1 = 3;  // CESSNA 172RG: needs a manifold pressure; 0 is chosen
+    EXPECT_EQ(calc(2), (Raised{"no_mp", "file_error"}));
+    EXPECT_EQ(rec.bells, 2);
+    EXPECT_EQ(fs.r, 1);
+    EXPECT_TRUE(log_blank());
+    EXPECT_EQ(help(), help_line(kAborted));
+    // Both windows are gone.
+    EXPECT_EQ(dialog_on(screen()), "none");
+
+    // Between the two, the missing file was named on the help line in 0x9F.
+    bool named = false;
+    for (const ScreenBuffer& s : rec.shows)
+        if (row_of(s, 24) == help_line("can't open normal takeoff file") &&
+            s.at(24, 0).attr == 0x9F && dialog_on(s) == "none")
+            named = true;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(CalcScreenTest, ManifoldPressureNotAllowed) {
+    fs.num3 = 2;  // 16 inHg on an aircraft without the gauge
+    EXPECT_EQ(calc(2), (Raised{"no_airp", "file_error"}));
+    EXPECT_EQ(help(), help_line(kAborted));
+}
+
+TEST_F(CalcScreenTest, RouteErrors) {
+    struct Case {
+        const char* name;
+        void (*route)();
+        Raised raised;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"nothing entered", [] { segment(0, "", 0, 0, 0, 0); }, {"no_data"}, kAbortedShort},
+        {"skipped segment",
+         [] {
+             segment(1, "", 0, 0, 0, 0);
+             segment(2, "B", 50, 90, 0, 0);
+         },
+         {"no_data"},
+         kAbortedShort},
+        {"course without distance",
+         [] { segment(1, "B", 0, 90, 0, 0); },
+         {"BadMilage"},
+         kAbortedShort},
+        {"first segment without distance",
+         [] { segment(0, "A", -5, 0, 0, 0); },
+         {"no_data"},
+         kAbortedShort},
+        {"two bad courses",
+         [] {
+             segment(0, "A", 100, 0, 0, 0);
+             segment(1, "B", 100, 0, 0, 0);
+         },
+         {"course_err", "course_err"},
+         kAborted},
+        {"negative wind speed", [] { segment(0, "A", 100, 90, 0, -3); }, {"course_err"}, kAborted},
+        {"route too short for the climb and descent",
+         [] { segment(0, "A", 10, 90, 0, 0); },
+         {"AltitudeError"},
+         kAborted},
+        {"arrival above the cruise altitude",
+         [] { fs.arriv_elev = 6000; },
+         {"ElevationError"},
+         kAborted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
+        for (int i = 1; i < kRouteRows; ++i) segment(i, "", 0, 0, 0, 0);
+        fs.arriv_elev = 500;
+        for (int r = 3; r < 48; ++r) vcAtSayX(fs.win, r, 0, "X", 0x0E);
+        c.route();
+        const int bells = rec.bells;
+        EXPECT_EQ(calc(static_cast<int>(c.raised.size())), c.raised);
+        EXPECT_EQ(rec.bells - bells, static_cast<int>(c.raised.size()));
+        EXPECT_EQ(fs.r, 1);
+        EXPECT_TRUE(log_blank());
+        EXPECT_EQ(help(), help_line(c.help));
+    }
+}
+
+TEST_F(CalcScreenTest, MissingDataFiles) {
+    struct Case {
+        const char* missing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"n172pf.dat", "can't open normal takeoff file"},
+        {"c172d.dat", "can't open default file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        std::filesystem::remove(c.missing);
+        EXPECT_EQ(calc(1), Raised{"file_error"});
+        EXPECT_EQ(help(), help_line(kAborted));
+        bool named = false;
+        for (const ScreenBuffer& s : rec.shows) named |= row_of(s, 24) == help_line(c.message);
+        EXPECT_TRUE(named);
+        write_file(c.missing, 120, kCruise);
+    }
+}
+
+TEST_F(CalcScreenTest, CruiseFileMissingAfterTheDeparture) {
+    // Departure from the N file, cruise in the cold band (B file), which is missing.
+    fs.num6 = 1;  // -20 °F at cruise
+    std::filesystem::remove("b172pf.dat");
+    EXPECT_EQ(calc(1), Raised{"file_error"});
+    bool named = false;
+    for (const ScreenBuffer& s : rec.shows)
+        named |= row_of(s, 24) == help_line("can't open Normal Cruise file");
+    EXPECT_TRUE(named);
+}
+
+TEST_F(CalcScreenTest, DisketteNotReadyStopsSilently) {
+    static const platform::DriveServices drive_b{
+        [] { return 2; }, [](int, unsigned char*) -> uint8_t { return 0x80; }};
+    platform::set_drive_services(&drive_b);
+    EXPECT_EQ(calc(1), Raised{"ReadyDrive"});
+    EXPECT_EQ(rec.bells, 0);
+    EXPECT_EQ(fs.r, 0);
+    EXPECT_EQ(page(5, 0, 1), "X");  // the log area as it was
+    EXPECT_EQ(help(), help_line("Disk verification required!"));
+}
+
+TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
+    write_file("n172pf.dat", 120, kCruise, {{5, record(0, 0, 0, 0, 0)}});
+    write_file("c172d.dat", 120, record(100, 7.0, 600, 70, 60));
+    EXPECT_EQ(calc(0), Raised{});
+    EXPECT_EQ(fs.climbdefault, 1);
+    EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
+    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x89);
+    EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
+    EXPECT_EQ(page(19, 1, 10), "  600  dep");  // departure rate of climb from the default
+
+    write_file("n172pf.dat", 120, kCruise, {{35, record(0, 0, 0, 0, 0)}});
+    EXPECT_EQ(calc(0), Raised{});
+    EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
+    EXPECT_EQ(page(1, 36, 25), "Default Cruise Data Used!");
+
+    write_file("n172pf.dat", 120, kCruise);
+    EXPECT_EQ(calc(0), Raised{});
+    EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
+    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x00);
+    EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
+}
+
+TEST_F(CalcScreenTest, CalculatingAgainGivesTheSameLog) {
+    calc(0);
+    std::vector<Cell> first = fs.win->page;
+    calc(0);
+    EXPECT_TRUE(first == fs.win->page);
+}
+
+}  // namespace
