@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/trunc.h"
+
 namespace acmodel {
 
 namespace {
@@ -148,7 +150,7 @@ class Parser {
         if (key == "engines") {
             double n = 0;
             if (t.size() != 2 || !number(t[1], &n) || (n != 1 && n != 2)) return bad("engines 1|2");
-            ac.engines = static_cast<int>(n);
+            ac.engines = corvalo::trunc16(n);
             return true;
         }
         if (key == "hp") return figure(t, &ac.rated_hp);
@@ -213,7 +215,7 @@ class Parser {
         if (key == "cruise_rpm") {
             double r = 0;
             if (t.size() != 2 || !number(t[1], &r)) return bad("cruise_rpm <rpm>");
-            ac.cruise_rpm = static_cast<int>(r);
+            ac.cruise_rpm = corvalo::trunc16(r);
             return true;
         }
         if (key == "cruise") {
