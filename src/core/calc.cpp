@@ -60,8 +60,6 @@ bool total_distance_sound() {
     return fs.totaldistance > 0 && sum == fs.totaldistance;
 }
 
-}  // namespace
-
 void clear_results() {
     fs.totaltime = 0;
     fs.totalfuel = 0;
@@ -158,6 +156,8 @@ void remaining() {
         fs.rem_minutes[i] = static_cast<float>(trunc16(fs.rem_time) % 60);
     }
 }
+
+}  // namespace
 
 int Calc(VcObject* /*obj*/) {
     fs.r = 0;

@@ -8,12 +8,3 @@
 
 // Always 0; the button argument is not used.
 int Calc(VcObject* obj);
-
-// Single steps, in the order `Calc` runs them (useful on their own in tests).
-// Each returns false where the calculation stops.
-void clear_results();         // the values every calculation starts from
-void departure_atmosphere();  // pressure/density altitude, table altitude
-void cruise_atmosphere();     // the same at cruise altitude
-bool check_route();           // empty, skipped and distance-less segments
-bool climb_descent_fuel();    // climb, descent, climb fuel, altitude checks
-void remaining();             // distance and time left after each segment

@@ -20,13 +20,10 @@ TEST(Catalogue, NamesMatchTheFormListAndEachHasOneRule) {
     std::set<const CatalogueRow*> rows(std::begin(npa), std::end(npa));
     rows.insert(std::begin(hpa), std::end(hpa));
     EXPECT_EQ(rows.size(), 20u);
-    for (const CatalogueRow* row : npa)
-        EXPECT_TRUE(std::strcmp(row->name, "CESSNA 152") == 0 ||
-                    std::strcmp(row->name, "CESSNA 172") == 0 ||
-                    std::strncmp(row->name, "PIPER TOMAHAWK", 20) == 0 ||
-                    std::strcmp(row->name, "PIPER WARRIOR II") == 0 ||
-                    std::strcmp(row->name, "PIPER ARCHER") == 0)
-            << row->name;
+    std::set<std::string> without_mp;
+    for (const CatalogueRow* row : npa) without_mp.insert(row->name);
+    EXPECT_EQ(without_mp, (std::set<std::string>{"CESSNA 152", "CESSNA 172", "PIPER TOMAHAWK",
+                                                 "PIPER WARRIOR II", "PIPER ARCHER"}));
 }
 
 class PerformanceTable : public ::testing::Test {
