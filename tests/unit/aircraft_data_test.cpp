@@ -2,6 +2,7 @@
 // record reader and held against the catalogue, the model that made them and
 // the published figures the model was fitted to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,27 @@ TEST_F(AircraftData, HotDaysGiveLessPowerAndClimbColdDaysMore) {
     }
 }
 
+TEST_F(AircraftData, NoRecordAsksMoreThanTheEngineHas) {
+    // Standard pressure at 2000, 3000, ... 12000 ft, inHg.
+    const double ambient[11] = {27.82, 26.82, 25.84, 24.89, 23.98, 23.09,
+                                22.22, 21.39, 20.58, 19.79, 19.03};
+    for (const Aircraft& ac : fleet()) {
+        for (int band = 0; band < 3; ++band) {
+            for (const Entry& e : read_band_file(ac, band)) {
+                if (!record_valid(e.rec)) continue;
+                EXPECT_LE(e.rpm, ac.rated_rpm.value) << describe(ac, band, e);
+                EXPECT_GE(e.rec.bhp, 40) << describe(ac, band, e);
+                EXPECT_LE(e.rec.bhp, 100) << describe(ac, band, e);
+                if (ac.turbo) {
+                    EXPECT_LE(e.mp, ac.max_mp) << describe(ac, band, e);
+                } else if (ac.uses_mp) {
+                    EXPECT_LT(e.mp, ambient[(e.alt - 2000) / 1000]) << describe(ac, band, e);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AircraftData, CommonDepartureSettingsNeedNoDefaults) {
     // The departure record is read at 2400 rpm with the cruise manifold pressure:
     // for the usual cruise pressures it should be one the aircraft can fly.
@@ -329,6 +351,61 @@ TEST_F(AircraftData, FiguresMatchThoseTheModelWasFittedTo) {
         }
     }
     EXPECT_GT(published, 40);
+}
+
+// A small source of one type, and what each fault in it must be reported as.
+TEST(AircraftSource, RejectsFaultySourcesWithTheirLine) {
+    const std::string good =
+        "[TEST]\n"
+        "files n.dat a.dat b.dat d.dat\n"
+        "manifold required\n"
+        "engines 1\n"
+        "hp 200 S1\n"
+        "rpm 2700 S1\n"
+        "induction normal\n"
+        "propeller constant\n"
+        "induced 0.15\n"
+        "roc 800 S1\n"
+        "ceiling 16000 S1\n"
+        "vy 80 est\n"
+        "cruise 7500 0 75 140 10.0 S1   # comment\n"
+        "source S1 http://example.org/a#b\n";
+    struct Case {
+        const char* replace;  // a line of `good`...
+        const char* with;     // ...and what stands there instead
+        const char* error;    // expected in the message ("" loads)
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"vy 80 est", "vy 80 S7", "source S7 is not listed"},
+        {"hp 200 S1", "hp 200", ":5: hp <value> <source>"},
+        {"induced 0.15", "wingspan 36", ":9: unknown key 'wingspan'"},
+        {"propeller constant", "propeller fixed", "manifold pressure goes with"},
+        {"induction normal", "induction turbo 38 18000 est", "ceiling below critical altitude"},
+        {"cruise 7500 0 75 140 10.0 S1", "cruise 7500 0 75 - - S1", "no speed point"},
+        {"[TEST]", "TEST]", ":1: statement before the first [aircraft]"},
+    };
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("corvalo_aircraft_source_" + std::to_string(getpid()) + ".txt");
+    for (const Case& c : cases) {
+        std::string text = good;
+        if (*c.replace) text.replace(text.find(c.replace), std::strlen(c.replace), c.with);
+        std::ofstream(path) << text;
+        std::vector<Aircraft> f;
+        std::string error;
+        const bool ok = acmodel::load_aircraft(path.string(), &f, &error);
+        if (!*c.error) {
+            EXPECT_TRUE(ok) << error;
+            ASSERT_EQ(f.size(), 1u);
+            EXPECT_EQ(f[0].name, "TEST");
+            EXPECT_EQ(f[0].files[3], "d.dat");
+        } else {
+            EXPECT_FALSE(ok) << c.with;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(AircraftData, ReadmeShowsTheCurrentFitTable) {
