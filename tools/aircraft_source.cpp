@@ -1,6 +1,7 @@
 #include "aircraft_source.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -47,7 +48,7 @@ bool number(const std::string& s, double* out) {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size()) return false;
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
@@ -87,6 +88,12 @@ class Parser {
             }
         }
         for (Aircraft& ac : *fleet_) {
+            for (const std::string& file : ac.files) {
+                if (file.empty() || file.find('/') != std::string::npos) {
+                    *error_ = ac.name + ": files <N> <A> <B> <D> missing or not bare names";
+                    return false;
+                }
+            }
             if (!fit(ac, error_)) return false;
         }
         return true;

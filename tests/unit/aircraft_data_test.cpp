@@ -384,6 +384,8 @@ TEST(AircraftSource, RejectsFaultySourcesWithTheirLine) {
         {"induction normal", "induction turbo 38 18000 est", "ceiling below critical altitude"},
         {"cruise 7500 0 75 140 10.0 S1", "cruise 7500 0 75 - - S1", "no speed point"},
         {"[TEST]", "TEST]", ":1: statement before the first [aircraft]"},
+        {"files n.dat a.dat b.dat d.dat", "manifold required", "files <N> <A> <B> <D> missing"},
+        {"hp 200 S1", "hp nan S1", ":5: hp <value> <source>"},
     };
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
