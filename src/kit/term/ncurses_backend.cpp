@@ -242,6 +242,8 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
     }
     shown_ = screen;
     have_shown_ = true;
+    // With no cursor to show, curses need not move it back after each update.
+    leaveok(stdscr, screen.cursor_visible ? FALSE : TRUE);
     if (screen.cursor_visible) move(screen.cursor_row, screen.cursor_col);
     set_cursor(screen.cursor_visible);
     wnoutrefresh(stdscr);
