@@ -56,35 +56,20 @@ int index_of(VcWindow* win, VcObject* obj) {
     return -1;
 }
 
-// A mouse message on a window's own border: the scroll bars.
+// A press on a scroll bar: an arrow moves the view by one, the track beside
+// the thumb by one interior size towards the press.
+int scroll_step(const ScrollBar& b, int at) {
+    if (at == b.first) return -1;
+    if (at == b.last) return 1;
+    return at < b.thumb ? -b.step : at > b.thumb ? b.step : 0;
+}
+
 void scroll_by_mouse(VcWindow* w, int row, int col) {
-    if (!w->border->width) return;
-    int page_step_r = w->interior_rows(), page_step_c = w->interior_cols();
-    if ((w->flags & VC_WF_VSCROLL) && col == w->right && row > w->top && row < w->bottom) {
-        int first = w->top + 1, last = w->bottom - 1;
-        int track = last - first - 1;
-        int max_view = w->page_rows - w->interior_rows();
-        int thumb =
-            first + 1 + (track <= 1 || max_view <= 0 ? 0 : w->view_row * (track - 1) / max_view);
-        int dr = row == first  ? -1
-                 : row == last ? 1
-                 : row < thumb ? -page_step_r
-                 : row > thumb ? page_step_r
-                               : 0;
-        vcWinScroll(w, w->view_row + dr, w->view_col);
-    } else if ((w->flags & VC_WF_HSCROLL) && row == w->bottom && col > w->left && col < w->right) {
-        int first = w->left + 1, last = w->right - 1;
-        int track = last - first - 1;
-        int max_view = w->page_cols - w->interior_cols();
-        int thumb =
-            first + 1 + (track <= 1 || max_view <= 0 ? 0 : w->view_col * (track - 1) / max_view);
-        int dc = col == first  ? -1
-                 : col == last ? 1
-                 : col < thumb ? -page_step_c
-                 : col > thumb ? page_step_c
-                               : 0;
-        vcWinScroll(w, w->view_row, w->view_col + dc);
-    }
+    ScrollBar b;
+    if (kit_scrollbar(w, true, &b) && col == w->right && row >= b.first && row <= b.last)
+        vcWinScroll(w, w->view_row + scroll_step(b, row), w->view_col);
+    else if (kit_scrollbar(w, false, &b) && row == w->bottom && col >= b.first && col <= b.last)
+        vcWinScroll(w, w->view_row, w->view_col + scroll_step(b, col));
 }
 
 VcElement* target_at(int row, int col) {

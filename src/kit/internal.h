@@ -41,3 +41,12 @@ VcWindow* kit_window_at(int row, int col);
 // Removes windows from the stack that are about to be destroyed.
 void kit_forget(VcWindow* win);
 void kit_draw_scrollbars(VcWindow* win);
+
+// One scroll bar of a window: its arrows at `first` and `last` (screen
+// positions along the bar), the track between them and the thumb in it.
+struct ScrollBar {
+    int first, last, thumb;
+    int step;  // how far a click on the track moves the view: one interior size
+};
+// The vertical (or horizontal) bar of `w`; false when it has none.
+bool kit_scrollbar(const VcWindow* w, bool vertical, ScrollBar* bar);

@@ -47,12 +47,6 @@ void put(int row, int col, uint8_t ch, uint8_t attr) {
 constexpr uint8_t kUp = 0x1E, kDown = 0x1F, kLeftArrow = 0x11, kRightArrow = 0x10;
 constexpr uint8_t kTrack = 0xB0, kThumb = 0xDB;
 
-int thumb_offset(int track, int view, int page, int shown) {
-    int max_view = page - shown;
-    if (track <= 1 || max_view <= 0) return 0;
-    return view * (track - 1) / max_view;
-}
-
 void draw_window(VcWindow* w) {
     const VcScheme* s = w->scheme;
     if (w->border->width) {
@@ -121,25 +115,32 @@ void place_cursor() {
 
 }  // namespace
 
+bool kit_scrollbar(const VcWindow* w, bool vertical, ScrollBar* bar) {
+    if (!w->border->width || !(w->flags & (vertical ? VC_WF_VSCROLL : VC_WF_HSCROLL))) return false;
+    bar->first = vertical ? w->top + 1 : w->left + 1;
+    bar->last = vertical ? w->bottom - 1 : w->right - 1;
+    bar->step = vertical ? w->interior_rows() : w->interior_cols();
+    int track = bar->last - bar->first - 1;
+    int view = vertical ? w->view_row : w->view_col;
+    int max_view = (vertical ? w->page_rows : w->page_cols) - bar->step;
+    bar->thumb = bar->first + 1 + (track <= 1 || max_view <= 0 ? 0 : view * (track - 1) / max_view);
+    return true;
+}
+
 void kit_draw_scrollbars(VcWindow* w) {
-    const VcScheme* s = w->scheme;
-    if (w->flags & VC_WF_VSCROLL) {
-        int col = w->right, first = w->top + 1, last = w->bottom - 1;
-        put(first, col, kUp, s->border);
-        put(last, col, kDown, s->border);
-        int track = last - first - 1;
-        int thumb = thumb_offset(track, w->view_row, w->page_rows, w->interior_rows());
-        for (int i = 0; i < track; ++i)
-            put(first + 1 + i, col, i == thumb ? kThumb : kTrack, s->border);
+    const uint8_t a = w->scheme->border;
+    ScrollBar b;
+    if (kit_scrollbar(w, true, &b)) {
+        put(b.first, w->right, kUp, a);
+        put(b.last, w->right, kDown, a);
+        for (int r = b.first + 1; r < b.last; ++r)
+            put(r, w->right, r == b.thumb ? kThumb : kTrack, a);
     }
-    if (w->flags & VC_WF_HSCROLL) {
-        int row = w->bottom, first = w->left + 1, last = w->right - 1;
-        put(row, first, kLeftArrow, s->border);
-        put(row, last, kRightArrow, s->border);
-        int track = last - first - 1;
-        int thumb = thumb_offset(track, w->view_col, w->page_cols, w->interior_cols());
-        for (int i = 0; i < track; ++i)
-            put(row, first + 1 + i, i == thumb ? kThumb : kTrack, s->border);
+    if (kit_scrollbar(w, false, &b)) {
+        put(w->bottom, b.first, kLeftArrow, a);
+        put(w->bottom, b.last, kRightArrow, a);
+        for (int c = b.first + 1; c < b.last; ++c)
+            put(w->bottom, c, c == b.thumb ? kThumb : kTrack, a);
     }
 }
 
