@@ -111,3 +111,41 @@ TEST_F(KitWindow, ClockRewrittenWhenTheSecondChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses on the scroll bars of a window the size of the Flight Log window.
+TEST_F(KitWindow, ScrollBarsMoveTheViewByPressAndStayOnThePage) {
+    VcWindow* w = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
+                              VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), 103,
+                              nullptr);
+    struct Press {
+        int row, col;
+        int view_row, view_col;  // afterwards
+    } presses[] = {
+        {2, 79, 0, 0},    // up arrow at the top: nothing to do
+        {22, 79, 1, 0},   // down arrow: one row
+        {21, 79, 22, 0},  // track below the thumb: one interior height
+        {21, 79, 29, 0},  // the page ends at row 50: 29 is the last view
+        {22, 79, 29, 0},
+        {3, 79, 8, 0},  // track above the thumb: a page back
+        {2, 79, 7, 0},
+        {23, 78, 7, 1},   // right arrow: one column
+        {23, 70, 7, 12},  // track right of the thumb: at most to the page's edge
+        {23, 1, 7, 11},   // left arrow
+        {23, 5, 7, 0},    // track left of the thumb
+    };
+    for (const auto& p : presses) {
+        backend.mouse(VC_MOUSE_PRESS, p.row, p.col);
+        backend.mouse(VC_MOUSE_RELEASE, p.row, p.col);
+        vcProcessEvents();
+        EXPECT_EQ(w->view_row, p.view_row) << p.row << "," << p.col;
+        EXPECT_EQ(w->view_col, p.view_col) << p.row << "," << p.col;
+    }
+    // A double click on an arrow moves by one as well.
+    backend.mouse(VC_MOUSE_DOUBLE, 22, 79);
+    vcProcessEvents();
+    EXPECT_EQ(w->view_row, 8);
+}
+
+}  // namespace
