@@ -116,6 +116,7 @@ TEST_F(FlightLog, DoneShowsTheSixButtonsOnAnEmptyPageWithTheFocusOnNew) {
     // The view starts at the top left: the thumbs at the start of their tracks.
     EXPECT_EQ(thumb_row(t()), kUpRow + 1);
     EXPECT_EQ(thumb_col(t()), kLeftCol + 1);
+    EXPECT_FALSE(t().cursor_visible());
 }
 
 TEST_F(FlightLog, TabVisitsTheSixButtonsAndWraps) {

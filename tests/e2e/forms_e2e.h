@@ -101,11 +101,11 @@ inline std::string help_text(const Terminal& t) {
     return t.row_text(kHelpRow);
 }
 
-// The help line shows exactly `text` (blanks after it) in 0x1F.
-inline bool help_shows(const Terminal& t, std::string_view text) {
+// The help line shows exactly `text` (blanks after it) in `attr`.
+inline bool help_shows(const Terminal& t, std::string_view text, int attr = kHelpAttr) {
     std::string want(text);
     want.resize(80, ' ');
-    return t.row_text(kHelpRow) == want && run_in(t, kHelpRow, 0, 80, kHelpAttr);
+    return t.row_text(kHelpRow) == want && run_in(t, kHelpRow, 0, 80, attr);
 }
 
 // The focus is on `o` and its status text is on the help line.

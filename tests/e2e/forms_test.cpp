@@ -194,6 +194,25 @@ TEST_F(PerformanceForm, ShiftTabVisitsThemBackwardsAndWraps) {
     walk_tab_order(t(), performance_objects(), kShift);
 }
 
+// A button is pressed by a release on it: a press that ends elsewhere only focuses it.
+TEST_F(PerformanceForm, PressOnAButtonReleasedElsewhereOnlyFocusesIt) {
+    const FormObject& cont = perf(kContinue);
+    t().mouse_press(cont.at.row, cont.at.col + 3);
+    ASSERT_TRUE(EventuallyFocused(t(), cont));
+    const At blank = perf_at(17, 54);  // an empty interior cell of the form
+    t().mouse_release(blank.row, blank.col);
+    t().settle();
+    // Still on the form: the next key goes to the Exit button, no worksheet was opened.
+    t().key(Key::Tab);
+    EXPECT_TRUE(EventuallyFocused(t(), perf(kPerfExit)));
+    EXPECT_NE(t().text(2, 23, 19), " Navigational Data ");
+    EXPECT_EQ(t().bells(), 0);
+
+    // Press and release on it: the worksheet opens.
+    slow_click(cont.at.row, cont.at.col + 3);
+    EXPECT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
+}
+
 // ---- list highlights
 
 struct ListStep {
@@ -378,6 +397,7 @@ const std::vector<EditCase> kTripNameCases = {
 TEST_F(PerformanceForm, TripNameEditing) {
     keys(Key::Tab, kTripName);
     ASSERT_TRUE(EventuallyFocused(t(), perf(kTripName)));
+    EXPECT_FALSE(t().cursor_visible());  // this window never shows the text cursor
     run_edit_cases(t(), kTripName, kTripNameCases);
 }
 

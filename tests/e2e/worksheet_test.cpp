@@ -33,10 +33,11 @@ bool flight_log_on_screen(const Terminal& t) {
            t.cell_char(1, 0) == U'┌' || t.cell_char(12, 79) != kBackChar;
 }
 
-// Where neither of the two other windows nor a shadow reaches, the background shows.
+// Where neither of the two other windows nor the Performance Data window's shadow reaches,
+// the background shows (the worksheet has no shadow of its own).
 bool background_shows_beside_the_forms(const Terminal& t) {
     for (int r = 1; r <= 23; ++r)
-        for (int c = 63; c < 80; ++c)
+        for (int c = 62; c < 80; ++c)
             if (t.cell_char(r, c) != kBackChar || t.attr(r, c) != kBackAttr) return false;
     return true;
 }
@@ -69,6 +70,11 @@ TEST_F(Worksheet, ContinueShowsEightEmptyRowsWithTheFocusOnGetTrip) {
     }
     // The Performance Data window stays open behind it.
     EXPECT_EQ(t().text(1, 22, 18), " Performance Data ");
+    EXPECT_TRUE(background_shows_beside_the_forms(t())) << t().screen_text();
+    // This window shows the text cursor in its entry fields, unlike the other two windows.
+    t().key(Key::Tab);
+    ASSERT_TRUE(EventuallyFocused(t(), nav(nav_field(0, 0))));
+    EXPECT_TRUE(t().wait_until([&] { return t().cursor_visible(); }, kStepTimeout));
 }
 
 TEST_F(Worksheet, HeadingsAndTexts) {
@@ -229,6 +235,54 @@ TEST_F(Worksheet, NavNewContinueDoneFollowTheHideAndShowRule) {
     EXPECT_EQ(t().text(kLogTitle.row, kLogTitle.col, 12), " Flight Log ");
     for (int i = 1; i < static_cast<int>(flight_log_objects().size()); ++i)
         EXPECT_TRUE(Unfocused(t(), log_button(i)));
+}
+
+// UPpdate Form puts back what the worksheet's form stored when it last ended: what has been
+// typed since is not in the route yet.
+TEST_F(Worksheet, UpdateFormShowsWhatTheLastFormEndStored) {
+    ASSERT_NO_FATAL_FAILURE(open_worksheet());
+    const FormObject& distance = nav(nav_field(0, 2));
+    const FormObject& speed = nav(nav_field(0, 4));
+    keys(Key::Tab, nav_field(0, 2));
+    ASSERT_TRUE(EventuallyFocused(t(), distance));
+    t().type("10");
+    keys(Key::Tab, 2);
+    ASSERT_TRUE(EventuallyFocused(t(), speed));
+    t().type("7");
+    ASSERT_NO_FATAL_FAILURE(press_after_tabs(nav(kDone), kDone - nav_field(0, 4)));
+    ASSERT_TRUE(EventuallyFocused(t(), log_button(kLogNew)));
+    ASSERT_NO_FATAL_FAILURE(press_after_tabs(log_button(kLogNav), 1));
+    ASSERT_TRUE(EventuallyFocused(t(), nav(kGetTrip)));
+
+    keys(Key::Tab, nav_field(0, 4));
+    ASSERT_TRUE(EventuallyFocused(t(), speed));
+    t().type("15");
+    ASSERT_TRUE(t().wait_for_text(speed.at.row, speed.at.col, "15"));
+    ASSERT_NO_FATAL_FAILURE(press_after_tabs(nav(kUpdate), kUpdate - nav_field(0, 4)));
+    EXPECT_TRUE(t().wait_until([&] { return help_shows(t(), "Finished", 0x1E); }, kStepTimeout))
+        << help_text(t());
+    EXPECT_TRUE(t().wait_for_text(speed.at.row, speed.at.col, " 7")) << t().screen_text();
+    EXPECT_EQ(shown(t(), distance), " 10");
+    EXPECT_EQ(shown(t(), nav(nav_field(0, 0))), std::string(30, ' '));
+    EXPECT_EQ(shown(t(), nav(nav_field(1, 2))), "  0");
+}
+
+TEST_F(Worksheet, UpdateFormWithAnEmptyFirstSegmentChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open_worksheet());
+    const FormObject& distance = nav(nav_field(1, 2));
+    keys(Key::Tab, nav_field(1, 2));
+    ASSERT_TRUE(EventuallyFocused(t(), distance));
+    t().type("25");
+    // Stored by DONE, so that a later segment holds data.
+    ASSERT_NO_FATAL_FAILURE(press_after_tabs(nav(kDone), kDone - nav_field(1, 2)));
+    ASSERT_TRUE(EventuallyFocused(t(), log_button(kLogNew)));
+    ASSERT_NO_FATAL_FAILURE(press_after_tabs(log_button(kLogNav), 1));
+    ASSERT_TRUE(EventuallyFocused(t(), nav(kGetTrip)));
+    ASSERT_NO_FATAL_FAILURE(press_after_tabs(nav(kUpdate), kUpdate));
+    EXPECT_TRUE(
+        t().wait_until([&] { return help_shows(t(), "Nothing to Update", 0x1E); }, kStepTimeout))
+        << help_text(t());
+    EXPECT_EQ(shown(t(), distance), " 25");
 }
 
 // NEW of the Flight Log window leads to the Performance Data form just the same.
