@@ -229,6 +229,25 @@ void PrintTo(const ListKeysCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+const char* key_name(Key k) {
+    switch (k) {
+        case Key::Up:
+            return "Up";
+        case Key::Down:
+            return "Down";
+        case Key::PgUp:
+            return "PgUp";
+        case Key::PgDn:
+            return "PgDn";
+        case Key::Home:
+            return "Home";
+        case Key::End:
+            return "End";
+        default:
+            return "other";
+    }
+}
+
 class ListKeys : public FormSession, public testing::WithParamInterface<ListKeysCase> {};
 
 TEST_P(ListKeys, MoveTheHighlightWithinTheList) {
@@ -237,8 +256,7 @@ TEST_P(ListKeys, MoveTheHighlightWithinTheList) {
     keys(Key::Tab, c.object);
     ASSERT_TRUE(EventuallyFocused(t(), perf(c.object)));
     for (const auto& s : c.steps) {
-        SCOPED_TRACE("then " + std::to_string(s.times) + " key(s) " +
-                     std::to_string(static_cast<int>(s.key)) + " to \"" +
+        SCOPED_TRACE("then " + std::to_string(s.times) + " x " + key_name(s.key) + " to \"" +
                      l.entries[static_cast<size_t>(s.want)] + "\"");
         keys(s.key, s.times);
         ASSERT_TRUE(EventuallyListShows(t(), l, s.want, true));
