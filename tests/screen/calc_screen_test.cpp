@@ -17,6 +17,7 @@
 #include "platform/drive.h"
 #include "platform/speaker.h"
 #include "screens/screens.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -65,30 +66,7 @@ std::string dialog_on(const ScreenBuffer& s) {
     return "none";
 }
 
-void write_file(const char* name, int count, const fltdata& fill,
-                const std::map<int, fltdata>& records = {}) {
-    std::FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr) << name;
-    for (int n = 1; n <= count; ++n) {
-        auto it = records.find(n);
-        unsigned char buf[kRecordSize];
-        encode_record(it == records.end() ? fill : it->second, buf);
-        std::fwrite(buf, 1, kRecordSize, f);
-    }
-    std::fclose(f);
-}
-
-fltdata record(int16_t tas, double fc, int16_t rc, int16_t cs, int16_t bhp) {
-    fltdata r{};
-    r.tas = tas;
-    r.fc = fc;
-    r.rc = rc;
-    r.cs = cs;
-    r.bhp = bhp;
-    return r;
-}
-
-const fltdata kCruise = record(110, 8.0, 700, 75, 65);
+const fltdata kCruise = make_record(110, 8.0, 700, 75, 65);
 
 // Cessna 172 at 2400 rpm, 5000 ft; 60 °F at departure, 40 °F at cruise (the
 // N file both times); departure record 5, cruise record 35, default records
@@ -100,12 +78,7 @@ class CalcScreenTest : public KitTest {
         vcSetBackend(&rec);
         platform::speaker_set_wait_ms(0);
 
-        char tmpl[] = "/tmp/corvalo-calc-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-
+        dir_ = std::make_unique<ScratchDir>();
         reset_flight_state(fs);
         vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
         vcStatSay("CALC", 0x1F);
@@ -122,28 +95,16 @@ class CalcScreenTest : public KitTest {
         fs.num9 = 95;  // 29.92
         fs.depart_elev = 500;
         fs.arriv_elev = 500;
-        segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
+        set_segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
         for (const char* f : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"})
-            write_file(f, 120, kCruise);
+            write_data_file(f, 120, kCruise);
     }
     void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        dir_.reset();
         platform::speaker_set_wait_ms(-1);
         platform::set_drive_services(nullptr);
         fs.win = nullptr;
         KitTest::TearDown();
-    }
-
-    static void segment(int i, const char* name, int16_t nm, int16_t mc, int16_t wd, int16_t ws) {
-        nav& s = fs.segment[i];
-        std::memset(s.name, 0, sizeof s.name);
-        std::strncpy(s.name, name, sizeof s.name - 1);
-        s.distc = nm;
-        s.magnetic_crs = mc;
-        s.wind_dir = wd;
-        s.wind_spd = ws;
     }
 
     // Runs CALC with one key for each dialog expected; answers the dialogs raised.
@@ -175,7 +136,7 @@ class CalcScreenTest : public KitTest {
     }
 
     RecordingBackend rec;
-    std::filesystem::path dir_, old_;
+    std::unique_ptr<ScratchDir> dir_;
 };
 
 using Raised = std::vector<std::string>;
@@ -230,32 +191,35 @@ TEST_F(CalcScreenTest, RouteErrors) {
         const char* help;
     };
     const Case cases[] = {
-        {"nothing entered", [] { segment(0, "", 0, 0, 0, 0); }, {"no_data"}, kAbortedShort},
+        {"nothing entered", [] { set_segment(0, "", 0, 0, 0, 0); }, {"no_data"}, kAbortedShort},
         {"skipped segment",
          [] {
-             segment(1, "", 0, 0, 0, 0);
-             segment(2, "B", 50, 90, 0, 0);
+             set_segment(1, "", 0, 0, 0, 0);
+             set_segment(2, "B", 50, 90, 0, 0);
          },
          {"no_data"},
          kAbortedShort},
         {"course without distance",
-         [] { segment(1, "B", 0, 90, 0, 0); },
+         [] { set_segment(1, "B", 0, 90, 0, 0); },
          {"BadMilage"},
          kAbortedShort},
         {"first segment without distance",
-         [] { segment(0, "A", -5, 0, 0, 0); },
+         [] { set_segment(0, "A", -5, 0, 0, 0); },
          {"no_data"},
          kAbortedShort},
         {"two bad courses",
          [] {
-             segment(0, "A", 100, 0, 0, 0);
-             segment(1, "B", 100, 0, 0, 0);
+             set_segment(0, "A", 100, 0, 0, 0);
+             set_segment(1, "B", 100, 0, 0, 0);
          },
          {"course_err", "course_err"},
          kAborted},
-        {"negative wind speed", [] { segment(0, "A", 100, 90, 0, -3); }, {"course_err"}, kAborted},
+        {"negative wind speed",
+         [] { set_segment(0, "A", 100, 90, 0, -3); },
+         {"course_err"},
+         kAborted},
         {"route too short for the climb and descent",
-         [] { segment(0, "A", 10, 90, 0, 0); },
+         [] { set_segment(0, "A", 10, 90, 0, 0); },
          {"AltitudeError"},
          kAborted},
         {"arrival above the cruise altitude",
@@ -265,8 +229,8 @@ TEST_F(CalcScreenTest, RouteErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
-        for (int i = 1; i < kRouteRows; ++i) segment(i, "", 0, 0, 0, 0);
+        set_segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
+        for (int i = 1; i < kRouteRows; ++i) set_segment(i, "", 0, 0, 0, 0);
         fs.arriv_elev = 500;
         for (int r = 3; r < 48; ++r) vcAtSayX(fs.win, r, 0, "X", 0x0E);
         c.route();
@@ -296,7 +260,7 @@ TEST_F(CalcScreenTest, MissingDataFiles) {
         bool named = false;
         for (const ScreenBuffer& s : rec.shows) named |= row_of(s, 24) == help_line(c.message);
         EXPECT_TRUE(named);
-        write_file(c.missing, 120, kCruise);
+        write_data_file(c.missing, 120, kCruise);
     }
 }
 
@@ -323,8 +287,8 @@ TEST_F(CalcScreenTest, DisketteNotReadyStopsSilently) {
 }
 
 TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
-    write_file("n172pf.dat", 120, kCruise, {{5, record(0, 0, 0, 0, 0)}});
-    write_file("c172d.dat", 120, record(100, 7.0, 600, 70, 60));
+    write_data_file("n172pf.dat", 120, kCruise, {{5, make_record(0, 0, 0, 0, 0)}});
+    write_data_file("c172d.dat", 120, make_record(100, 7.0, 600, 70, 60));
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(fs.climbdefault, 1);
     EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
@@ -332,12 +296,12 @@ TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
     EXPECT_EQ(page(19, 1, 10), "  600  dep");  // departure rate of climb from the default
 
-    write_file("n172pf.dat", 120, kCruise, {{35, record(0, 0, 0, 0, 0)}});
+    write_data_file("n172pf.dat", 120, kCruise, {{35, make_record(0, 0, 0, 0, 0)}});
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
     EXPECT_EQ(page(1, 36, 25), "Default Cruise Data Used!");
 
-    write_file("n172pf.dat", 120, kCruise);
+    write_data_file("n172pf.dat", 120, kCruise);
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
     EXPECT_EQ(fs.win->cell(0, 36).attr, 0x00);

@@ -9,6 +9,7 @@
 
 #include "core/flight_state.h"
 #include "kit_fixture.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ std::string line(std::vector<std::pair<int, std::string>> parts, int width) {
     std::string s(static_cast<std::size_t>(width), ' ');
     for (const auto& [col, t] : parts) s.replace(static_cast<std::size_t>(col), t.size(), t);
     return s;
-}
-
-void set_segment(int i, const char* name, int16_t nm, int16_t mc, int16_t wd, int16_t ws) {
-    nav& s = fs.segment[i];
-    std::memset(s.name, 0, sizeof s.name);
-    std::strncpy(s.name, name, sizeof s.name - 1);
-    s.distc = nm;
-    s.magnetic_crs = mc;
-    s.wind_dir = wd;
-    s.wind_spd = ws;
 }
 
 struct Results {
