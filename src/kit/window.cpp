@@ -211,6 +211,7 @@ void kit_forget(VcWindow* win) {
     if (k.capture == win) k.capture = nullptr;
     if (k.help == win) k.help = nullptr;
     if (k.clock_win == win) k.clock_win = nullptr;
+    if (k.armed && k.armed->win == win) k.armed = nullptr;
     std::erase_if(k.posted, [win](const VcMsg& m) { return m.to && m.to->owner() == win; });
 }
 
