@@ -149,3 +149,19 @@ TEST_F(KitWindow, ScrollBarsMoveTheViewByPressAndStayOnThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child program gets the terminal; afterwards every window is drawn anew.
+TEST_F(KitWindow, ConsoleGivenToAChildAndTakenBack) {
+    VcWindow* w = vcWinOpenX(5, 10, 9, 29, vcBorderFromID(1), " Hi ", 0, vcColorFromID(4));
+    vcUpdateVIO();
+    EXPECT_EQ(vcSuspendConsole(), 0);
+    EXPECT_EQ(backend.suspends, 1);
+    backend.screen = ScreenBuffer{};  // what the child left behind
+    EXPECT_EQ(vcResumeConsole(), 0);
+    EXPECT_EQ(backend.screen.at(5, 10).ch, 0xDA);
+    EXPECT_EQ(backend.screen.at(6, 11).attr, w->scheme->text);
+}
+
+}  // namespace
