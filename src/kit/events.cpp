@@ -28,15 +28,11 @@ void bring_to_front(VcWindow* win) {
 // Starts (or restarts) the form of `win` with the focus on `first`.
 void run_form(VcWindow* win, int first) {
     win->form_active = true;
-    win->visible = true;
     kit().current = win;
     bring_to_front(win);
-    int old = win->focus;
+    VcObject* old = win->focused();
     win->focus = -1;
-    if (VcObject* o = old >= 0 && old < static_cast<int>(win->objects.size())
-                          ? win->objects[static_cast<std::size_t>(old)].get()
-                          : nullptr)
-        o->focus_changed(false);
+    if (old) old->focus_changed(false);
     vcSetFocus(win, first);
 }
 
