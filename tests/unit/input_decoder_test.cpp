@@ -57,7 +57,7 @@ TEST(InputDecoder, Keys) {
 }
 
 TEST(InputDecoder, LoneEscapeWaitsForItsDelay) {
-    InputDecoder d(25);
+    InputDecoder d(25, 500);
     std::vector<InputEvent> out;
     d.feed("\x1b", 1, 100, out);
     EXPECT_TRUE(out.empty());
@@ -73,6 +73,23 @@ TEST(InputDecoder, LoneEscapeWaitsForItsDelay) {
     d.flush(225, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1].code, VK_ESC);
+}
+
+TEST(InputDecoder, SequenceUnderWayWaitsLongerThanALoneEscape) {
+    InputDecoder d(25, 500);
+    std::vector<InputEvent> out;
+    d.feed("\x1b[<0;6", 6, 0, out);
+    EXPECT_EQ(d.pending_ms(100), 400);
+    d.flush(100, out);
+    EXPECT_TRUE(out.empty());  // no ESC key from half a mouse report
+    d.feed(";1M", 3, 300, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].code, VC_MOUSE_PRESS);
+    // Never finished: dropped, and nothing else comes of it.
+    d.feed("\x1b[1", 4, 1000, out);
+    d.flush(1600, out);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(d.pending_ms(1600), -1);
 }
 
 struct MouseCase {

@@ -61,7 +61,7 @@ void InputDecoder::feed(const char* data, std::size_t n, int64_t now_ms,
 }
 
 void InputDecoder::flush(int64_t now_ms, std::vector<InputEvent>& out) {
-    if (buf_.empty() || now_ms - since_ms_ < esc_delay_ms_) return;
+    if (buf_.empty() || now_ms - since_ms_ < delay()) return;
     // Whatever is left is not going to be completed: take it as it stands.
     while (!buf_.empty()) {
         std::size_t used = decode(out, true);
@@ -71,7 +71,7 @@ void InputDecoder::flush(int64_t now_ms, std::vector<InputEvent>& out) {
 
 int InputDecoder::pending_ms(int64_t now_ms) const {
     if (buf_.empty()) return -1;
-    int64_t left = since_ms_ + esc_delay_ms_ - now_ms;
+    int64_t left = since_ms_ + delay() - now_ms;
     return left < 0 ? 0 : static_cast<int>(left);
 }
 

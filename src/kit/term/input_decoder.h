@@ -13,7 +13,8 @@
 
 class InputDecoder {
 public:
-    explicit InputDecoder(int esc_delay_ms = 25) : esc_delay_ms_(esc_delay_ms) {}
+    explicit InputDecoder(int esc_delay_ms = 50, int sequence_delay_ms = 500)
+        : esc_delay_ms_(esc_delay_ms), sequence_delay_ms_(sequence_delay_ms) {}
 
     void feed(const char* data, std::size_t n, int64_t now_ms, std::vector<InputEvent>& out);
     // Decides a pending lone ESC once its delay has passed.
@@ -28,5 +29,8 @@ private:
 
     std::string buf_;
     int64_t since_ms_ = 0;
+    int delay() const { return buf_.size() == 1 ? esc_delay_ms_ : sequence_delay_ms_; }
+
     int esc_delay_ms_;
+    int sequence_delay_ms_;
 };

@@ -288,7 +288,7 @@ void NcursesBackend::handle_signal(int sig) {
 // Called when poll says the terminal has bytes: one read takes what is there
 // without blocking, and leaves the descriptor as the shell expects it.
 void NcursesBackend::read_input() {
-    char buf[512];
+    char buf[4096];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
         std::vector<InputEvent> events;
@@ -303,15 +303,23 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
     using namespace std::chrono;
     auto deadline = steady_clock::now() + milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
-        if (pending_.empty()) {
-            std::vector<InputEvent> events;
-            decoder_.flush(now_ms(), events);
-            pending_.insert(pending_.end(), events.begin(), events.end());
-        }
         if (!pending_.empty()) {
             InputEvent e = pending_.front();
             pending_.pop_front();
             return e;
+        }
+        // Bytes already waiting come first: a sequence split between two reads
+        // is completed from them, never cut short by its delay.
+        pollfd now_ready{STDIN_FILENO, POLLIN, 0};
+        if (poll(&now_ready, 1, 0) > 0 && (now_ready.revents & POLLIN)) {
+            read_input();
+            continue;
+        }
+        std::vector<InputEvent> decided;
+        decoder_.flush(now_ms(), decided);
+        if (!decided.empty()) {
+            pending_.insert(pending_.end(), decided.begin(), decided.end());
+            continue;
         }
         int wait = -1;
         if (timeout_ms >= 0) {
@@ -319,9 +327,8 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
             if (left <= 0) return {};
             wait = static_cast<int>(left);
         }
-        // A lone ESC waits a moment for the rest of a key sequence.
-        int esc = decoder_.pending_ms(now_ms());
-        if (esc >= 0 && (wait < 0 || esc < wait)) wait = esc;
+        int partial = decoder_.pending_ms(now_ms());
+        if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
         int n = poll(fds, 2, wait);
         if (n < 0 && errno != EINTR) handle_signal(SIGHUP);
