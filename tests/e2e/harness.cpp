@@ -150,6 +150,7 @@ struct VtCallbacks {
         switch (prop) {
             case VTERM_PROP_MOUSE:
                 t->mouse_mode_ = val->number;
+                t->mouse_modes_.push_back(val->number);
                 break;
             case VTERM_PROP_ALTSCREEN:
                 t->altscreen_ = val->boolean;

@@ -134,6 +134,8 @@ class Terminal {
     std::string screen_text() const;  // all rows, numbered, for failure messages
     int bells() const { return bells_; }
     int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*
+    // Every mouse mode the program has set, in order.
+    const std::vector<int>& mouse_modes() const { return mouse_modes_; }
     bool altscreen() const { return altscreen_; }
     bool cursor_visible() const { return cursor_visible_; }
     // Bytes read from the pty so far.
@@ -168,6 +170,7 @@ class Terminal {
     std::string pending_;  // libvterm's bytes for the program, not yet written
     int bells_ = 0;
     int mouse_mode_ = 0;
+    std::vector<int> mouse_modes_;
     bool altscreen_ = false;
     bool cursor_visible_ = true;
     size_t bytes_read_ = 0;

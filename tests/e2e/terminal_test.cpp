@@ -52,16 +52,34 @@ TEST_F(TerminalLife, LargerTerminalShowsTheScreenAtTheTopLeft) {
 }
 
 TEST_F(TerminalLife, CtrlZSuspendsAndResumingRedrawsEverything) {
+    const std::size_t before = t_->mouse_modes().size();
+    // Mouse reporting goes off when the terminal is handed back, and on again
+    // when the program takes it once more.
+    auto off_then_on = [&] {
+        const auto& m = t_->mouse_modes();
+        std::size_t i = before;
+        while (i < m.size() && m[i] != 0) ++i;
+        while (i < m.size() && m[i] == 0) ++i;
+        return i < m.size();
+    };
     t_->type("\x1a");
-    // Without a job-control shell the stop is not carried out; either way the
-    // program must come back with its whole screen and its terminal modes.
+    // Without a job-control shell the stop is not carried out; with one it
+    // is, and this continues the program.
+    ASSERT_TRUE(t_->wait_until(
+        [&] {
+            const auto& m = t_->mouse_modes();
+            for (std::size_t i = before; i < m.size(); ++i)
+                if (m[i] == 0) return true;
+            return false;
+        },
+        3s));
     t_->send_signal(SIGCONT);
+    ASSERT_TRUE(t_->wait_until([&] { return off_then_on() && frame_shown(); }, 3s))
+        << t_->screen_text();
+    EXPECT_TRUE(t_->altscreen());
     t_->key(Key::Tab);
     ASSERT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", 3s))
         << t_->screen_text();
-    EXPECT_TRUE(frame_shown()) << t_->screen_text();
-    EXPECT_TRUE(t_->altscreen());
-    EXPECT_NE(t_->mouse_mode(), 0);
     t_->key(Key::Esc);
     auto st = t_->wait_exit(2s);
     ASSERT_TRUE(st);
