@@ -38,9 +38,6 @@ void kit_compose();
 void kit_mark_dirty();
 // The topmost visible window covering screen cell (row, col).
 VcWindow* kit_window_at(int row, int col);
-// Removes windows from the stack that are about to be destroyed.
-void kit_forget(VcWindow* win);
-void kit_draw_scrollbars(VcWindow* win);
 
 // One scroll bar of a window: its arrows at `first` and `last` (screen
 // positions along the bar), the track between them and the thumb in it.

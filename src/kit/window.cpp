@@ -19,6 +19,8 @@ void kit_mark_dirty() {
 
 namespace {
 
+void draw_scrollbars(VcWindow* w);
+
 std::unique_ptr<VcWindow> make_window(int top, int left, int bottom, int right,
                                       const VcBorder* border, const char* title, int flags,
                                       int page_rows, int page_cols, const VcScheme* scheme) {
@@ -71,7 +73,7 @@ void draw_window(VcWindow* w) {
                 put(w->top, col + i, static_cast<uint8_t>(w->title[static_cast<std::size_t>(i)]),
                     s->title);
         }
-        kit_draw_scrollbars(w);
+        draw_scrollbars(w);
     }
     int rows = w->interior_rows(), cols = w->interior_cols();
     for (int r = 0; r < rows; ++r) {
@@ -127,7 +129,9 @@ bool kit_scrollbar(const VcWindow* w, bool vertical, ScrollBar* bar) {
     return true;
 }
 
-void kit_draw_scrollbars(VcWindow* w) {
+namespace {
+
+void draw_scrollbars(VcWindow* w) {
     const uint8_t a = w->scheme->border;
     ScrollBar b;
     if (kit_scrollbar(w, true, &b)) {
@@ -143,6 +147,8 @@ void kit_draw_scrollbars(VcWindow* w) {
             put(w->bottom, c, c == b.thumb ? kThumb : kTrack, a);
     }
 }
+
+}  // namespace
 
 VcObject* VcWindow::focused() const {
     if (focus < 0 || focus >= static_cast<int>(objects.size())) return nullptr;
@@ -205,7 +211,10 @@ VcWindow* vcCreateWin(VcWindow* /*parent*/, int top, int left, int bottom, int r
     return p;
 }
 
-void kit_forget(VcWindow* win) {
+namespace {
+
+// Drops every reference the kit holds to a window about to be destroyed.
+void forget(VcWindow* win) {
     KitState& k = kit();
     if (k.current == win) k.current = nullptr;
     if (k.capture == win) k.capture = nullptr;
@@ -215,9 +224,11 @@ void kit_forget(VcWindow* win) {
     std::erase_if(k.posted, [win](const VcMsg& m) { return m.to && m.to->owner() == win; });
 }
 
+}  // namespace
+
 int vcWinClose(VcWindow* win) {
     if (!win || win == vcRootWin()) return -1;
-    kit_forget(win);
+    forget(win);
     std::erase_if(kit().windows, [win](const auto& w) { return w.get() == win; });
     kit_mark_dirty();
     return 0;
@@ -298,9 +309,8 @@ std::string vcFormatMask(double value, const char* mask) {
     std::string s = buf;
     std::size_t point = s.find('.');
     s = decimals ? s.substr(0, point + 1 + decimals) : s.substr(0, point);
-    if (s == "-0" ||
-        (s.size() > 1 && s.find_first_not_of("-0.") == std::string::npos && s[0] == '-'))
-        s.erase(0, 1);
+    // A value cut to zero shows no sign.
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     if (s.size() > width) return std::string(width, '*');
     return std::string(width - s.size(), ' ') + s;
 }

@@ -52,6 +52,14 @@ void on_crash(int sig) {
     raise(sig);
 }
 
+void catch_signal(int sig, void (*handler)(int), int flags = 0) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sa.sa_flags = flags;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
 void write_raw(const char* s) {
     std::fputs(s, stdout);
     std::fflush(stdout);
@@ -81,6 +89,8 @@ class NcursesBackend : public Backend {
     }
 
    private:
+    void leave_terminal();
+    void take_terminal();
     void read_input();
     void handle_signal(int sig);
     void on_resize();
@@ -137,13 +147,10 @@ void NcursesBackend::start() {
     if (g_signal_pipe[0] < 0 && pipe(g_signal_pipe) == 0) {
         for (int fd : g_signal_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
-    struct sigaction sa {};
-    sa.sa_handler = on_signal;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH}) sigaction(sig, &sa, nullptr);
-    sa.sa_handler = on_crash;
-    sa.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH})
+        catch_signal(sig, on_signal);
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        catch_signal(sig, on_crash, SA_RESETHAND);
     signal(SIGPIPE, SIG_IGN);
     have_shown_ = false;
     on_resize();
@@ -163,20 +170,30 @@ void NcursesBackend::stop() {
     std::fflush(stdout);
 }
 
-void NcursesBackend::suspend() {
+// Gives the terminal back as it was found, keeping curses' modes for later.
+void NcursesBackend::leave_terminal() {
     def_prog_mode();
     write_raw(kMouseOff);
     endwin();
-    // The child gets a blank screen with the cursor at the top left.
-    write_raw("\033[H\033[2J");
 }
 
-void NcursesBackend::resume() {
+// Takes the terminal again; the next present repaints everything.
+void NcursesBackend::take_terminal() {
     reset_prog_mode();
     write_raw(kMouseOn);
     clearok(curscr, TRUE);
     have_shown_ = false;
     cursor_state_ = -1;
+}
+
+void NcursesBackend::suspend() {
+    leave_terminal();
+    // The child gets a blank screen with the cursor at the top left.
+    write_raw("\033[H\033[2J");
+}
+
+void NcursesBackend::resume() {
+    take_terminal();
 }
 
 int NcursesBackend::attr_of(uint8_t attr, short* pair) const {
@@ -259,20 +276,11 @@ void NcursesBackend::handle_signal(int sig) {
         return;
     }
     if (sig == SIGTSTP) {
-        def_prog_mode();
-        write_raw(kMouseOff);
-        endwin();
+        leave_terminal();
         signal(SIGTSTP, SIG_DFL);
         raise(SIGTSTP);  // stops here until the shell continues us
-        struct sigaction sa {};
-        sa.sa_handler = on_signal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGTSTP, &sa, nullptr);
-        reset_prog_mode();
-        write_raw(kMouseOn);
-        clearok(curscr, TRUE);
-        have_shown_ = false;
-        cursor_state_ = -1;
+        catch_signal(SIGTSTP, on_signal);
+        take_terminal();
         on_resize();
         if (!too_small_) present(last_);
         return;
@@ -338,8 +346,10 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
             while (read(g_signal_pipe[0], &sig, 1) == 1) handle_signal(sig);
             pending_.push_back({InputEvent::redraw, 0});
         }
-        if (fds[0].revents & POLLIN) read_input();
-        else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) handle_signal(SIGHUP);
+        if (fds[0].revents & POLLIN)
+            read_input();
+        else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            handle_signal(SIGHUP);
     }
 }
 
