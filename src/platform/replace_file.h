@@ -1,0 +1,34 @@
+#pragma once
+// Replacing a file without ever losing the old one: the new bytes go to a
+// temporary file in the same directory, which is renamed over the old file
+// only when every write, the flush, the sync and the close have succeeded.
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+struct ReplacingFile {
+    std::FILE* stream = nullptr;  // write the new contents here
+    std::string temp_name;
+    std::string target_name;
+};
+
+// Opens the temporary file for `target` (a bare name of the current
+// directory). False, with nothing created, when it cannot be made.
+bool replace_begin(ReplacingFile& file, const char* target);
+
+// Closes the temporary file and renames it over the target. False when any
+// write or the close failed; the temporary file is then removed and the
+// target is left as it was.
+bool replace_commit(ReplacingFile& file);
+
+// Drops the temporary file; the target is left as it was.
+void replace_abort(ReplacingFile& file);
+
+// Tests put a stream of their own (one whose writes fail, say) in front of
+// the temporary file; the filter takes over the stream it is given. nullptr
+// restores the plain stream.
+using StreamFilter = std::FILE* (*)(std::FILE* temp);
+void set_replace_stream_filter(StreamFilter filter);
+
+}  // namespace platform
