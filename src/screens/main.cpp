@@ -1,3 +1,28 @@
+#include <cstdio>
+#include <cstring>
+
+#include "corvalo_version.h"
 #include "screens/screens.h"
 
-int main() { return run_talvern(); }
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: talvern [--version | --help]\n"
+    "The Corvalo flight-log planner. Start it in the directory that holds the\n"
+    "aircraft data files, or start it with corvalo.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 1) return run_talvern();
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("talvern (Corvalo) %s\n", CORVALO_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "talvern: unrecognised argument '%s'\n%s", argv[1], kUsage);
+    return 2;
+}
