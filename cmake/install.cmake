@@ -1,0 +1,50 @@
+# The installed layout: the programs under libexec (the planner runs in a
+# working directory, not from the PATH), the aircraft data under share, and
+# the launcher bin/corvalo that sets up a per-user working directory.
+include(GNUInstallDirs)
+
+set(CORVALO_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/corvalo)
+set(CORVALO_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/corvalo)
+
+install(TARGETS talvern RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
+if(TARGET morvik)
+  install(TARGETS morvik RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
+endif()
+
+# The data file names, read from the same lines of the aircraft source that
+# the data builder writes them from.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/aircraft/aircraft.txt corvalo_data_lines
+     REGEX "^files[ \t]")
+set(corvalo_data_files)
+foreach(line IN LISTS corvalo_data_lines)
+  string(REGEX MATCHALL "[A-Za-z0-9_]+\\.dat" names "${line}")
+  foreach(name IN LISTS names)
+    list(APPEND corvalo_data_files ${CORVALO_RUN_DIR}/${name})
+  endforeach()
+endforeach()
+install(FILES ${corvalo_data_files} DESTINATION ${CORVALO_INSTALL_DATADIR})
+list(LENGTH corvalo_data_files CORVALO_DATA_FILE_COUNT)
+
+# The launcher finds the programs and the data relative to itself, so an
+# unpacked or moved tree works as well as an installed one.
+function(corvalo_launch_path var dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${var} "${dir}" PARENT_SCOPE)
+  else()
+    file(RELATIVE_PATH rel /${CMAKE_INSTALL_BINDIR} /${dir})
+    set(${var} "\${here}/${rel}" PARENT_SCOPE)
+  endif()
+endfunction()
+corvalo_launch_path(CORVALO_LAUNCH_LIBEXEC ${CORVALO_INSTALL_LIBEXECDIR})
+corvalo_launch_path(CORVALO_LAUNCH_DATA ${CORVALO_INSTALL_DATADIR})
+configure_file(${PROJECT_SOURCE_DIR}/scripts/corvalo.in ${CMAKE_BINARY_DIR}/launcher/corvalo @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/corvalo DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual pages carry the version in their footer.
+set(CORVALO_MAN_PAGES)
+foreach(page corvalo talvern morvik)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  list(APPEND CORVALO_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
+endforeach()
+install(FILES ${CORVALO_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
