@@ -2,7 +2,8 @@
 # Installs the Debian packages a fresh machine lacks for building and testing.
 set -euo pipefail
 need=()
-for pkg in g++ cmake make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev; do
+for pkg in g++ cmake make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev \
+    groff-base dpkg-dev; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || need+=("$pkg")
 done
 if ((${#need[@]})); then

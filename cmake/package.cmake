@@ -1,0 +1,22 @@
+# The Debian package: `make deb` (cpack in the build tree) writes
+# corvalo_<version>_<arch>.deb of what `cmake --install` puts under /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME corvalo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flight-log planner for light aircraft, in a text terminal")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "Corvalo works out a flight log for one of twenty light-aircraft types: "
+       "wind correction, magnetic heading, ground speed, leg time and fuel of every "
+       "segment, climb and descent, totals and a performance summary, on an 80 x 25 "
+       "terminal with keyboard and mouse. It saves routes as trip files and prints "
+       "the log as a one-page form. Start it with the command corvalo.")
+set(CPACK_PACKAGE_CONTACT "Corvalo developers <corvalo@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# The run-time libraries (ncurses, the C and C++ libraries) come from what the
+# programs are linked against.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,298 @@
+// The installed program as a user meets it: bin/corvalo of a `cmake --install` tree and of the
+// unpacked Debian package, started from elsewhere with a scratch HOME, sets up the per-user
+// working directory and runs the planner there. The trees are staged by the ctest fixtures
+// stage_install_tree and stage_install_deb.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expect.h"
+#include "forms_e2e.h"
+#include "harness.h"
+
+namespace e2e::forms {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTree = INSTALLED_TREE;
+const std::string kDebRoot = std::string(INSTALLED_DEB_DIR) + "/root/usr";
+const std::string kDebFile = std::string(INSTALLED_DEB_DIR) + "/" + DEB_FILE_NAME;
+
+struct Output {
+    int status = -1;
+    std::string text;  // standard output and standard error
+};
+
+Output run(const std::vector<std::string>& argv) {
+    std::string cmd;
+    for (const auto& a : argv) cmd += "'" + a + "' ";
+    cmd += "2>&1";
+    Output out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.text.append(buf, n);
+    const int st = pclose(p);
+    out.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// The data files and morvik of `dir` that are links, with what they point at.
+std::vector<std::pair<std::string, std::string>> links_in(const fs::path& dir) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_symlink()) out.emplace_back(e.path().filename(), fs::read_symlink(e.path()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A planner started through an installed bin/corvalo, in a scratch HOME and from a scratch
+// directory of its own, with none of the variables that choose the working directory set.
+class InstalledSession : public FormSession {
+   protected:
+    void SetUp() override {
+        ASSERT_EQ(home_.error(), "");
+        ASSERT_EQ(elsewhere_.error(), "");
+    }
+
+    void start(const std::string& prefix,
+               std::vector<std::pair<std::string, std::string>> env = {}) {
+        ASSERT_TRUE(fs::exists(prefix + "/bin/corvalo"))
+            << prefix << " is not staged: run the tests through ctest";
+        Options options;
+        options.cwd = elsewhere_.path();
+        options.env = {{"HOME", home_.path()}, {"CORVALO_ALARM_MS", "0"}};
+        options.env.insert(options.env.end(), env.begin(), env.end());
+        options.unset_env = {"XDG_DATA_HOME", "CORVALO_HOME"};
+        for (const auto& [name, value] : env) std::erase(options.unset_env, name);
+        t_ = std::make_unique<Terminal>(std::vector<std::string>{prefix + "/bin/corvalo"},
+                                        std::move(options));
+        ASSERT_EQ(t_->error(), "");
+        ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
+        t_->settle();
+    }
+
+    void quit() {
+        t().key(Key::Esc);
+        const auto st = t().wait_exit(kExitTimeout);
+        ASSERT_TRUE(st.has_value());
+        EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
+    }
+
+    std::string default_home() const { return home_.path() + "/.local/share/corvalo"; }
+
+    // The working directory holds a link to each installed data file (and morvik, when it is
+    // built), and the directory the planner was started from is left empty.
+    void expect_linked(const std::string& work, const std::string& prefix) {
+        std::vector<std::pair<std::string, std::string>> want;
+        for (const auto& e : fs::directory_iterator(fs::canonical(prefix + "/share/corvalo")))
+            want.emplace_back(e.path().filename(), e.path());
+        if (fs::exists(prefix + "/libexec/corvalo/morvik"))
+            want.emplace_back("morvik", fs::canonical(prefix + "/libexec/corvalo/morvik"));
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(static_cast<int>(want.size()) - fs::exists(prefix + "/libexec/corvalo/morvik"),
+                  DATA_FILE_COUNT);
+        EXPECT_EQ(links_in(work), want);
+        EXPECT_TRUE(fs::is_empty(elsewhere_.path()));
+    }
+
+    // Through the three forms to a calculated one-segment log, with data that the default
+    // aircraft computes without a dialog.
+    void calculate() {
+        auto choose = [this](int entry) {
+            t().key(Key::Home);
+            keys(Key::Down, entry);
+            t().key(Key::Tab);
+        };
+        choose(1);  // CESSNA 172
+        choose(4);  // 2400 rpm
+        choose(0);  // no manifold pressure
+        choose(3);  // 5000 ft
+        choose(8);  // 60 °F
+        choose(6);  // 40 °F
+        t().type("1000");
+        t().key(Key::Tab);
+        t().type("1000");
+        keys(Key::Tab, kContinue - kArrivElev);
+        ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
+        t().key(Key::Enter);
+        ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
+        t().key(Key::Tab);
+        t().type("KJOT TO KTOK");
+        for (const char* v : {"90", "100", "0", "0"}) {
+            t().key(Key::Tab);
+            t().type(v);
+        }
+        keys(Key::Tab, kDone - nav_field(0, 4));
+        ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
+        t().key(Key::Enter);
+        ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kLogNew]));
+        constexpr int kCalc = 3;
+        keys(Key::Tab, kCalc);
+        ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kCalc]));
+        t().key(Key::Enter);
+        const At heading = log_at(3, 1);
+        ASSERT_TRUE(t().wait_for_text(heading.row, heading.col, "SEGMENT", kStepTimeout))
+            << t().screen_text();
+        const At totals = log_at(7, 0);
+        ASSERT_TRUE(t().wait_for_text(totals.row, totals.col + 27, "100", kStepTimeout))
+            << t().screen_text();
+        t().settle();
+        const At leg = log_at(5, 0);
+        EXPECT_EQ(t().text(leg.row, leg.col, 12), "KJOT TO KTOK") << t().screen_text();
+        EXPECT_EQ(t().text(totals.row, totals.col + 16, 10), "TOTALS ->>");
+    }
+
+    ScratchDir home_{""};
+    ScratchDir elsewhere_{""};
+};
+
+// ---- a `cmake --install` tree
+
+TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
+    struct Want {
+        const char* path;
+        bool executable;
+    } const files[] = {
+        {"bin/corvalo", true},
+        {"libexec/corvalo/talvern", true},
+        {"share/corvalo/n152pf.dat", false},
+        {"share/man/man1/corvalo.1", false},
+        {"share/man/man1/talvern.1", false},
+        {"share/man/man1/morvik.1", false},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        const std::string p = kTree + "/" + f.path;
+        EXPECT_TRUE(fs::is_regular_file(p));
+        EXPECT_EQ(access(p.c_str(), X_OK) == 0, f.executable);
+    }
+    int data = 0;
+    for (const auto& e : fs::directory_iterator(kTree + "/share/corvalo"))
+        data += e.is_regular_file() && e.path().extension() == ".dat";
+    EXPECT_EQ(data, DATA_FILE_COUNT);
+    EXPECT_FALSE(fs::exists(kTree + "/bin/talvern")) << "the planner is not meant for the PATH";
+}
+
+TEST(InstalledTree, CommandLines) {
+    const std::string version = std::string("talvern (Corvalo) ") + CORVALO_VERSION + "\n";
+    struct Case {
+        std::vector<std::string> argv;
+        int status;
+        std::string output;  // the start of it
+    } const cases[] = {
+        {{kTree + "/libexec/corvalo/talvern", "--version"}, 0, version},
+        {{kTree + "/bin/corvalo", "--version"}, 0, version},
+        {{kTree + "/libexec/corvalo/talvern", "--help"}, 0, "Usage: talvern"},
+        {{kTree + "/libexec/corvalo/talvern", "-x"}, 2, "talvern: unrecognised argument '-x'"},
+        {{kTree + "/libexec/corvalo/talvern", "--version", "x"}, 2, "talvern: unrecognised"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv.back());
+        const Output out = run(c.argv);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(out.text.substr(0, c.output.size()), c.output) << out.text;
+    }
+}
+
+class WorkingDirectory : public InstalledSession {};
+
+TEST_F(WorkingDirectory, ChosenByTheEnvironmentAndMadeOnFirstUse) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string work;  // under the scratch HOME
+    } const cases[] = {
+        {"default", {}, "/.local/share/corvalo"},
+        {"XDG_DATA_HOME", {{"XDG_DATA_HOME", home_.path() + "/xdg"}}, "/xdg/corvalo"},
+        {"relative XDG_DATA_HOME is ignored", {{"XDG_DATA_HOME", "xdg"}}, "/.local/share/corvalo"},
+        {"CORVALO_HOME wins",
+         {{"XDG_DATA_HOME", home_.path() + "/xdg"}, {"CORVALO_HOME", home_.path() + "/my trips"}},
+         "/my trips"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string work = home_.path() + c.work;
+        ASSERT_FALSE(fs::exists(work));
+        ASSERT_NO_FATAL_FAILURE(start(kTree, c.env));
+        expect_linked(work, kTree);
+        ASSERT_NO_FATAL_FAILURE(quit());
+        fs::remove_all(work);
+    }
+}
+
+TEST_F(WorkingDirectory, StartedFromElsewhereItFindsTheData) {
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(calculate());
+    quit();
+}
+
+TEST_F(WorkingDirectory, LinksAreRefreshedAndTheUsersFilesLeftAlone) {
+    const fs::path work = default_home();
+    fs::create_directories(work);
+    // Left by an older install elsewhere: a link to a moved data file, one to a dropped one.
+    fs::create_symlink("/nonexistent/corvalo/n152pf.dat", work / "n152pf.dat");
+    fs::create_symlink("/nonexistent/corvalo/x999pf.dat", work / "x999pf.dat");
+    fs::create_symlink(kTree + "/share/corvalo/c152d.dat", work / "a152pf.dat");
+    const std::string trip(8 * 39, 'T');
+    spit(work / "KJOT", trip);
+    spit(work / "KJOT.LOG", "log\r\n\f");
+    spit(work / "b152pf.dat", "the user's own");
+
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    const std::string data = kTree + "/share/corvalo/";
+    EXPECT_EQ(fs::read_symlink(work / "n152pf.dat"), data + "n152pf.dat");
+    EXPECT_EQ(fs::read_symlink(work / "a152pf.dat"), data + "a152pf.dat");
+    EXPECT_FALSE(fs::is_symlink(work / "x999pf.dat"));
+    EXPECT_EQ(slurp(work / "KJOT"), trip);
+    EXPECT_EQ(slurp(work / "KJOT.LOG"), "log\r\n\f");
+    EXPECT_FALSE(fs::is_symlink(work / "b152pf.dat"));
+    EXPECT_EQ(slurp(work / "b152pf.dat"), "the user's own");
+    quit();
+}
+
+// ---- the Debian package
+
+TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
+    ASSERT_TRUE(fs::is_regular_file(kDebFile)) << kDebFile << " was not built";
+    const Output version = run({"dpkg-deb", "-f", kDebFile, "Version"});
+    EXPECT_EQ(version.text, std::string(CORVALO_VERSION) + "\n");
+    const Output depends = run({"dpkg-deb", "-f", kDebFile, "Depends"});
+    ASSERT_EQ(depends.status, 0) << depends.text;
+    EXPECT_NE(depends.text.find("libncursesw6"), std::string::npos) << depends.text;
+    for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
+        EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
+}
+
+class DebianPackageSession : public InstalledSession {};
+
+TEST_F(DebianPackageSession, UnpackedItStartsAndCalculatesALog) {
+    ASSERT_NO_FATAL_FAILURE(start(kDebRoot));
+    expect_linked(default_home(), kDebRoot);
+    ASSERT_NO_FATAL_FAILURE(calculate());
+    quit();
+}
+
+}  // namespace
+}  // namespace e2e::forms
