@@ -1,9 +1,6 @@
-// The message queue, the event loop, the default handling of messages,
-// status lines, the clock and form focus.
+// The message queue, the event loop, the default handling of messages and
+// form focus.
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 
 #include "kit/internal.h"
 
@@ -22,7 +19,7 @@ void bring_to_front(VcWindow* win) {
     auto owned = std::move(*it);
     ws.erase(it);
     ws.push_back(std::move(owned));
-    kit_mark_dirty();
+    kit_damage_window(win);
 }
 
 // Starts (or restarts) the form of `win` with the focus on `first`.
@@ -43,7 +40,7 @@ void end_form(VcWindow* win) {
     win->form_active = false;
     win->focus = -1;
     if (had) had->focus_changed(false);
-    kit_mark_dirty();
+    kit().dirty = true;  // the cursor goes with the form
 }
 
 int index_of(VcWindow* win, VcObject* obj) {
@@ -52,20 +49,13 @@ int index_of(VcWindow* win, VcObject* obj) {
     return -1;
 }
 
-// A press on a scroll bar: an arrow moves the view by one, the track beside
-// the thumb by one interior size towards the press.
-int scroll_step(const ScrollBar& b, int at) {
-    if (at == b.first) return -1;
-    if (at == b.last) return 1;
-    return at < b.thumb ? -b.step : at > b.thumb ? b.step : 0;
-}
-
+// A press on a scroll bar moves the view as the bar says.
 void scroll_by_mouse(VcWindow* w, int row, int col) {
     ScrollBar b;
     if (kit_scrollbar(w, true, &b) && col == w->right && row >= b.first && row <= b.last)
-        vcWinScroll(w, w->view_row + scroll_step(b, row), w->view_col);
+        vcWinScroll(w, w->view_row + kit_bar_step(b, row), w->view_col);
     else if (kit_scrollbar(w, false, &b) && row == w->bottom && col >= b.first && col <= b.last)
-        vcWinScroll(w, w->view_row, w->view_col + scroll_step(b, col));
+        vcWinScroll(w, w->view_row, w->view_col + kit_bar_step(b, col));
 }
 
 VcElement* target_at(int row, int col) {
@@ -86,18 +76,23 @@ VcMsg next_message(bool run_idle) {
     for (;;) {
         if (!k.posted.empty()) {
             VcMsg m = k.posted.front();
-            k.posted.pop_front();
+            k.posted.erase(k.posted.begin());
             return m;
         }
         if (run_idle && k.idle) k.idle();
-        if (k.dirty) vcUpdateVIO();
+        // Input that came with the last event is handled before the screen is
+        // updated, so a burst of keys (a paste, a click's press and release)
+        // gives one update.
+        if (k.dirty && !(k.after_input && k.backend->input_pending())) vcUpdateVIO();
+        // The idle function runs as each second of the backend's clock begins.
         int timeout = -1;
         if (run_idle && k.idle) {
-            using namespace std::chrono;
-            auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-            timeout = static_cast<int>(1000 - ms % 1000) + 1;
+            int64_t now = k.backend->clock_ms();
+            timeout = static_cast<int>(1000 - (now % 1000 + 1000) % 1000);
+            if (k.clock_win && k.clock_shown != kit_second(now)) timeout = 0;
         }
         InputEvent e = k.backend->wait_event(timeout);
+        k.after_input = e.kind != InputEvent::none;
         switch (e.kind) {
             case InputEvent::none:
                 continue;
@@ -142,60 +137,6 @@ VcMsg next_message(bool run_idle) {
 }
 
 }  // namespace
-
-// --- status lines and clock ---------------------------------------------------
-
-VcWindow* vcStatOpen(int row, int left, int right, const char*, int, int, const VcScheme* scheme) {
-    VcWindow* w = vcWinOpenX(row, left, row, right, vcBorderFromID(0), nullptr, 0,
-                             scheme ? scheme : vcColorFromID(3));
-    kit().help = w;
-    return w;
-}
-
-VcWindow* vcHelpLine() {
-    return kit().help;
-}
-
-int vcStatSay(VcWindow* st, const char* text, uint8_t attr) {
-    if (!st) return -1;
-    for (int c = 0; c < st->page_cols; ++c) st->cell(0, c) = Cell{' ', attr};
-    vcAtSayX(st, 0, 0, text, attr);
-    return 0;
-}
-
-int vcStatSay(const char* text, uint8_t attr) {
-    return vcStatSay(kit().help, text, attr);
-}
-
-int vcClock(VcWindow* win, int row, int col, uint8_t attr) {
-    KitState& k = kit();
-    k.clock_win = win;
-    k.clock_row = row;
-    k.clock_col = col;
-    k.clock_attr = attr;
-    k.clock_shown = -1;
-    vcClockLoop();
-    return 0;
-}
-
-void vcClockLoop() {
-    KitState& k = kit();
-    if (!k.clock_win || !k.backend) return;
-    std::time_t now = k.backend->now();
-    if (static_cast<long long>(now) == k.clock_shown) return;
-    k.clock_shown = static_cast<long long>(now);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour % 100, tm.tm_min % 100,
-                  tm.tm_sec % 100);
-    vcAtSayX(k.clock_win, k.clock_row, k.clock_col, buf, k.clock_attr);
-}
-
-int vcSetIdle(VcIdleFn fn) {
-    kit().idle = fn;
-    return 0;
-}
 
 // --- messages -----------------------------------------------------------------
 
@@ -294,7 +235,6 @@ int vcAddObject(VcWindow* win, std::unique_ptr<VcObject> obj) {
     win->objects.push_back(std::move(obj));
     o->load();
     o->draw();
-    kit_mark_dirty();
     return 0;
 }
 
@@ -318,61 +258,6 @@ int vcSetFocus(VcWindow* win, int index) {
     VcObject* now = win->focused();
     now->focus_changed(true);
     show_status_of(now);
-    kit_mark_dirty();
-    return 0;
-}
-
-// --- start and end --------------------------------------------------------------
-
-void vcSetBackend(Backend* backend) {
-    kit().backend = backend;
-}
-
-Backend* vcBackend() {
-    return kit().backend;
-}
-
-int vcStart(int) {
-    KitState& k = kit();
-    if (!k.backend) k.backend = terminal_backend();
-    k.windows.clear();
-    k.posted.clear();
-    k.current = k.capture = k.help = k.clock_win = nullptr;
-    k.idle = nullptr;
-    k.suspended = k.cursor_hidden = k.mouse_hidden = 0;
-    k.button_down = false;
-    k.last_press_ms = -1000000;
-    vcRootWin();
-    k.backend->start();
-    k.started = true;
-    kit_mark_dirty();
-    return 0;
-}
-
-int vcEnd() {
-    KitState& k = kit();
-    k.posted.clear();
-    k.windows.clear();
-    k.current = k.capture = k.help = k.clock_win = nullptr;
-    k.screen.cursor_row = kScreenRows - 1;
-    k.screen.cursor_col = 0;
-    if (k.started && k.backend) k.backend->stop();
-    k.started = false;
-    return 0;
-}
-
-int vcSuspendConsole() {
-    KitState& k = kit();
-    if (!k.started) return -1;
-    k.backend->suspend();
-    return 0;
-}
-
-int vcResumeConsole() {
-    KitState& k = kit();
-    if (!k.started) return -1;
-    k.backend->resume();
-    k.backend->invalidate();
-    vcUpdateVIO();
+    kit().dirty = true;  // the cursor follows the focus
     return 0;
 }

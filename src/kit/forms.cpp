@@ -14,6 +14,12 @@ void set(VcWindow* w, int row, int col, uint8_t ch, uint8_t attr) {
     if (w->on_page(row, col)) w->cell(row, col) = Cell{ch, attr};
 }
 
+// The object's cells changed: their place on the screen needs composing.
+void damage(const VcObject* o) {
+    for (int r = o->row; r < o->row + o->rows; ++r)
+        kit_damage_page(o->win, r, o->col, o->col + o->cols - 1);
+}
+
 // --- list box ----------------------------------------------------------------
 
 class ListBox : public VcObject {
@@ -30,21 +36,9 @@ class ListBox : public VcObject {
         sel_ = bound_ ? std::clamp(*bound_ - 1, 0, std::max(n - 1, 0)) : 0;
         top_ = sel_ < visible_ ? 0 : sel_ - visible_ + 1;
         // The border is drawn once, so labels written over it later stay.
-        const VcBorder* b = vcBorderFromID(1);
-        uint8_t a = scheme->border;
-        int bottom = row + rows - 1, right = col + cols - 1;
-        for (int c = col + 1; c < right; ++c) {
-            set(win, row, c, b->horiz, a);
-            set(win, bottom, c, b->horiz, a);
-        }
-        for (int r = row + 1; r < bottom; ++r) {
-            set(win, r, col, b->vert, a);
-            set(win, r, right, b->vert, a);
-        }
-        set(win, row, col, b->tl, a);
-        set(win, row, right, b->tr, a);
-        set(win, bottom, col, b->bl, a);
-        set(win, bottom, right, b->br, a);
+        for (int r = std::max(row, 0); r < std::min(row + rows, win->page_rows); ++r)
+            kit_frame_row(&win->cell(r, 0), r, row, col, row + rows - 1, col + cols - 1, 0,
+                          win->page_cols - 1, vcBorderFromID(1), scheme->border);
     }
 
     void store() override {
@@ -66,7 +60,7 @@ class ListBox : public VcObject {
             }
         }
         if (flags_ & VC_LB_SCROLLBAR) draw_scrollbar();
-        kit_mark_dirty();
+        damage(this);
     }
 
     int key(int code) override {
@@ -100,15 +94,7 @@ class ListBox : public VcObject {
         bool on_bar = (flags_ & VC_LB_SCROLLBAR) && pcol == col + cols - 1;
         if (on_bar && msg != VC_MOUSE_DRAG) {
             if (i < 0 || i >= visible_) return;
-            int thumb = thumb_row();
-            if (i == 0)
-                move_to(sel_ - 1);
-            else if (i == visible_ - 1)
-                move_to(sel_ + 1);
-            else if (i < thumb)
-                move_to(sel_ - visible_);
-            else if (i > thumb)
-                move_to(sel_ + visible_);
+            if (int step = kit_bar_step(bar(), prow)) move_to(sel_ + step);
             return;
         }
         if (i >= 0 && i < visible_ && pcol > col && pcol < col + cols - 1) move_to(top_ + i);
@@ -126,22 +112,14 @@ class ListBox : public VcObject {
         draw();
     }
 
-    // Track position (1 .. visible - 2) of the thumb.
-    int thumb_row() const {
-        int track = visible_ - 2, n = count();
-        if (track <= 1 || n <= 1) return 1;
-        return 1 + sel_ * (track - 1) / (n - 1);
-    }
+    // The bar in the right border, in page rows, over the entries.
+    ScrollBar bar() const { return kit_bar(row + 1, row + visible_, sel_, count() - 1, visible_); }
 
     void draw_scrollbar() {
-        int c = col + cols - 1;
-        uint8_t a = scheme->border;
         if (visible_ < 3) return;
-        set(win, row + 1, c, 0x1E, a);
-        set(win, row + visible_, c, 0x1F, a);
-        int thumb = thumb_row();
-        for (int i = 1; i < visible_ - 1; ++i)
-            set(win, row + 1 + i, c, i == thumb ? 0xDB : 0xB0, a);
+        ScrollBar b = bar();
+        for (int r = b.first; r <= b.last; ++r)
+            set(win, r, col + cols - 1, kit_bar_glyph(b, r, true), scheme->border);
     }
 
     int visible_, width_;
@@ -183,7 +161,7 @@ class NumField : public EntryField {
             set(win, row, col + c,
                 c < pad ? ' ' : static_cast<uint8_t>(t[static_cast<std::size_t>(c - pad)]),
                 colour());
-        kit_mark_dirty();
+        damage(this);
     }
 
     int key(int code) override {
@@ -278,7 +256,7 @@ class TextField : public EntryField {
                     ? static_cast<uint8_t>(text_[static_cast<std::size_t>(c)])
                     : ' ',
                 colour());
-        kit_mark_dirty();
+        damage(this);
     }
 
     int key(int code) override {
@@ -352,7 +330,7 @@ class PushButton : public VcObject {
         uint8_t a = has_focus() ? scheme->focus : scheme->normal;
         for (int c = 0; c < cols; ++c)
             set(win, row, col + c, static_cast<uint8_t>(label_[static_cast<std::size_t>(c)]), a);
-        kit_mark_dirty();
+        damage(this);
     }
 
     int key(int code) override {

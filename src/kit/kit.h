@@ -155,9 +155,13 @@ struct VcObject : VcElement {
 };
 
 // --- start and end -------------------------------------------------------
-// The kit runs on `backend`; without one, the terminal backend is started.
+// The kit runs on the backend set before vcStart; the program chooses it.
 void vcSetBackend(Backend* backend);
 Backend* vcBackend();
+// Each starts the kit afresh: nothing of an earlier run (windows, queued
+// messages, a pressed button) is kept, only the backend. vcStart fails
+// without a backend. `save_screen` is not used: the backend always gives
+// the terminal back as it found it.
 int vcStart(int save_screen);
 int vcEnd();
 
@@ -165,7 +169,8 @@ int vcEnd();
 VcWindow* vcWinOpenX(int top, int left, int bottom, int right, const VcBorder* border,
                      const char* title, int flags, const VcScheme* scheme);
 // A form window: identifier, event filter and a page of page_rows x page_cols
-// (0 for the interior's own size). It becomes the current window.
+// (0 for the interior's own size). It becomes the current window. Windows
+// have no parents here: `parent` is not used.
 VcWindow* vcCreateWin(VcWindow* parent, int top, int left, int bottom, int right,
                       const VcBorder* border, const char* title, int flags, int page_rows,
                       int page_cols, const VcScheme* scheme, int id, VcFilter filter);
@@ -178,7 +183,8 @@ VcWindow* vcCurrentWin();
 VcWindow* vcRootWin();
 // Moves the view over the page; it never leaves the page.
 int vcWinScroll(VcWindow* win, int view_row, int view_col);
-// Holds back screen updates of `win` until resumed, so a large drawing shows at once.
+// Holds back screen updates until resumed, so a large drawing in `win` shows
+// at once. While any window is suspended no update reaches the display.
 int vcWinSuspend(VcWindow* win);
 int vcWinResume(VcWindow* win);
 
@@ -189,8 +195,8 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
 std::string vcFormatMask(double value, const char* mask);
 int vcAtSayNum(VcWindow* win, int row, int col, double value, const char* mask, uint8_t attr);
 
-// Screen-level composition: draw `win` (or `win` and everything under it)
-// into the screen buffer, and the buffer onto the display.
+// Screen-level composition: compose what `win` covers (vc_WinPutBranch: every
+// changed cell) into the screen buffer, and the buffer onto the display.
 int vc_WinPut(VcWindow* win);
 int vc_WinPutBranch(VcWindow* win);
 int vcUpdateVIO();
@@ -204,18 +210,26 @@ int vcCurShow();
 int vcAt(int row, int col);
 int vcMouHide();
 int vcMouShow();
+// Mouse events that reach no filter of their own go to the filter of `win`.
+// `flags` is not used.
 int vcMouSetCapture(VcWindow* win, int flags);
 int vcBell();
 void* vcAlloc(std::size_t bytes);
 void vcFree(void* p);
 
 // --- status lines and the clock --------------------------------------------
+// A status line across row `row`; it becomes the help line. `title`,
+// `text_row` and `text_col` are not used: status lines here carry no title,
+// and their text always starts at their first cell.
 VcWindow* vcStatOpen(int row, int left, int right, const char* title, int text_row, int text_col,
                      const VcScheme* scheme);
 // Writes `text` on the help line (the last status line opened), blanking the rest.
 int vcStatSay(VcWindow* status, const char* text, uint8_t attr);
 int vcStatSay(const char* text, uint8_t attr);
 VcWindow* vcHelpLine();
+// The clock: hh:mm:ss at page (row, col) of `win`, by the backend's clock.
+// vcClockLoop shows the second that has begun, when it differs from the one
+// on show; the event loop wakes as each second begins.
 int vcClock(VcWindow* win, int row, int col, uint8_t attr);
 void vcClockLoop();
 int vcSetIdle(VcIdleFn fn);

@@ -8,18 +8,7 @@
 
 #include "kit/internal.h"
 
-KitState& kit() {
-    static KitState state;
-    return state;
-}
-
-void kit_mark_dirty() {
-    kit().dirty = true;
-}
-
 namespace {
-
-void draw_scrollbars(VcWindow* w);
 
 std::unique_ptr<VcWindow> make_window(int top, int left, int bottom, int right,
                                       const VcBorder* border, const char* title, int flags,
@@ -40,59 +29,77 @@ std::unique_ptr<VcWindow> make_window(int top, int left, int bottom, int right,
     return w;
 }
 
-void put(int row, int col, uint8_t ch, uint8_t attr) {
-    if (row < 0 || col < 0 || row >= kScreenRows || col >= kScreenCols) return;
-    kit().screen.at(row, col) = Cell{ch, attr};
-}
-
 // Scroll bar glyphs.
 constexpr uint8_t kUp = 0x1E, kDown = 0x1F, kLeftArrow = 0x11, kRightArrow = 0x10;
 constexpr uint8_t kTrack = 0xB0, kThumb = 0xDB;
 
-void draw_window(VcWindow* w) {
+constexpr uint8_t kShadow = 0x08;
+constexpr Cell kBlank{' ', 0x07};
+
+// The cells of `w` on screen row `r` between columns c0 and c1 (within the window).
+void draw_window_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
     const VcScheme* s = w->scheme;
-    if (w->border->width) {
-        const VcBorder* b = w->border;
-        for (int c = w->left + 1; c < w->right; ++c) {
-            put(w->top, c, b->horiz, s->border);
-            put(w->bottom, c, b->horiz, s->border);
-        }
-        for (int r = w->top + 1; r < w->bottom; ++r) {
-            put(r, w->left, b->vert, s->border);
-            put(r, w->right, b->vert, s->border);
-        }
-        put(w->top, w->left, b->tl, s->border);
-        put(w->top, w->right, b->tr, s->border);
-        put(w->bottom, w->left, b->bl, s->border);
-        put(w->bottom, w->right, b->br, s->border);
-        if (!w->title.empty()) {
+    const int bw = w->border->width;
+    if (bw) {
+        kit_frame_row(line, r, w->top, w->left, w->bottom, w->right, c0, c1, w->border, s->border);
+        if (r == w->top && !w->title.empty()) {
             int width = w->right - w->left + 1;
             int len = std::min(static_cast<int>(w->title.size()), width - 2);
             int col = w->left + (width - len) / 2;
-            for (int i = 0; i < len; ++i)
-                put(w->top, col + i, static_cast<uint8_t>(w->title[static_cast<std::size_t>(i)]),
-                    s->title);
+            for (int i = std::max(0, c0 - col); i < len && col + i <= c1; ++i)
+                line[col + i] =
+                    Cell{static_cast<uint8_t>(w->title[static_cast<std::size_t>(i)]), s->title};
         }
-        draw_scrollbars(w);
+        ScrollBar b;
+        if (r > w->top && r < w->bottom && w->right >= c0 && w->right <= c1 &&
+            kit_scrollbar(w, true, &b))
+            line[w->right] = Cell{kit_bar_glyph(b, r, true), s->border};
+        if (r == w->bottom && kit_scrollbar(w, false, &b))
+            for (int c = std::max(c0, b.first); c <= std::min(c1, b.last); ++c)
+                line[c] = Cell{kit_bar_glyph(b, c, false), s->border};
     }
-    int rows = w->interior_rows(), cols = w->interior_cols();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            int pr = r + w->view_row, pc = c + w->view_col;
-            Cell cell = w->on_page(pr, pc) ? w->cell(pr, pc) : Cell{' ', s->text};
-            put(w->interior_top() + r, w->interior_left() + c, cell.ch, cell.attr);
-        }
+    const int itop = w->interior_top(), ileft = w->interior_left();
+    if (r < itop || r >= itop + w->interior_rows()) return;
+    const int a = std::max(c0, ileft), z = std::min(c1, ileft + w->interior_cols() - 1);
+    const int pr = r - itop + w->view_row;
+    const Cell blank{' ', s->text};
+    if (pr < 0 || pr >= w->page_rows) {
+        for (int c = a; c <= z; ++c) line[c] = blank;
+        return;
     }
-    if (w->flags & VC_WF_SHADOW) {
-        auto shade = [](int row, int col) {
-            if (row < 0 || col < 0 || row >= kScreenRows || col >= kScreenCols) return;
-            kit().screen.at(row, col).attr = 0x08;
-        };
-        for (int c = w->left + 2; c <= w->right + 2; ++c) shade(w->bottom + 1, c);
-        for (int r = w->top + 1; r <= w->bottom; ++r) {
-            shade(r, w->right + 1);
-            shade(r, w->right + 2);
-        }
+    const Cell* page = &w->page[static_cast<std::size_t>(pr * w->page_cols)];
+    for (int c = a; c <= z; ++c) {
+        int pc = c - ileft + w->view_col;
+        line[c] = pc >= 0 && pc < w->page_cols ? page[pc] : blank;
+    }
+}
+
+// The shadow of `w` on screen row `r` between columns c0 and c1: one row
+// below from two columns in, two columns to the right from one row down. It
+// keeps the characters underneath and greys them.
+void shade_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
+    int a = 0, z = -1;
+    if (r == w->bottom + 1) {
+        a = w->left + 2;
+        z = w->right + 2;
+    } else if (r > w->top && r <= w->bottom) {
+        a = w->right + 1;
+        z = w->right + 2;
+    }
+    for (int c = std::max(a, c0); c <= std::min(z, c1); ++c) line[c].attr = kShadow;
+}
+
+void compose_span(int r, int c0, int c1) {
+    KitState& k = kit();
+    Cell* line = &k.screen.at(r, 0);
+    for (int c = c0; c <= c1; ++c) line[c] = kBlank;
+    for (const auto& wp : k.windows) {
+        const VcWindow* w = wp.get();
+        if (!w->visible) continue;
+        if (r >= w->top && r <= w->bottom && w->left <= c1 && w->right >= c0)
+            draw_window_span(w, r, std::max(c0, std::max(w->left, 0)),
+                             std::min(c1, std::min(w->right, kScreenCols - 1)), line);
+        if (w->flags & VC_WF_SHADOW) shade_span(w, r, c0, c1, line);
     }
 }
 
@@ -117,38 +124,91 @@ void place_cursor() {
 
 }  // namespace
 
+void kit_damage(int top, int left, int bottom, int right) {
+    KitState& k = kit();
+    top = std::max(top, 0);
+    bottom = std::min(bottom, kScreenRows - 1);
+    left = std::max(left, 0);
+    right = std::min(right, kScreenCols - 1);
+    if (left > right) return;
+    for (int r = top; r <= bottom; ++r) {
+        auto& lo = k.damage_lo[static_cast<std::size_t>(r)];
+        auto& hi = k.damage_hi[static_cast<std::size_t>(r)];
+        if (lo > hi) {
+            lo = static_cast<int8_t>(left);
+            hi = static_cast<int8_t>(right);
+        } else {
+            lo = static_cast<int8_t>(std::min<int>(lo, left));
+            hi = static_cast<int8_t>(std::max<int>(hi, right));
+        }
+    }
+    k.dirty = true;
+}
+
+void kit_mark_dirty() {
+    kit_damage(0, 0, kScreenRows - 1, kScreenCols - 1);
+}
+
+void kit_damage_window(const VcWindow* w) {
+    bool shadow = w->flags & VC_WF_SHADOW;
+    kit_damage(w->top, w->left, w->bottom + (shadow ? 1 : 0), w->right + (shadow ? 2 : 0));
+}
+
+void kit_damage_page(const VcWindow* w, int prow, int pc0, int pc1) {
+    if (!w->visible) return;
+    int r = prow - w->view_row;
+    if (r < 0 || r >= w->interior_rows()) return;
+    int c0 = std::max(pc0 - w->view_col, 0),
+        c1 = std::min(pc1 - w->view_col, w->interior_cols() - 1);
+    if (c0 > c1) return;
+    int row = w->interior_top() + r;
+    kit_damage(row, w->interior_left() + c0, row, w->interior_left() + c1);
+}
+
+void kit_frame_row(Cell* line, int r, int top, int left, int bottom, int right, int c0, int c1,
+                   const VcBorder* b, uint8_t attr) {
+    if (r < top || r > bottom) return;
+    auto put = [&](int c, uint8_t ch) {
+        if (c >= c0 && c <= c1) line[c] = Cell{ch, attr};
+    };
+    if (r == top || r == bottom) {
+        for (int c = std::max(left + 1, c0); c <= std::min(right - 1, c1); ++c)
+            line[c] = Cell{b->horiz, attr};
+        put(left, r == top ? b->tl : b->bl);
+        put(right, r == top ? b->tr : b->br);
+    } else {
+        put(left, b->vert);
+        put(right, b->vert);
+    }
+}
+
+ScrollBar kit_bar(int first, int last, int pos, int max_pos, int step) {
+    int track = last - first - 1;
+    int thumb = first + 1 + (track <= 1 || max_pos <= 0 ? 0 : pos * (track - 1) / max_pos);
+    return ScrollBar{first, last, thumb, step};
+}
+
+int kit_bar_step(const ScrollBar& b, int at) {
+    if (at == b.first) return -1;
+    if (at == b.last) return 1;
+    return at < b.thumb ? -b.step : at > b.thumb ? b.step : 0;
+}
+
+uint8_t kit_bar_glyph(const ScrollBar& b, int at, bool vertical) {
+    if (at == b.first) return vertical ? kUp : kLeftArrow;
+    if (at == b.last) return vertical ? kDown : kRightArrow;
+    return at == b.thumb ? kThumb : kTrack;
+}
+
 bool kit_scrollbar(const VcWindow* w, bool vertical, ScrollBar* bar) {
     if (!w->border->width || !(w->flags & (vertical ? VC_WF_VSCROLL : VC_WF_HSCROLL))) return false;
-    bar->first = vertical ? w->top + 1 : w->left + 1;
-    bar->last = vertical ? w->bottom - 1 : w->right - 1;
-    bar->step = vertical ? w->interior_rows() : w->interior_cols();
-    int track = bar->last - bar->first - 1;
-    int view = vertical ? w->view_row : w->view_col;
-    int max_view = (vertical ? w->page_rows : w->page_cols) - bar->step;
-    bar->thumb = bar->first + 1 + (track <= 1 || max_view <= 0 ? 0 : view * (track - 1) / max_view);
+    int step = vertical ? w->interior_rows() : w->interior_cols();
+    int pos = vertical ? w->view_row : w->view_col;
+    int max_pos = (vertical ? w->page_rows : w->page_cols) - step;
+    *bar = vertical ? kit_bar(w->top + 1, w->bottom - 1, pos, max_pos, step)
+                    : kit_bar(w->left + 1, w->right - 1, pos, max_pos, step);
     return true;
 }
-
-namespace {
-
-void draw_scrollbars(VcWindow* w) {
-    const uint8_t a = w->scheme->border;
-    ScrollBar b;
-    if (kit_scrollbar(w, true, &b)) {
-        put(b.first, w->right, kUp, a);
-        put(b.last, w->right, kDown, a);
-        for (int r = b.first + 1; r < b.last; ++r)
-            put(r, w->right, r == b.thumb ? kThumb : kTrack, a);
-    }
-    if (kit_scrollbar(w, false, &b)) {
-        put(w->bottom, b.first, kLeftArrow, a);
-        put(w->bottom, b.last, kRightArrow, a);
-        for (int c = b.first + 1; c < b.last; ++c)
-            put(w->bottom, c, c == b.thumb ? kThumb : kTrack, a);
-    }
-}
-
-}  // namespace
 
 VcObject* VcWindow::focused() const {
     if (focus < 0 || focus >= static_cast<int>(objects.size())) return nullptr;
@@ -161,9 +221,13 @@ bool VcObject::has_focus() const {
 
 void kit_compose() {
     KitState& k = kit();
-    for (auto& c : k.screen.cells) c = Cell{' ', 0x07};
-    for (auto& w : k.windows)
-        if (w->visible) draw_window(w.get());
+    for (int r = 0; r < kScreenRows; ++r) {
+        auto& lo = k.damage_lo[static_cast<std::size_t>(r)];
+        auto& hi = k.damage_hi[static_cast<std::size_t>(r)];
+        if (lo <= hi) compose_span(r, lo, hi);
+        lo = kScreenCols;
+        hi = 0;
+    }
     place_cursor();
 }
 
@@ -192,7 +256,7 @@ VcWindow* vcWinOpenX(int top, int left, int bottom, int right, const VcBorder* b
     auto w = make_window(top, left, bottom, right, border, title, flags, 0, 0, scheme);
     VcWindow* p = w.get();
     kit().windows.push_back(std::move(w));
-    kit_mark_dirty();
+    kit_damage_window(p);
     return p;
 }
 
@@ -207,7 +271,7 @@ VcWindow* vcCreateWin(VcWindow* /*parent*/, int top, int left, int bottom, int r
     VcWindow* p = w.get();
     kit().windows.push_back(std::move(w));
     kit().current = p;
-    kit_mark_dirty();
+    kit_damage_window(p);
     return p;
 }
 
@@ -229,29 +293,29 @@ void forget(VcWindow* win) {
 int vcWinClose(VcWindow* win) {
     if (!win || win == vcRootWin()) return -1;
     forget(win);
+    kit_damage_window(win);
     std::erase_if(kit().windows, [win](const auto& w) { return w.get() == win; });
-    kit_mark_dirty();
     return 0;
 }
 
 int vcWinHide(VcWindow* win) {
     if (!win) return -1;
+    if (win->visible) kit_damage_window(win);
     win->visible = false;
-    kit_mark_dirty();
     return 0;
 }
 
 int vcWinShow(VcWindow* win) {
     if (!win) return -1;
+    if (!win->visible) kit_damage_window(win);
     win->visible = true;
-    kit_mark_dirty();
     return 0;
 }
 
 int vcWinRefresh(VcWindow* win) {
     if (!win) return -1;
     for (auto& o : win->objects) o->draw();
-    kit_mark_dirty();
+    kit_damage_window(win);
     return 0;
 }
 
@@ -268,9 +332,12 @@ VcWindow* vcCurrentWin() {
 
 int vcWinScroll(VcWindow* win, int view_row, int view_col) {
     if (!win) return -1;
-    win->view_row = std::clamp(view_row, 0, std::max(0, win->page_rows - win->interior_rows()));
-    win->view_col = std::clamp(view_col, 0, std::max(0, win->page_cols - win->interior_cols()));
-    kit_mark_dirty();
+    int row = std::clamp(view_row, 0, std::max(0, win->page_rows - win->interior_rows()));
+    int col = std::clamp(view_col, 0, std::max(0, win->page_cols - win->interior_cols()));
+    if (row == win->view_row && col == win->view_col) return 0;
+    win->view_row = row;
+    win->view_col = col;
+    if (win->visible) kit_damage_window(win);
     return 0;
 }
 
@@ -279,17 +346,19 @@ int vcWinSuspend(VcWindow*) {
     return 0;
 }
 
-int vcWinResume(VcWindow*) {
+int vcWinResume(VcWindow* win) {
     if (kit().suspended > 0) --kit().suspended;
-    kit_mark_dirty();
+    if (win && win->visible) kit_damage_window(win);
+    kit().dirty = true;
     return 0;
 }
 
 int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr) {
     if (!win || !text) return -1;
-    for (int c = col; *text; ++text, ++c)
+    int c = col;
+    for (; *text; ++text, ++c)
         if (win->on_page(row, c)) win->cell(row, c) = Cell{static_cast<uint8_t>(*text), attr};
-    kit_mark_dirty();
+    if (c > col) kit_damage_page(win, row, col, c - 1);
     return 0;
 }
 
@@ -321,11 +390,8 @@ int vcAtSayNum(VcWindow* win, int row, int col, double value, const char* mask, 
 
 int vc_WinPut(VcWindow* win) {
     if (!win) return -1;
-    if (win == vcRootWin()) {
-        for (auto& c : kit().screen.cells) c = Cell{' ', 0x07};
-    } else {
-        draw_window(win);
-    }
+    kit_damage_window(win);
+    kit_compose();
     return 0;
 }
 
@@ -362,13 +428,13 @@ int vcObsPoint(VcWindow* win, int row, int col) {
 
 int vcCurHide() {
     ++kit().cursor_hidden;
-    kit_mark_dirty();
+    kit().dirty = true;
     return 0;
 }
 
 int vcCurShow() {
     if (kit().cursor_hidden > 0) --kit().cursor_hidden;
-    kit_mark_dirty();
+    kit().dirty = true;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "core/flight_state.h"
+#include "kit/term/backend.h"
 #include "screens/operations.h"
 #include "screens/screens.h"
 
@@ -76,7 +77,8 @@ void open_main_screen() {
 
 int run_talvern() {
     reset_flight_state(fs);
-    vcStart(0);
+    vcSetBackend(terminal_backend());
+    if (vcStart(0) != 0) return 1;
     open_main_screen();
     vcProcessEvents();
     vcEnd();

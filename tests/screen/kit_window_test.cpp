@@ -1,5 +1,9 @@
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "kit/forms.h"
 #include "kit_fixture.h"
 
 namespace {
@@ -38,9 +42,9 @@ TEST_F(KitWindow, BorderTitleAndShadow) {
 }
 
 TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
-    VcWindow* w = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
-                              VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), 103,
-                              nullptr);
+    VcWindow* w =
+        vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
+                    VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), 103, nullptr);
     EXPECT_EQ(w->interior_rows(), 21);
     EXPECT_EQ(w->interior_cols(), 78);
     vcAtSay(w, 30, 85, "END");
@@ -76,10 +80,10 @@ TEST_F(KitWindow, MaskedNumbers) {
         const char* mask;
         const char* shown;
     } cases[] = {
-        {0, "###", "  0"},       {-5, "###", " -5"},         {1.93, "##", " 1"},
+        {0, "###", "  0"},         {-5, "###", " -5"},      {1.93, "##", " 1"},
         {12.96, "###.#", " 12.9"}, {4.9999996, "##", " 5"}, {4.99999, "##", " 4"},
-        {-0.5, "##", " 0"},      {59.5, "##", "59"},        {123, "##", "**"},
-        {3573, "#####", " 3573"}, {7, "#", "7"},
+        {-0.5, "##", " 0"},        {59.5, "##", "59"},      {123, "##", "**"},
+        {3573, "#####", " 3573"},  {7, "#", "7"},
     };
     for (const auto& c : cases) EXPECT_EQ(vcFormatMask(c.value, c.mask), c.shown) << c.value;
 }
@@ -97,17 +101,62 @@ TEST_F(KitWindow, ClockRewrittenWhenTheSecondChanges) {
     setenv("TZ", "UTC", 1);
     tzset();
     VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
-    backend.clock = 3600 * 13 + 60 * 5 + 9;
+    backend.wall_ms = (3600 * 13 + 60 * 5 + 9) * 1000LL + 999;
     vcClock(clock, 0, 0, 0x5E);
     EXPECT_EQ(text(0, 35, 42), "13:05:09");
     EXPECT_EQ(attr(0, 35), 0x5E);
     int presents = backend.presents;
     vcClockLoop();
     vcUpdateVIO();
-    backend.clock += 1;
+    backend.wall_ms += 1;
     vcClockLoop();
     EXPECT_EQ(text(0, 35, 42), "13:05:10");
     EXPECT_GT(backend.presents, presents);
+}
+
+// The event loop wakes as each second of the backend's clock begins and shows
+// that second, before and after input alike: every second shows, each from
+// its first millisecond, and none shows late.
+TEST_F(KitWindow, ClockShowsEachSecondAsItBegins) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int64_t t0 = (3600 * 13 + 60 * 5 + 9) * 1000LL;
+    backend.wall_ms = t0 + 250;
+    VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+    vcClock(clock, 0, 0, 0x5E);
+    vcSetIdle(vcClockLoop);
+    // Keys at odd moments, a burst among them; the run ends at 13:05:16.3.
+    for (int64_t at : {t0 + 500, t0 + 1999, t0 + 2000, t0 + 3001, t0 + 4700, t0 + 4700})
+        backend.at(at, {InputEvent::key, 'x', 0, 0});
+    backend.at(t0 + 7300, {InputEvent::quit, 0, 0, 0});
+    struct Shown {
+        int64_t at;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+    backend.on_present = [&](const ScreenBuffer& s) {
+        std::string t;
+        for (int c = 35; c <= 42; ++c) t += static_cast<char>(s.at(0, c).ch);
+        shown.push_back({backend.wall_ms, t});
+    };
+    vcProcessEvents();
+
+    std::vector<std::string> changes;
+    for (const Shown& s : shown) {
+        char want[16];
+        std::snprintf(want, sizeof want, "13:05:%02d", static_cast<int>(s.at / 1000 % 60));
+        EXPECT_EQ(s.text, want) << "at " << s.at - t0 << " ms";
+        if (changes.empty() || changes.back() != s.text) {
+            // A new second shows as it begins (or at the start of the run).
+            if (!changes.empty()) {
+                EXPECT_EQ(s.at % 1000, 0) << s.text;
+            }
+            changes.push_back(s.text);
+        }
+    }
+    std::vector<std::string> every = {"13:05:09", "13:05:10", "13:05:11", "13:05:12",
+                                      "13:05:13", "13:05:14", "13:05:15", "13:05:16"};
+    EXPECT_EQ(changes, every);
 }
 
 }  // namespace
@@ -116,24 +165,22 @@ namespace {
 
 // Presses on the scroll bars of a window the size of the Flight Log window.
 TEST_F(KitWindow, ScrollBarsMoveTheViewByPressAndStayOnThePage) {
-    VcWindow* w = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
-                              VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), 103,
-                              nullptr);
+    VcWindow* w =
+        vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
+                    VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), 103, nullptr);
     struct Press {
         int row, col;
         int view_row, view_col;  // afterwards
     } presses[] = {
-        {2, 79, 0, 0},    // up arrow at the top: nothing to do
-        {22, 79, 1, 0},   // down arrow: one row
-        {21, 79, 22, 0},  // track below the thumb: one interior height
-        {21, 79, 29, 0},  // the page ends at row 50: 29 is the last view
-        {22, 79, 29, 0},
-        {3, 79, 8, 0},  // track above the thumb: a page back
-        {2, 79, 7, 0},
-        {23, 78, 7, 1},   // right arrow: one column
-        {23, 70, 7, 12},  // track right of the thumb: at most to the page's edge
-        {23, 1, 7, 11},   // left arrow
-        {23, 5, 7, 0},    // track left of the thumb
+        {2, 79, 0, 0},                    // up arrow at the top: nothing to do
+        {22, 79, 1, 0},                   // down arrow: one row
+        {21, 79, 22, 0},                  // track below the thumb: one interior height
+        {21, 79, 29, 0},                  // the page ends at row 50: 29 is the last view
+        {22, 79, 29, 0}, {3, 79, 8, 0},   // track above the thumb: a page back
+        {2, 79, 7, 0},   {23, 78, 7, 1},  // right arrow: one column
+        {23, 70, 7, 12},                  // track right of the thumb: at most to the page's edge
+        {23, 1, 7, 11},                   // left arrow
+        {23, 5, 7, 0},                    // track left of the thumb
     };
     for (const auto& p : presses) {
         backend.mouse(VC_MOUSE_PRESS, p.row, p.col);
@@ -162,6 +209,42 @@ TEST_F(KitWindow, ConsoleGivenToAChildAndTakenBack) {
     EXPECT_EQ(vcResumeConsole(), 0);
     EXPECT_EQ(backend.screen.at(5, 10).ch, 0xDA);
     EXPECT_EQ(backend.screen.at(6, 11).attr, w->scheme->text);
+}
+
+}  // namespace
+
+namespace {
+
+int g_pressed = 0;
+int count_press(VcObject*) {
+    ++g_pressed;
+    return 0;
+}
+
+// Nothing of one run of the kit reaches the next: a button armed by a press
+// before the end is not pressed by a release after the restart, even when the
+// new button is built in the same place.
+TEST_F(KitWindow, RestartForgetsWhatTheLastRunLeft) {
+    auto build = [] {
+        VcWindow* w = vcCreateWin(nullptr, 5, 10, 9, 29, vcBorderFromID(1), " Hi ", 0, 0, 0,
+                                  vcColorFromID(4), 7, nullptr);
+        VcObject* ok = vcPushButton(w, 1, 1, " OK ", count_press, nullptr, nullptr);
+        vcStartForm(w, ok);
+    };
+    g_pressed = 0;
+    build();
+    backend.mouse(VC_MOUSE_PRESS, 7, 12);
+    vcProcessEvents();
+    vcEnd();
+    vcStart(0);
+    build();
+    backend.mouse(VC_MOUSE_RELEASE, 7, 12);
+    vcProcessEvents();
+    EXPECT_EQ(g_pressed, 0);
+    // A press and release on the new button still press it.
+    backend.click(7, 12);
+    vcProcessEvents();
+    EXPECT_EQ(g_pressed, 1);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // The display and input adapter under the kit: it shows a composed screen
 // buffer and turns the terminal's bytes into input events.
 #include <cstdint>
-#include <ctime>
 
 #include "kit/cell.h"
 
@@ -23,12 +22,15 @@ class Backend {
     virtual void invalidate() = 0;
     // Waits up to `timeout_ms` (-1: no limit) for one input event.
     virtual InputEvent wait_event(int timeout_ms) = 0;
+    // Whether an input event can be had without waiting.
+    virtual bool input_pending() = 0;
     virtual void bell() = 0;
     // Hands the terminal to a child program and takes it back.
     virtual void suspend() = 0;
     virtual void resume() = 0;
-    // Wall-clock time, in local time, of now.
-    virtual std::time_t now() { return std::time(nullptr); }
+    // Wall-clock time in milliseconds since the epoch: the clock that the
+    // kit both shows and wakes by.
+    virtual int64_t clock_ms() = 0;
     // Milliseconds of a monotonic clock, for double-click timing.
     virtual int64_t now_ms() = 0;
 };

@@ -87,6 +87,12 @@ class NcursesBackend : public Backend {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
+    int64_t clock_ms() override {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
+    bool input_pending() override;
 
    private:
     void leave_terminal();
@@ -114,12 +120,13 @@ void NcursesBackend::start() {
     std::setlocale(LC_ALL, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("talvern: needs a terminal\n", stderr);
+        std::fprintf(stderr, "%s: needs a terminal\n", program_invocation_short_name);
         std::exit(1);
     }
     g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
     if (!newterm(nullptr, stdout, stdin)) {
-        std::fputs("talvern: this terminal type is not known (check TERM)\n", stderr);
+        std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
+                     program_invocation_short_name);
         std::exit(1);
     }
     running_ = true;
@@ -293,6 +300,18 @@ void NcursesBackend::handle_signal(int sig) {
     std::_Exit(128 + sig);
 }
 
+bool stdin_ready() {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+}
+
+bool NcursesBackend::input_pending() {
+    if (!pending_.empty()) return true;
+    if (!stdin_ready()) return false;
+    read_input();
+    return !pending_.empty();
+}
+
 // Called when poll says the terminal has bytes: one read takes what is there
 // without blocking, and leaves the descriptor as the shell expects it.
 void NcursesBackend::read_input() {
@@ -318,8 +337,7 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
         }
         // Bytes already waiting come first: a sequence split between two reads
         // is completed from them, never cut short by its delay.
-        pollfd now_ready{STDIN_FILENO, POLLIN, 0};
-        if (poll(&now_ready, 1, 0) > 0 && (now_ready.revents & POLLIN)) {
+        if (decoder_.pending_ms(now_ms()) >= 0 && stdin_ready()) {
             read_input();
             continue;
         }
@@ -340,6 +358,8 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
         int n = poll(fds, 2, wait);
         if (n < 0 && errno != EINTR) handle_signal(SIGHUP);
+        // The deadline has come: no second look.
+        if (n == 0 && partial < 0 && timeout_ms >= 0) return {};
         if (n <= 0) continue;
         if (fds[1].revents & POLLIN) {
             unsigned char sig;
