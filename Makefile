@@ -28,5 +28,10 @@ test: deps
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
+# Redraws the README's pictures (docs/*.svg) from the program; `make test`
+# fails while they differ from what it draws.
+pictures: build
+	cmake --build $(BUILD) --target update_pictures
+
 clean:
 	rm -rf $(BUILD) $(ASAN)

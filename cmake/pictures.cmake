@@ -1,0 +1,18 @@
+# The README's pictures, drawn by the program on its headless backend:
+# `make pictures` rewrites docs/*.svg, and a test fails while they are stale.
+add_executable(pictures ${PROJECT_SOURCE_DIR}/tools/pictures/pictures.cpp
+                        ${PROJECT_SOURCE_DIR}/tools/pictures/screen_svg.cpp)
+target_include_directories(pictures PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(pictures PRIVATE ${CORVALO_PROGRAM_LIBS})
+add_dependencies(pictures aircraft_data)
+
+add_custom_target(update_pictures
+  COMMAND pictures write ${PROJECT_SOURCE_DIR}/docs ${CORVALO_RUN_DIR}
+  DEPENDS pictures aircraft_data
+  COMMENT "Drawing the README pictures into docs/"
+  VERBATIM)
+
+if(CORVALO_TESTS)
+  add_test(NAME readme_pictures_current
+           COMMAND pictures check ${PROJECT_SOURCE_DIR}/docs ${CORVALO_RUN_DIR})
+endif()
