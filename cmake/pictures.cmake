@@ -1,5 +1,6 @@
 # The README's pictures, drawn by the program on its headless backend:
-# `make pictures` rewrites docs/*.svg, and a test fails while they are stale.
+# `make pictures` rewrites docs/*.svg; tests/install holds the test that fails
+# while they are stale.
 add_executable(pictures ${PROJECT_SOURCE_DIR}/tools/pictures/pictures.cpp
                         ${PROJECT_SOURCE_DIR}/tools/pictures/screen_svg.cpp)
 target_include_directories(pictures PRIVATE ${PROJECT_SOURCE_DIR}/src)
@@ -11,8 +12,3 @@ add_custom_target(update_pictures
   DEPENDS pictures aircraft_data
   COMMENT "Drawing the README pictures into docs/"
   VERBATIM)
-
-if(CORVALO_TESTS)
-  add_test(NAME readme_pictures_current
-           COMMAND pictures check ${PROJECT_SOURCE_DIR}/docs ${CORVALO_RUN_DIR})
-endif()
