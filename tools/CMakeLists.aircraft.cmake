@@ -14,10 +14,9 @@ target_compile_definitions(aircraft_model PUBLIC
   AIRCRAFT_SOURCE_FILE="${AIRCRAFT_SOURCE}"
   AIRCRAFT_README_FILE="${PROJECT_SOURCE_DIR}/data/aircraft/README.md")
 
-add_executable(aircraft_builder
-  ${CMAKE_CURRENT_LIST_DIR}/aircraft_builder.cpp
-  ${PROJECT_SOURCE_DIR}/src/core/perf_record.cpp)
-target_link_libraries(aircraft_builder PRIVATE aircraft_model)
+# The records are written by the same code that the planner reads them with.
+add_executable(aircraft_builder ${CMAKE_CURRENT_LIST_DIR}/aircraft_builder.cpp)
+target_link_libraries(aircraft_builder PRIVATE aircraft_model corvalo_core)
 
 # The output names come from the source's "files" lines, so the list of 80 is
 # kept in one place; a change to the source re-reads it.

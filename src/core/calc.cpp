@@ -2,7 +2,7 @@
 
 #include "core/arith.h"
 #include "core/atmosphere.h"
-#include "core/calc_hooks.h"
+#include "core/calc_services.h"
 #include "core/catalogue.h"
 #include "core/inputs.h"
 #include "core/trunc.h"
@@ -36,7 +36,7 @@ bool segment_loop() {
         if (fs.groundspeed[i] <= 0) {
             // One course/wind report for the segment, bad course or not; its
             // heading and correction stay as they were.
-            course_err();
+            calc_services().course_err();
             fs.r = 1;
             headway = false;
         } else {
@@ -99,14 +99,14 @@ void cruise_atmosphere() {
 
 bool check_route() {
     const nav* s = fs.segment;
-    if (s[0].distc == 0 && s[0].magnetic_crs == 0) return stop_with(no_data);
+    if (s[0].distc == 0 && s[0].magnetic_crs == 0) return stop_with(calc_services().no_data);
     for (int i = 0; i + 1 < kRouteRows; ++i) {
         const bool empty = s[i].distc <= 0 && s[i].magnetic_crs <= 0;
         const bool next_filled = s[i + 1].distc != 0 && s[i + 1].magnetic_crs != 0;
-        if (empty && next_filled) return stop_with(no_data);
+        if (empty && next_filled) return stop_with(calc_services().no_data);
     }
     for (int i = 0; i < kRouteRows; ++i)
-        if (s[i].distc <= 0 && s[i].magnetic_crs > 0) return stop_with(BadMilage);
+        if (s[i].distc <= 0 && s[i].magnetic_crs > 0) return stop_with(calc_services().BadMilage);
     return true;
 }
 
@@ -116,7 +116,7 @@ bool climb_descent_fuel() {
     // climb and descent undefined; the cruise altitude cannot be planned.
     if (fs.n < 1 || fs.groundspeed[0] / 60 == 0 || fs.groundspeed[last] / 60 == 0 ||
         fs.depart_rc == 0)
-        return stop_with(AltitudeError);
+        return stop_with(calc_services().AltitudeError);
 
     fs.milpermin_c = static_cast<float>(fs.groundspeed[0] / 60);
     const int32_t height = int32_t{fs.crz_alt} - fs.depart_elev;
@@ -139,8 +139,10 @@ bool climb_descent_fuel() {
     fs.totalfuel = static_cast<float>(fs.totalfuel + (fs.climb_distance / fs.milpermin_c) *
                                                          (fs.cruise_fc / kMinutesPerHour));
 
-    if (fs.climb_distance + fs.descent_distance > fs.totaldistance) return stop_with(AltitudeError);
-    if (fs.climb_distance < 0 || fs.descent_distance < 0) return stop_with(ElevationError);
+    if (fs.climb_distance + fs.descent_distance > fs.totaldistance)
+        return stop_with(calc_services().AltitudeError);
+    if (fs.climb_distance < 0 || fs.descent_distance < 0)
+        return stop_with(calc_services().ElevationError);
     return true;
 }
 
@@ -170,7 +172,7 @@ int Calc(VcObject* /*obj*/) {
 
     departure_file_and_record();
     int floppy = 0;
-    ReadAorB(&floppy);
+    calc_services().ReadAorB(&floppy);
     if (floppy == 0) return 0;  // the check has shown its own notice
     if (!departure_records()) return 0;
 
@@ -181,13 +183,13 @@ int Calc(VcObject* /*obj*/) {
     if (!check_route()) return 0;
     const bool headway = segment_loop();
     if (fs.n == 0) {
-        stop_with(no_data);
+        stop_with(calc_services().no_data);
         return 0;
     }
     if (!headway) return 0;  // reported per segment in the loop
 
     if (!total_distance_sound()) {
-        stop_with(BadMilage);
+        stop_with(calc_services().BadMilage);
         return 0;
     }
     fs.grdspeedavg = fs.totlmoment / fs.totaldistance;
@@ -195,6 +197,6 @@ int Calc(VcObject* /*obj*/) {
     if (!climb_descent_fuel()) return 0;
     remaining();
     if (fs.r != 0) return 0;
-    draw_flight_log();
+    calc_services().draw_flight_log();
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/arith.h"
-#include "core/calc_hooks.h"
+#include "core/calc_services.h"
 #include "core/perf_record.h"
 
 using corvalo::wrap16;
@@ -64,8 +64,8 @@ bool with_manifold_pressure() {
 
 // Reports a data file that cannot be opened: help-line message, dialog, flag.
 bool cannot_open(const char* message) {
-    calc_status_error(message);
-    file_error();
+    calc_services().calc_status_error(message);
+    calc_services().file_error();
     fs.r = 1;
     return false;
 }
@@ -79,12 +79,12 @@ int16_t climb_or_cruise_record() {
 int16_t use_files(const char* aircrft, char* n_file, char* a_file, char* b_file, char* default_file,
                   int16_t m_pressr) {
     if (m_pressr != 0 && listed(npa, aircrft)) {
-        no_airp();
+        calc_services().no_airp();
         fs.r = 1;
         return 0;
     }
     if (m_pressr == 0 && listed(hpa, aircrft)) {
-        no_mp();
+        calc_services().no_mp();
         fs.r = 1;
         return 0;
     }

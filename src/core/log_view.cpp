@@ -1,10 +1,8 @@
 #include "core/log_view.h"
 
 #include <algorithm>
-#include <string>
 
-#include "core/flight_state.h"
-#include "kit/kit.h"
+#include "kit/mask.h"
 
 namespace {
 
@@ -34,163 +32,168 @@ struct SummaryRow {
     const int16_t FlightState::*value;
 };
 
-VcWindow* win() {
-    return fs.win;
-}
-
-void say(int row, int col, const char* text) {
-    vcAtSay(win(), row, col, text);
-}
-void say(int row, int col, const char* text, uint8_t attr) {
-    vcAtSayX(win(), row, col, text, attr);
-}
-void num(int row, int col, double value, const char* mask, uint8_t attr) {
-    vcAtSayNum(win(), row, col, value, mask, attr);
-}
-void plain_num(int row, int col, double value, const char* mask) {
-    num(row, col, value, mask, win()->scheme->text);
-}
-
-// Minutes after the hours at columns col..col+2: ":05", ":40". Whether a
-// leading zero is needed is decided on the minutes as they show.
-void minutes(int row, int col, float value, uint8_t attr) {
-    const std::string shown = vcFormatMask(value, "##");
-    if (shown[0] == ' ') {
-        say(row, col, ":0", attr);
-        num(row, col + 2, value, "#", attr);
-    } else {
-        say(row, col, ":", attr);
-        num(row, col + 1, value, "##", attr);
-    }
-}
-
 // A text field of the state, cut at its size even when it lacks its end.
 template <std::size_t N>
 std::string text_of(const char (&field)[N]) {
     return std::string(field, std::find(field, field + N, '\0'));
 }
 
-bool extreme_temperature() {
-    auto extreme = [](int16_t dev) {
-        return dev >= kExtremeDeviation || dev <= -kExtremeDeviation;
-    };
-    return extreme(fs.temp_difference_takeoff) || extreme(fs.temp_difference_cruise);
-}
+class Layout {
+   public:
+    Layout(const FlightState& s, uint8_t plain) : s_(s), plain_(plain) {}
 
-bool density_beyond_data() {
-    return fs.takeoff_density_alt > kDensityLimit || fs.cruise_density_alt > kDensityLimit;
-}
+    std::vector<LogText> take() {
+        const int n = s_.n < 0 ? 0 : s_.n > kRouteRows ? kRouteRows : s_.n;
+        if (s_.climbdefault == 1) say(0, 36, "Default Climb Out Data Used!", kNotice);
+        if (s_.d == 1) say(1, 36, "Default Cruise Data Used!", kNotice);
+        say(3, 0, kHeader);
+        say(4, 0, std::string(80, '-'));
+        if (extreme_temperature() || density_beyond_data()) say(4, 22, kWarnMarker, kAlert);
+        for (int i = 0; i < n; ++i) segment_row(i);
+        say(n + 5, 0, std::string(86, '-'));
+        totals_row(n + 6);
+        summary(n);
+        warnings(n);
+        return std::move(out_);
+    }
 
-void segment_row(int i) {
-    const int row = 5 + i;
-    const nav& s = fs.segment[i];
-    say(row, 0, text_of(s.name).c_str(), kName);
-    num(row, 27, s.distc, "###", kRow);
-    if (fs.rem_distc[i] > 0) num(row, 31, fs.rem_distc[i], "###", kRow);
-    num(row, 35, s.magnetic_crs, "###", kRow);
-    num(row, 39, s.wind_dir, "###", kRow);
-    num(row, 44, s.wind_spd, "##", kRow);
-    num(row, 46, fs.correction[i], "###", kRow);
-    num(row, 50, fs.course[i], "###", kRow);
-    num(row, 54, fs.groundspeed[i], "###", kRow);
-    if (fs.leghours[i] >= 1) num(row, 58, fs.leghours[i], "##", kRow);
-    if (fs.legminutes[i] >= 1) minutes(row, 60, fs.legminutes[i], kRow);
-    if (fs.rem_hours[i] >= 1) num(row, 64, fs.rem_hours[i], "##", kRow);
-    if (fs.rem_minutes[i] >= 1) minutes(row, 66, fs.rem_minutes[i], kRow);
-    num(row, 69, fs.legfuel[i], "###.#", kRow);
-}
+   private:
+    void say(int row, int col, std::string text) { say(row, col, std::move(text), plain_); }
+    void say(int row, int col, std::string text, uint8_t attr) {
+        out_.push_back(LogText{row, col, std::move(text), attr});
+    }
+    void num(int row, int col, double value, const char* mask, uint8_t attr) {
+        say(row, col, vcFormatMask(value, mask), attr);
+    }
+    void plain_num(int row, int col, double value, const char* mask) {
+        num(row, col, value, mask, plain_);
+    }
 
-void totals_row(int row) {
-    say(row, 0, "                TOTALS ->>");
-    num(row, 27, fs.totaldistance, "###", kTotal);
-    num(row, 54, fs.grdspeedavg, "###", kTotal);
-    if (fs.totalhours >= 1) num(row, 58, fs.totalhours, "##", kTotal);
-    minutes(row, 60, fs.totalminutes, kTotal);
-    num(row, 69, fs.totalfuel, "###.#", kTotal);
-}
-
-void summary(int n) {
-    say(n + 7, 1, "AIRCRAFT SELECTION");
-    say(n + 7, 22, "TRUE AIRSPEED");
-    say(n + 7, 37, "CRUISE ALTITUDE");
-    say(n + 7, 54, " % POWER (BHP)");
-
-    say(n + 8, 1, std::string(16, ' ').c_str(), kSummary);
-    say(n + 8, 1, text_of(fs.aircrft).c_str(), kSummary);
-    num(n + 8, 25, fs.cruise_tas, "#####", kSummary);
-    num(n + 8, 41, fs.crz_alt, "#####", kSummary);
-    num(n + 8, 60, fs.d == 1 ? fs.defaults.bhp : fs.perform.bhp, "###", kSummary);
-
-    static constexpr SummaryRow kRows[] = {
-        {"---------------ATMOSPHERIC DATA---------------", nullptr},
-        {"is standard temperature (celcius): for takeoff", &FlightState::takeoff_stand_temp},
-        {"actual degrees above/below standard: for takeoff", &FlightState::temp_difference_takeoff},
-        {"density altitude: at departure airport", &FlightState::takeoff_density_alt},
-        {"is standard temperature (celcius): for cruise", &FlightState::cruise_stand_temp},
-        {"actual degrees above/below standard: for cruise", &FlightState::temp_difference_cruise},
-        {"density altitude: at cruise altitude", &FlightState::cruise_density_alt},
-        {"---------------DEPART DATA---------------", nullptr},
-        {"recommended departure climb speed", &FlightState::depart_cs},
-        {"departure rate of climb", &FlightState::depart_rc},
-        {"---------------CRUISE DATA---------------", nullptr},
-        {"at cruise rate of climb", &FlightState::cruise_rc},
-        {"at cruise climb speed", &FlightState::cruise_cs},
-        {"at cruise true airspeed", &FlightState::cruise_tas},
-    };
-    int row = n + 9;
-    for (const SummaryRow& r : kRows) {
-        if (r.value) {
-            plain_num(row, 1, fs.*r.value, "#####");
-            say(row, 8, r.text);
+    // Minutes after the hours at columns col..col+2: ":05", ":40". Whether a
+    // leading zero is needed is decided on the minutes as they show.
+    void minutes(int row, int col, float value, uint8_t attr) {
+        const std::string shown = vcFormatMask(value, "##");
+        if (shown[0] == ' ') {
+            say(row, col, ":0", attr);
+            num(row, col + 2, value, "#", attr);
         } else {
-            say(row, 1, r.text);
+            say(row, col, ":", attr);
+            num(row, col + 1, value, "##", attr);
         }
-        ++row;
     }
-    plain_num(n + 23, 1, fs.cruise_fc, "###.#");
-    say(n + 23, 8, "at cruise fuel consumption");
-    say(n + 24, 1, "--------------------CLIMB/DESCENT DATA---------------");
-    say(n + 25, 1, "Required climb distance ->");
-    plain_num(n + 25, 28, fs.climb_distance, "###");
-    say(n + 25, 32, "NM using takeoff rate of climb");
-    say(n + 26, 1, "Required descent distance ->");
-    plain_num(n + 26, 30, fs.descent_distance, "###");
-    say(n + 26, 34, "NM using a 500 FPM descent rate");
-}
 
-void warnings(int n) {
-    say(n + 27, 1, "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel",
-        kReminder);
-    constexpr int kWipe[] = {47, 56, 47, 51};
-    for (int k = 0; k < 4; ++k) say(n + 28 + k, 1, std::string(kWipe[k], ' ').c_str(), kBlank);
-    if (extreme_temperature()) {
-        say(n + 28, 1, kInaccurate, kWarning);
-        say(n + 29, 1, "Due to Extreme Temperature, Flight is NOT recommended!!!", kWarning);
+    bool extreme_temperature() const {
+        auto extreme = [](int16_t dev) {
+            return dev >= kExtremeDeviation || dev <= -kExtremeDeviation;
+        };
+        return extreme(s_.temp_difference_takeoff) || extreme(s_.temp_difference_cruise);
     }
-    if (density_beyond_data()) {
-        say(n + 30, 1, kInaccurate, kWarning);
-        say(n + 31, 1, "Density Altitude Exceeds Limits of Performance Data", kWarning);
+
+    bool density_beyond_data() const {
+        return s_.takeoff_density_alt > kDensityLimit || s_.cruise_density_alt > kDensityLimit;
     }
-}
+
+    void segment_row(int i) {
+        const int row = 5 + i;
+        const nav& g = s_.segment[i];
+        say(row, 0, text_of(g.name), kName);
+        num(row, 27, g.distc, "###", kRow);
+        if (s_.rem_distc[i] > 0) num(row, 31, s_.rem_distc[i], "###", kRow);
+        num(row, 35, g.magnetic_crs, "###", kRow);
+        num(row, 39, g.wind_dir, "###", kRow);
+        num(row, 44, g.wind_spd, "##", kRow);
+        num(row, 46, s_.correction[i], "###", kRow);
+        num(row, 50, s_.course[i], "###", kRow);
+        num(row, 54, s_.groundspeed[i], "###", kRow);
+        if (s_.leghours[i] >= 1) num(row, 58, s_.leghours[i], "##", kRow);
+        if (s_.legminutes[i] >= 1) minutes(row, 60, s_.legminutes[i], kRow);
+        if (s_.rem_hours[i] >= 1) num(row, 64, s_.rem_hours[i], "##", kRow);
+        if (s_.rem_minutes[i] >= 1) minutes(row, 66, s_.rem_minutes[i], kRow);
+        num(row, 69, s_.legfuel[i], "###.#", kRow);
+    }
+
+    void totals_row(int row) {
+        say(row, 0, "                TOTALS ->>");
+        num(row, 27, s_.totaldistance, "###", kTotal);
+        num(row, 54, s_.grdspeedavg, "###", kTotal);
+        if (s_.totalhours >= 1) num(row, 58, s_.totalhours, "##", kTotal);
+        minutes(row, 60, s_.totalminutes, kTotal);
+        num(row, 69, s_.totalfuel, "###.#", kTotal);
+    }
+
+    void summary(int n) {
+        say(n + 7, 1, "AIRCRAFT SELECTION");
+        say(n + 7, 22, "TRUE AIRSPEED");
+        say(n + 7, 37, "CRUISE ALTITUDE");
+        say(n + 7, 54, " % POWER (BHP)");
+
+        say(n + 8, 1, std::string(16, ' '), kSummary);
+        say(n + 8, 1, text_of(s_.aircrft), kSummary);
+        num(n + 8, 25, s_.cruise_tas, "#####", kSummary);
+        num(n + 8, 41, s_.crz_alt, "#####", kSummary);
+        num(n + 8, 60, s_.d == 1 ? s_.defaults.bhp : s_.perform.bhp, "###", kSummary);
+
+        static constexpr SummaryRow kRows[] = {
+            {"---------------ATMOSPHERIC DATA---------------", nullptr},
+            {"is standard temperature (celcius): for takeoff", &FlightState::takeoff_stand_temp},
+            {"actual degrees above/below standard: for takeoff",
+             &FlightState::temp_difference_takeoff},
+            {"density altitude: at departure airport", &FlightState::takeoff_density_alt},
+            {"is standard temperature (celcius): for cruise", &FlightState::cruise_stand_temp},
+            {"actual degrees above/below standard: for cruise",
+             &FlightState::temp_difference_cruise},
+            {"density altitude: at cruise altitude", &FlightState::cruise_density_alt},
+            {"---------------DEPART DATA---------------", nullptr},
+            {"recommended departure climb speed", &FlightState::depart_cs},
+            {"departure rate of climb", &FlightState::depart_rc},
+            {"---------------CRUISE DATA---------------", nullptr},
+            {"at cruise rate of climb", &FlightState::cruise_rc},
+            {"at cruise climb speed", &FlightState::cruise_cs},
+            {"at cruise true airspeed", &FlightState::cruise_tas},
+        };
+        int row = n + 9;
+        for (const SummaryRow& r : kRows) {
+            if (r.value) {
+                plain_num(row, 1, s_.*r.value, "#####");
+                say(row, 8, r.text);
+            } else {
+                say(row, 1, r.text);
+            }
+            ++row;
+        }
+        plain_num(n + 23, 1, s_.cruise_fc, "###.#");
+        say(n + 23, 8, "at cruise fuel consumption");
+        say(n + 24, 1, "--------------------CLIMB/DESCENT DATA---------------");
+        say(n + 25, 1, "Required climb distance ->");
+        plain_num(n + 25, 28, s_.climb_distance, "###");
+        say(n + 25, 32, "NM using takeoff rate of climb");
+        say(n + 26, 1, "Required descent distance ->");
+        plain_num(n + 26, 30, s_.descent_distance, "###");
+        say(n + 26, 34, "NM using a 500 FPM descent rate");
+    }
+
+    void warnings(int n) {
+        say(n + 27, 1, "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel",
+            kReminder);
+        constexpr int kWipe[] = {47, 56, 47, 51};
+        for (int k = 0; k < 4; ++k) say(n + 28 + k, 1, std::string(kWipe[k], ' '), kBlank);
+        if (extreme_temperature()) {
+            say(n + 28, 1, kInaccurate, kWarning);
+            say(n + 29, 1, "Due to Extreme Temperature, Flight is NOT recommended!!!", kWarning);
+        }
+        if (density_beyond_data()) {
+            say(n + 30, 1, kInaccurate, kWarning);
+            say(n + 31, 1, "Density Altitude Exceeds Limits of Performance Data", kWarning);
+        }
+    }
+
+    const FlightState& s_;
+    const uint8_t plain_;
+    std::vector<LogText> out_;
+};
 
 }  // namespace
 
-void draw_log_view() {
-    VcWindow* w = win();
-    if (!w) return;
-    const int n = fs.n < 0 ? 0 : fs.n > kRouteRows ? kRouteRows : fs.n;
-
-    vcWinSuspend(w);
-    ClearOldData();
-    if (fs.climbdefault == 1) say(0, 36, "Default Climb Out Data Used!", kNotice);
-    if (fs.d == 1) say(1, 36, "Default Cruise Data Used!", kNotice);
-    say(3, 0, kHeader);
-    say(4, 0, std::string(80, '-').c_str());
-    if (extreme_temperature() || density_beyond_data()) say(4, 22, kWarnMarker, kAlert);
-    for (int i = 0; i < n; ++i) segment_row(i);
-    say(n + 5, 0, std::string(86, '-').c_str());
-    totals_row(n + 6);
-    summary(n);
-    warnings(n);
-    vcWinResume(w);
+std::vector<LogText> log_view(const FlightState& s, uint8_t plain) {
+    return Layout(s, plain).take();
 }

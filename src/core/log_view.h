@@ -1,10 +1,22 @@
 #pragma once
-// The finished flight log on screen: the segment table with its totals, the
-// summary of aircraft, atmosphere, departure, cruise and climb/descent, the
-// reminder and the warnings, drawn from `fs` into the Flight Log window held
-// in `fs.win` (a page of 50 x 90). Nothing is computed here but what to show.
+// The finished flight log as it shows on the Flight Log window's page (50 x
+// 90): the segment table with its totals, the summary of aircraft,
+// atmosphere, departure, cruise and climb/descent, the reminder and the
+// warnings. Only the layout is worked out here, in drawing order; the window
+// paints it. Nothing is computed but what to show.
+#include <cstdint>
+#include <string>
+#include <vector>
 
-void draw_log_view();
+#include "core/flight_state.h"
 
-// Expected from the screens: blanks the log area of the window in `fs.win`.
-int ClearOldData();
+// One text of the log at a page position, in a PC attribute byte.
+struct LogText {
+    int row, col;
+    std::string text;
+    uint8_t attr;
+    friend bool operator==(const LogText&, const LogText&) = default;
+};
+
+// The log of `s`; `plain` is the window's own text attribute.
+std::vector<LogText> log_view(const FlightState& s, uint8_t plain);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/arith.h"
-#include "core/calc_hooks.h"
+#include "core/calc_services.h"
 #include "core/trunc.h"
 
 using corvalo::trunc16;
@@ -21,7 +21,7 @@ constexpr float kHalfCircle = 180.0f;
 constexpr float kMinutesPerHour = 60.0f;
 
 int16_t report_course_error() {
-    course_err();
+    calc_services().course_err();
     fs.r = 1;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/cell.h"
+#include "kit/mask.h"
 
 class Backend;
 struct VcWindow;
@@ -191,8 +192,7 @@ int vcWinResume(VcWindow* win);
 // Text into a window's page: in the window's text colour, or in `attr`.
 int vcAtSay(VcWindow* win, int row, int col, const char* text);
 int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
-// A number through a mask of "#" digit positions and an optional ".".
-std::string vcFormatMask(double value, const char* mask);
+// A number through a mask (kit/mask.h).
 int vcAtSayNum(VcWindow* win, int row, int col, double value, const char* mask, uint8_t attr);
 
 // Screen-level composition: compose what `win` covers (vc_WinPutBranch: every
@@ -243,6 +243,9 @@ VcMsg vcGetOne();
 int vcDispatch(const VcMsg& m);
 int vcProcessEvents();
 int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);
+// Waits for a key press, a mouse-button press, a double click or a quit
+// message, and consumes it undispatched; moves, drags and releases pass.
+void get_a_key();
 
 // --- forms ------------------------------------------------------------------
 int vcAddObject(VcWindow* win, std::unique_ptr<VcObject> obj);

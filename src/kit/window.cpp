@@ -366,24 +366,6 @@ int vcAtSay(VcWindow* win, int row, int col, const char* text) {
     return win ? vcAtSayX(win, row, col, text, win->scheme->text) : -1;
 }
 
-std::string vcFormatMask(double value, const char* mask) {
-    const std::size_t width = std::strlen(mask);
-    const char* dot = std::strchr(mask, '.');
-    const std::size_t decimals = dot ? std::strlen(dot + 1) : 0;
-    if (!std::isfinite(value)) return std::string(width, '*');
-    // Six decimals, rounded, then cut to the mask's decimals: a value a hair
-    // below a whole number shows that number, anything else is never rounded up.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", value);
-    std::string s = buf;
-    std::size_t point = s.find('.');
-    s = decimals ? s.substr(0, point + 1 + decimals) : s.substr(0, point);
-    // A value cut to zero shows no sign.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    if (s.size() > width) return std::string(width, '*');
-    return std::string(width - s.size(), ' ') + s;
-}
-
 int vcAtSayNum(VcWindow* win, int row, int col, double value, const char* mask, uint8_t attr) {
     return vcAtSayX(win, row, col, vcFormatMask(value, mask).c_str(), attr);
 }

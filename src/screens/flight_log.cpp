@@ -1,10 +1,15 @@
 // The Flight Log window: its six buttons above a page larger than the
-// screen, where the calculated log is drawn.
+// screen, where the calculated log is painted, and the screens' side of the
+// calculation behind its CALC button.
 #include "core/calc.h"
+#include "core/calc_services.h"
 #include "core/flight_state.h"
+#include "core/log_view.h"
 #include "kit/forms.h"
+#include "screens/dialogs.h"
 #include "screens/operations.h"
 #include "screens/screens.h"
+#include "trip/ready.h"
 
 int RecallCont4() {
     fs.win = vcWinFromID(kFlightLogWin);
@@ -39,4 +44,50 @@ int cont4(VcObject* obj) {
     vcStartForm(fs.win, nullptr);
     vcEndForm(obj ? obj->win : nullptr);
     return 0;
+}
+
+int ClearOldData() {
+    VcWindow* w = fs.win;
+    if (!w) return 0;
+    auto blanks = [w](int row, int col, int count, uint8_t attr) {
+        for (int c = col; c < col + count && c < w->page_cols; ++c)
+            if (w->on_page(row, c)) w->cell(row, c) = Cell{' ', attr};
+    };
+    blanks(0, 36, 28, 0x00);  // "Default Climb Out Data Used!"
+    blanks(1, 36, 25, 0x00);  // "Default Cruise Data Used!"
+    for (int r = 3; r <= 47; ++r) blanks(r, 0, w->page_cols, 0x07);
+    vcWinRefresh(w);
+    return 0;
+}
+
+void draw_flight_log() {
+    VcWindow* w = fs.win;
+    if (!w) return;
+    vcWinSuspend(w);
+    ClearOldData();
+    for (const LogText& t : log_view(fs, w->scheme->text))
+        vcAtSayX(w, t.row, t.col, t.text.c_str(), t.attr);
+    vcWinResume(w);
+}
+
+void calc_status_error(const char* msg) {
+    vcStatSay(msg, 0x9F);
+    vcUpdateVIO();
+}
+
+void use_screen_calc_services() {
+    static constexpr CalcServices kScreens{
+        .no_mp = no_mp,
+        .no_airp = no_airp,
+        .course_err = course_err,
+        .AltitudeError = AltitudeError,
+        .ElevationError = ElevationError,
+        .no_data = no_data,
+        .BadMilage = BadMilage,
+        .file_error = file_error,
+        .ReadAorB = ReadAorB,
+        .calc_status_error = calc_status_error,
+        .draw_flight_log = draw_flight_log,
+    };
+    set_calc_services(&kScreens);
 }

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "corvalo_version.h"
+#include "kit/kit.h"
+#include "kit/term/ncurses_backend.h"
 #include "screens/screens.h"
 
 namespace {
@@ -14,7 +16,10 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 1) return run_talvern();
+    if (argc == 1) {
+        vcSetBackend(terminal_backend());
+        return run_talvern();
+    }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("talvern (Corvalo) %s\n", CORVALO_VERSION);
         return 0;

@@ -1,7 +1,6 @@
 #include <cstring>
 
 #include "core/flight_state.h"
-#include "kit/term/backend.h"
 #include "screens/operations.h"
 #include "screens/screens.h"
 
@@ -25,15 +24,6 @@ int myEnd(VcObject* obj) {
     vcEndForm(obj ? obj->win : nullptr);
     vcPostMsg(fs.win, VC_QUIT, 0, 0, 0);
     return 999;
-}
-
-void get_a_key() {
-    for (;;) {
-        VcMsg m = vcGetOne();
-        if (m.msg == VC_KEY || m.msg == VC_MOUSE_PRESS || m.msg == VC_MOUSE_DOUBLE ||
-            m.msg == VC_QUIT)
-            return;
-    }
 }
 
 namespace {
@@ -77,7 +67,7 @@ void open_main_screen() {
 
 int run_talvern() {
     reset_flight_state(fs);
-    vcSetBackend(terminal_backend());
+    use_screen_calc_services();
     if (vcStart(0) != 0) return 1;
     open_main_screen();
     vcProcessEvents();

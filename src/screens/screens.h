@@ -12,14 +12,17 @@ constexpr int kFlightLogWin = 103;
 
 int winfilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);
 int myEnd(VcObject* obj);
-// Waits for a key press, a mouse-button press, a double click or a quit
-// message, and consumes it.
-void get_a_key();
 // Fills the whole page of `win` with `ch` in `attr`.
 int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr);
 
-// Blanks the log area of the Flight Log window: the two notices and rows 3 to 47.
+// The Flight Log window (in `fs.win`): blanks its log area (the two notices
+// and rows 3 to 47), and paints the log of `fs` into it.
 int ClearOldData();
+void draw_flight_log();
+// Puts an error on the help line and brings the screen up to date.
+void calc_status_error(const char* msg);
+// Makes the calculation report and draw through these screens.
+void use_screen_calc_services();
 
 // Paints the frame (background, title line, clock, help line) and creates the
 // Performance Data window with its form.

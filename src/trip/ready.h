@@ -9,6 +9,3 @@ int ReadAorB(int* floppy);
 
 // The "Notice!" window for BIOS drive `disk` (0 = A:, 1 = B:); returns 0 after a key.
 int ReadyDrive(int disk);
-
-// Expected from the screens: waits for one key or mouse-button press.
-void get_a_key();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/calc.h"
+#include "core/calc_services.h"
 #include "core/flight_state.h"
 #include "core/perf_record.h"
 #include "kit_fixture.h"
@@ -77,6 +78,7 @@ class CalcScreenTest : public KitTest {
         KitTest::SetUp();
         vcSetBackend(&rec);
         platform::speaker_set_wait_ms(0);
+        use_screen_calc_services();
 
         dir_ = std::make_unique<ScratchDir>();
         reset_flight_state(fs);
@@ -103,6 +105,7 @@ class CalcScreenTest : public KitTest {
         dir_.reset();
         platform::speaker_set_wait_ms(-1);
         platform::set_drive_services(nullptr);
+        set_calc_services(nullptr);
         fs.win = nullptr;
         KitTest::TearDown();
     }

@@ -1,7 +1,5 @@
 // The on-screen flight log, drawn from a flight state filled by hand into a
 // bare window shaped like the Flight Log window.
-#include "core/log_view.h"
-
 #include <cstring>
 #include <string>
 #include <utility>
@@ -9,6 +7,7 @@
 
 #include "core/flight_state.h"
 #include "kit_fixture.h"
+#include "screens/screens.h"
 #include "support/test_data.h"
 
 namespace {
@@ -98,7 +97,7 @@ class LogViewTest : public KitTest {
 };
 
 TEST_F(LogViewTest, OneSegmentRoute) {
-    draw_log_view();
+    draw_flight_log();
 
     EXPECT_EQ(page(3, 0, 75),
               " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC ");
@@ -217,7 +216,7 @@ TEST_F(LogViewTest, EightSegmentRouteWithTimeFields) {
     fs.totalminutes = 0;
     fs.totalfuel = 154.25f;
     fs.takeoff_density_alt = 14000;  // so that the last warning line is drawn
-    draw_log_view();
+    draw_flight_log();
 
     struct Row {
         const char* ete;   // columns 58..62
@@ -258,10 +257,10 @@ TEST_F(LogViewTest, EightSegmentRouteWithTimeFields) {
 TEST_F(LogViewTest, TotalOfFiftyNineAndAHalfMinutes) {
     fs.totalhours = 0;
     fs.totalminutes = 59.5f;
-    draw_log_view();
+    draw_flight_log();
     EXPECT_EQ(page(7, 58, 5), "  :59");
     fs.totalminutes = 0;
-    draw_log_view();
+    draw_flight_log();
     EXPECT_EQ(page(7, 58, 5), "  :00");
 }
 
@@ -285,7 +284,7 @@ TEST_F(LogViewTest, WarningsAtTheirThresholds) {
         fs.temp_difference_cruise = c.dev_cruise;
         fs.takeoff_density_alt = c.da_takeoff;
         fs.cruise_density_alt = c.da_cruise;
-        draw_log_view();
+        draw_flight_log();
         const bool any = c.temperature || c.density;
         EXPECT_EQ(page(4, 22, 34),
                   any ? " WARNING: SEE BOTTOM OF THIS PAGE " : std::string(34, '-'));
@@ -309,14 +308,14 @@ TEST_F(LogViewTest, WarningsAtTheirThresholds) {
 
 TEST_F(LogViewTest, DefaultDataNoticesAndTheirWiping) {
     fs.climbdefault = 1;
-    draw_log_view();
+    draw_flight_log();
     EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
     EXPECT_TRUE(coloured(0, 36, 28, kNotice));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
     EXPECT_TRUE(coloured(1, 36, 25, kBlank));
 
     fs.d = 1;
-    draw_log_view();
+    draw_flight_log();
     EXPECT_EQ(page(1, 36, 25), "Default Cruise Data Used!");
     EXPECT_TRUE(coloured(1, 36, 25, kNotice));
     // With default cruise data the power shown is the default record's.
@@ -324,7 +323,7 @@ TEST_F(LogViewTest, DefaultDataNoticesAndTheirWiping) {
 
     fs.climbdefault = 0;
     fs.d = 0;
-    draw_log_view();
+    draw_flight_log();
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
     EXPECT_TRUE(coloured(0, 36, 28, kBlank));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
@@ -336,25 +335,25 @@ TEST_F(LogViewTest, ShorterLogAfterALongerOneLeavesNothingBehind) {
     for (int i = 1; i < 8; ++i) set_segment(i, "OLD LEG", 10, 90, 0, 0);
     fs.temp_difference_cruise = 35;
     fs.cruise_density_alt = 16000;
-    draw_log_view();
+    draw_flight_log();
     ASSERT_EQ(page(39, 1, 10), "Density Al");
 
     one_segment_flight();
     for (int i = 1; i < 8; ++i) set_segment(i, "", 0, 0, 0, 0);
-    draw_log_view();
+    draw_flight_log();
     for (int r = 33; r <= 47; ++r) EXPECT_EQ(page(r, 0, 90), std::string(90, ' ')) << r;
     EXPECT_EQ(page(12, 0, 14), "    -5  actual");  // the summary moved up over the old rows
 }
 
 TEST_F(LogViewTest, NameWithoutItsEndStopsAtItsField) {
     std::memset(fs.segment[0].name, 'N', sizeof fs.segment[0].name);
-    draw_log_view();
+    draw_flight_log();
     EXPECT_EQ(page(5, 0, 27), std::string(27, 'N'));
     EXPECT_EQ(page(5, 30, 2), "N ");  // the 31st character, then nothing read beyond the field
 }
 
 TEST_F(LogViewTest, TheLogShowsWhenTheDrawingEnds) {
-    draw_log_view();
+    draw_flight_log();
     const int presents = backend.presents;
     vcUpdateVIO();
     EXPECT_EQ(backend.presents, presents + 1);  // updates are not left held back
@@ -365,7 +364,7 @@ TEST_F(LogViewTest, TheLogShowsWhenTheDrawingEnds) {
 
 TEST_F(LogViewTest, NoWindowNoDrawing) {
     fs.win = nullptr;
-    draw_log_view();  // nothing to draw into; must not fail
+    draw_flight_log();  // nothing to draw into; must not fail
     SUCCEED();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the screens' side of the calculation: every dialog, the
-// diskette check, the help-line message and the drawing of the log are
-// logged here in the order the calculation raises them.
+// A recorder in the calculation's services: every dialog, the diskette
+// check, the help-line message and the drawing of the log are logged here in
+// the order the calculation raises them.
 #include <string>
 #include <vector>
 
@@ -13,7 +13,7 @@ extern std::vector<std::string> calls;
 // What the diskette check writes into its answer slot (non-zero: go ahead).
 extern int readaorb_answer;
 
-// Clears the log and makes the diskette check answer "go ahead".
+// Puts the recorder in, clears the log and makes the diskette check answer "go ahead".
 void reset();
 
 // The calls with the diskette check left out, which most tests do not care for.

@@ -34,7 +34,3 @@ class Backend {
     // Milliseconds of a monotonic clock, for double-click timing.
     virtual int64_t now_ms() = 0;
 };
-
-// The real terminal (ncurses); never fails silently: a terminal that cannot be
-// set up ends the program with a message.
-Backend* terminal_backend();

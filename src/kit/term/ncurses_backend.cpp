@@ -2,6 +2,8 @@
 // curses, colours, the terminal modes and the signals that must give the
 // terminal back.
 #define _XOPEN_SOURCE_EXTENDED 1
+#include "kit/term/ncurses_backend.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
@@ -20,7 +22,6 @@
 #include <deque>
 #include <vector>
 
-#include "kit/term/backend.h"
 #include "kit/term/input_decoder.h"
 
 namespace {

@@ -1,0 +1,10 @@
+#include "kit/kit.h"
+
+void get_a_key() {
+    for (;;) {
+        const VcMsg m = vcGetOne();
+        if (m.msg == VC_KEY || m.msg == VC_MOUSE_PRESS || m.msg == VC_MOUSE_DOUBLE ||
+            m.msg == VC_QUIT)
+            return;
+    }
+}
