@@ -3,29 +3,34 @@ JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
 
-.PHONY: run build test deps deb pictures clean
+.PHONY: run build test deps test-deps deb pictures clean
 
 deps:
 	@scripts/install-deps.sh
 
+test-deps:
+	@scripts/install-deps.sh --test
+
+# The program alone: no test tools needed.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/run && ./talvern
 
 # A normal build and a sanitizer build, warnings as errors in both.
-test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON
+test: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCORVALO_WERROR=ON -DCORVALO_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCORVALO_WERROR=ON -DCORVALO_SANITIZE=ON -DBUILD_TESTING=ON
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 # The Debian package, written to $(BUILD)/corvalo_<version>_<arch>.deb.
 deb: build
+	@scripts/install-deps.sh --deb
 	cd $(BUILD) && cpack -G DEB
 
 # Redraws the README's pictures (docs/*.svg) from the program; `make test`

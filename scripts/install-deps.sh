@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a fresh machine lacks for building and testing.
+# Installs the Debian packages a fresh machine lacks: those that build the
+# program; with --test also those that build and run the tests, with --deb
+# those that make the Debian package.
 set -euo pipefail
+pkgs=(g++ cmake make pkg-config libncurses-dev)
+case "${1:-}" in
+--test) pkgs+=(libvterm-dev libgtest-dev libgmock-dev groff-base dpkg-dev) ;;
+--deb) pkgs+=(dpkg-dev) ;;
+esac
 need=()
-for pkg in g++ cmake make pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev \
-    groff-base dpkg-dev; do
+for pkg in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || need+=("$pkg")
 done
 if ((${#need[@]})); then
