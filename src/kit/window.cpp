@@ -108,6 +108,12 @@ void place_cursor() {
     ScreenBuffer& s = k.screen;
     s.cursor_visible = false;
     VcWindow* w = k.current;
+    // A message window opened over the current one takes the text cursor when it shows one.
+    for (auto it = k.windows.rbegin(); it != k.windows.rend() && it->get() != k.current; ++it)
+        if ((*it)->visible) {
+            if (((*it)->flags & VC_WF_CURSOR) && (*it)->objects.empty()) w = it->get();
+            break;
+        }
     if (k.cursor_hidden > 0 || !w || !w->visible || !(w->flags & VC_WF_CURSOR)) return;
     int pr = w->cursor_row, pc = w->cursor_col;
     if (VcObject* o = w->focused(); o && w->form_active) {

@@ -6,6 +6,7 @@
 #include "core/flight_state.h"
 #include "core/log_view.h"
 #include "kit/forms.h"
+#include "output/save_log.h"
 #include "screens/dialogs.h"
 #include "screens/operations.h"
 #include "screens/screens.h"

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "core/flight_state.h"
+#include "output/save_log.h"
+#include "screens/dialogs.h"
 #include "screens/operations.h"
 #include "screens/screens.h"
 
@@ -68,6 +70,8 @@ void open_main_screen() {
 int run_talvern() {
     reset_flight_state(fs);
     use_screen_calc_services();
+    static constexpr SaveLogServices kSaveLogScreens{.AlreadyExists = AlreadyExists};
+    set_save_log_services(&kSaveLogScreens);
     if (vcStart(0) != 0) return 1;
     open_main_screen();
     vcProcessEvents();

@@ -18,8 +18,7 @@ int RecallCont4();
 int SaveData(VcObject* obj);  // NEW: back to the Performance Data form
 int UpdateNavForm(VcObject* obj);
 
-// Flight Log window.
-int SaveLog(VcObject* obj);
+// Flight Log window (PRINT runs SaveLog, output/save_log.h).
 int SaveTrip(VcObject* obj);
 
 // Builders of the windows' objects.

@@ -10,9 +10,6 @@ int pbshell(VcObject*) {
 int GetTrip(VcObject*) {
     return 0;
 }
-int SaveLog(VcObject*) {
-    return 0;
-}
 int SaveTrip(VcObject*) {
     return 0;
 }
