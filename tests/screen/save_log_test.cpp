@@ -1,0 +1,432 @@
+// PRINT on the headless backend: the selection window, every way out of it,
+// and each message the help line shows on the way to a printer or a log file.
+#include "output/save_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/flight_state.h"
+#include "kit/term/headless.h"
+#include "output/log_form.h"
+#include "platform/drive.h"
+#include "platform/printer.h"
+#include "platform/replace_file.h"
+#include "platform/speaker.h"
+#include "screens/dialogs.h"
+#include "screens/screens.h"
+#include "support/test_data.h"
+#include "trip/ready.h"
+
+namespace {
+
+constexpr uint8_t kNote = 0x1F, kAlarm = 0x9F;
+constexpr const char* kPrompt =
+    "Make Selection and Press <enter> \"Q\" returns to Flight Log Window";
+constexpr const char* kAttached = "Printer status - ATTACHED - ready the printer and press any key";
+constexpr const char* kExists = "The File you wish to save already exists!";
+
+struct HelpLine {
+    std::string text;
+    uint8_t attr;
+    bool operator==(const HelpLine&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const HelpLine& h) {
+    char a[8];
+    std::snprintf(a, sizeof a, "0x%02X", h.attr);
+    return o << '"' << h.text << "\" " << a;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Keeps every screen it is shown, so the messages that follow each other on
+// the help line can be read back in order.
+class RecordingBackend : public HeadlessBackend {
+   public:
+    InputEvent wait_event(int timeout_ms) override {
+        waiting = screen;
+        return HeadlessBackend::wait_event(timeout_ms);
+    }
+    void present(const ScreenBuffer& s) override {
+        HeadlessBackend::present(s);
+        std::string text;
+        for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(s.at(24, c).ch);
+        HelpLine h{trimmed(text), s.at(24, 0).attr};
+        if (help.empty() || !(help.back() == h)) help.push_back(h);
+    }
+    std::vector<HelpLine> help;
+    ScreenBuffer waiting;  // the screen as the last wait for input began
+};
+
+uint8_t g_status = 0;
+std::vector<int> g_ports_asked;
+uint8_t injected_status(int port) {
+    g_ports_asked.push_back(port);
+    return g_status;
+}
+
+struct FakeDrive {
+    int drive = 3;
+    uint8_t status = 0;
+} g_drive;
+const platform::DriveServices kFakeDrive{
+    [] { return g_drive.drive; },
+    [](int, unsigned char*) -> uint8_t { return g_drive.status; },
+};
+
+std::FILE* failing_stream(std::FILE* real) {
+    std::fclose(real);
+    cookie_io_functions_t io{};
+    io.write = [](void*, const char*, size_t) -> ssize_t { return -1; };
+    return fopencookie(nullptr, "w", io);
+}
+
+std::string slurp(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void clear_dir() {
+    for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e);
+}
+
+std::size_t entries() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(".")) ++n;
+    return n;
+}
+
+// The Flight Log window under a calculated flight, the help line, and the
+// services the program gives PRINT.
+class SaveLogTest : public testing::Test {
+   protected:
+    void SetUp() override {
+        vcSetBackend(&backend);
+        vcStart(0);
+        platform::speaker_set_wait_ms(0);
+        reset_flight_state(fs);
+        vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
+        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), nullptr, 0x300, 50, 90,
+                             vcColorFromID(1), kFlightLogWin, nullptr);
+        for (int r = 0; r < 50; ++r) vcAtSayX(fs.win, r, 0, std::string(90, 'X').c_str(), 0x0E);
+        set_save_log_services({ReadAorB, AlreadyExists, get_a_key});
+        std::memcpy(fs.Tfilename, "KJOTKO", 7);
+        std::strcpy(fs.aircrft, "CESSNA 172");
+        set_segment(0, "KJOT TO DPA", 40, 90, 90, 10);
+        fs.calcounter = 1;
+        g_status = 0x90;
+        g_ports_asked.clear();
+        g_drive = FakeDrive{};
+        platform::set_drive_services(&kFakeDrive);
+        platform::set_printer_status_source(injected_status);
+        setenv("CORVALO_LPT1", "lpt1.txt", 1);
+        setenv("CORVALO_LPT2", "lpt2.txt", 1);
+    }
+    void TearDown() override {
+        unsetenv("CORVALO_LPT1");
+        unsetenv("CORVALO_LPT2");
+        platform::set_printer_status_source(nullptr);
+        platform::set_drive_services(nullptr);
+        platform::set_replace_stream_filter(nullptr);
+        platform::speaker_set_wait_ms(-1);
+        fs.win = nullptr;
+        vcEnd();
+        vcSetBackend(nullptr);
+    }
+
+    // Types `keys` (and whatever else is queued) into one PRINT, and gives
+    // back the help-line messages it showed after the selection prompt.
+    std::vector<HelpLine> print(const char* keys) { return print(keys_of(keys)); }
+    std::vector<HelpLine> print(const std::vector<InputEvent>& input) {
+        backend.input.assign(input.begin(), input.end());
+        backend.key('z');  // left over unless something waited for a key
+        backend.help.clear();
+        EXPECT_EQ(SaveLog(nullptr), 0);
+        std::vector<HelpLine> after;
+        bool prompted = false;
+        for (const HelpLine& h : backend.help) {
+            if (prompted) after.push_back(h);
+            if (h.text == kPrompt) prompted = true;
+        }
+        EXPECT_TRUE(prompted);
+        return after;
+    }
+    static std::vector<InputEvent> keys_of(const char* keys) {
+        std::vector<InputEvent> v;
+        for (; *keys; ++keys)
+            v.push_back({InputEvent::key, static_cast<unsigned char>(*keys), 0, 0});
+        return v;
+    }
+    bool key_left() const { return backend.input.size() == 1 && backend.input.front().code == 'z'; }
+    std::string row(int r, int c0, int len, bool waiting = false) const {
+        const ScreenBuffer& screen = waiting ? backend.waiting : backend.screen;
+        std::string s;
+        for (int c = c0; c < c0 + len; ++c) s += static_cast<char>(screen.at(r, c).ch);
+        return s;
+    }
+    std::string form() const { return log_form_text(fs, fs.t); }
+
+    RecordingBackend backend;
+    ScratchDir dir;
+};
+
+TEST_F(SaveLogTest, SelectionWindowAsItWaits) {
+    // No Enter comes: the screen is the one the window showed while it read the line.
+    backend.keys("x");
+    backend.help.clear();
+    SaveLog(nullptr);
+    const ScreenBuffer& s = backend.waiting;
+    // Rows 6..17, columns 17..62, no border: the interior starts at the corner.
+    EXPECT_EQ(row(8, 21, 25, true), "<Enter> A -> SEND TO LPT1");
+    EXPECT_EQ(row(9, 21, 25, true), "<Enter> B -> SEND TO LPT2");
+    EXPECT_EQ(row(10, 21, 25, true), "<Enter> F -> SEND TO FILE");
+    EXPECT_EQ(row(11, 21, 33, true), "<Enter> Q -> RETURN TO FLIGHT LOG");
+    EXPECT_EQ(row(12, 34, 15, true), "selection ->  x");
+    EXPECT_EQ(row(6, 17, 46, true), std::string(46, ' '));
+    EXPECT_EQ(row(17, 17, 46, true), std::string(46, ' '));
+    for (int r = 6; r <= 17; ++r) {
+        EXPECT_EQ(s.at(r, 17).attr, kNote) << r;
+        EXPECT_EQ(s.at(r, 62).attr, kNote) << r;
+    }
+    EXPECT_EQ(s.at(12, 48).attr, kNote);
+    EXPECT_EQ(s.at(18, 19).attr, 0x08);  // drop shadow below and to the right
+    EXPECT_EQ(s.at(10, 63).attr, 0x08);
+    EXPECT_EQ(s.at(5, 17).ch, 'X');  // the Flight Log window around it
+    EXPECT_TRUE(s.cursor_visible);   // the text cursor after the echo
+    EXPECT_EQ(s.cursor_row, 12);
+    EXPECT_EQ(s.cursor_col, 49);
+    ASSERT_FALSE(backend.help.empty());
+    EXPECT_EQ(backend.help.front(), (HelpLine{kPrompt, kNote}));
+}
+
+TEST_F(SaveLogTest, EverythingButABFReturnsSilently) {
+    const char* inputs[] = {"Q\r", "q\r", "x\r", "\r", "\x1b\r", "1\r", "Qf\r"};
+    for (const char* in : inputs) {
+        SCOPED_TRACE(testing::PrintToString(std::string(in)));
+        EXPECT_EQ(print(in), std::vector<HelpLine>{});
+        EXPECT_TRUE(key_left());
+        EXPECT_EQ(row(24, 0, 80), trimmed(kPrompt) + std::string(80 - 65, ' '));
+        EXPECT_EQ(row(12, 34, 9), "XXXXXXXXX");  // the window is gone
+        EXPECT_TRUE(g_ports_asked.empty());
+        EXPECT_EQ(entries(), 0u);
+    }
+}
+
+TEST_F(SaveLogTest, LineEditing) {
+    // Backspace and Left erase the kept character; a second one is ignored;
+    // the mouse neither ends the line nor types into it.
+    struct Case {
+        std::vector<InputEvent> input;
+        const char* written;  // the file the choice wrote to
+    };
+    auto k = [](int code) { return InputEvent{InputEvent::key, code, 0, 0}; };
+    const InputEvent press{InputEvent::mouse, VC_MOUSE_PRESS, 12, 48};
+    const InputEvent release{InputEvent::mouse, VC_MOUSE_RELEASE, 12, 48};
+    const Case cases[] = {
+        {{k('q'), k(VK_BACKSPACE), k('f'), k(VK_ENTER)}, "KJOTKO.LOG"},
+        {{k('q'), k(VK_LEFT), k('a'), k(VK_ENTER), k('k')}, "lpt1.txt"},
+        {{k('b'), k('q'), k(VK_ENTER), k('k')}, "lpt2.txt"},
+        {{press, release, k('F'), k(VK_TAB), k(VK_UP), k(VK_ENTER)}, "KJOTKO.LOG"},
+        {{k(VK_BACKSPACE), k('B'), k(VK_ENTER), k('k')}, "lpt2.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        clear_dir();
+        EXPECT_EQ(print(c.input).back(), (HelpLine{"OK", kNote}));
+        EXPECT_TRUE(key_left());
+        EXPECT_EQ(slurp(c.written), form());
+        EXPECT_EQ(entries(), 1u);
+    }
+}
+
+TEST_F(SaveLogTest, NothingCalculatedBeforeTheFirstCalc) {
+    fs.calcounter = 0;
+    for (const char* in : {"f\r", "A\r", "b\r"}) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(print(in), (std::vector<HelpLine>{{"Nothing Calculated", kNote}}));
+        EXPECT_TRUE(key_left());
+        EXPECT_TRUE(g_ports_asked.empty());
+        EXPECT_EQ(entries(), 0u);
+    }
+}
+
+TEST_F(SaveLogTest, EachPrinterStatus) {
+    struct Case {
+        uint8_t status;
+        std::vector<HelpLine> help;
+        bool printed;
+    };
+    const std::vector<HelpLine> printed = {
+        {kAttached, kAlarm}, {"Log sent to: LPT1", kNote}, {"OK", kNote}};
+    const Case cases[] = {
+        {0x08, {{"Printer status - NOT READY - press <Enter>", kAlarm}}, false},
+        {0x28, {{"Printer status - NOT READY - press <Enter>", kAlarm}}, false},
+        {0x20, {{"Printer status - NO POWER - press <Enter>", kAlarm}}, false},
+        {0xA0, {{"Printer status - NO POWER - press <Enter>", kAlarm}}, false},
+        {0x10, {}, false},  // busy: nothing happens
+        {0x00, {}, false},
+        {0x80, printed, true},
+        {0x90, printed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << int{c.status});
+        clear_dir();
+        g_status = c.status;
+        g_ports_asked.clear();
+        EXPECT_EQ(print(c.printed ? "a\rk" : "a\r"), c.help);
+        EXPECT_TRUE(key_left());  // only ATTACHED waits for a key
+        EXPECT_EQ(g_ports_asked, std::vector<int>{0});
+        EXPECT_EQ(slurp("lpt1.txt"), c.printed ? form() : "");
+    }
+}
+
+TEST_F(SaveLogTest, SecondPortAndPagesAppended) {
+    print("b\rk");
+    print("B\rk");
+    EXPECT_EQ(g_ports_asked, (std::vector<int>{1, 1}));
+    const std::string page = slurp("lpt2.txt");
+    ASSERT_EQ(page.size() % form().size(), 0u);
+    EXPECT_EQ(page.substr(page.size() - form().size()), form());
+    EXPECT_EQ(backend.help.back(), (HelpLine{"OK", kNote}));
+}
+
+TEST_F(SaveLogTest, DisketteCheckFailingAfterAReadyPrinter) {
+    g_drive = {1, 0x80};  // A: current, the diskette not ready
+    const std::vector<HelpLine> notice = {{kAttached, kAlarm},
+                                          {"Disk verification required!", kNote}};
+    EXPECT_EQ(print("a\rkn"), notice);  // one key for ATTACHED, one for the notice
+    EXPECT_TRUE(key_left());
+    EXPECT_EQ(entries(), 0u);
+
+    EXPECT_EQ(print("f\rn"), (std::vector<HelpLine>{{"Disk verification required!", kNote}}));
+    EXPECT_TRUE(key_left());
+    EXPECT_EQ(entries(), 0u);
+
+    g_drive = {1, 0x06};  // diskette changed: the check passes
+    EXPECT_EQ(print("f\r").back(), (HelpLine{"OK", kNote}));
+}
+
+TEST_F(SaveLogTest, OverwriteQuestion) {
+    struct Case {
+        const char* answer;
+        bool replaced;
+    };
+    const Case cases[] = {{"Y", true},   {"y", true},  {"N", false},   {"n", false},
+                          {"\r", false}, {"x", false}, {"\x1b", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.answer)));
+        std::ofstream("KJOTKO.LOG") << "old log";
+        const std::string in = std::string("F\r") + c.answer;
+        const std::vector<HelpLine> help = print(in.c_str());
+        EXPECT_TRUE(key_left());
+        ASSERT_FALSE(help.empty());
+        EXPECT_EQ(help.front(), (HelpLine{kExists, kAlarm}));
+        if (c.replaced) {
+            EXPECT_EQ(help.back(), (HelpLine{"OK", kNote}));
+            EXPECT_EQ(slurp("KJOTKO.LOG"), form());
+        } else {
+            EXPECT_EQ(help.size(), 1u);
+            EXPECT_EQ(slurp("KJOTKO.LOG"), "old log");
+        }
+        EXPECT_EQ(entries(), 1u);
+    }
+    // The question shows the file's full name.
+    std::ofstream("KJOTKO.LOG") << "old log";
+    backend.input.clear();
+    backend.keys("F\r");
+    SaveLog(nullptr);  // no answer comes: the screen is the question's
+    EXPECT_EQ(row(9, 36, 10, true), "KJOTKO.LOG");
+}
+
+TEST_F(SaveLogTest, NamesThatCannotBeOpened) {
+    // Blank, hidden or reaching elsewhere: never looked for, never created.
+    const char* names[] = {"      ",
+                           "",
+                           ".HIDE ",
+                           "../UP ",
+                           "A/B   ",
+                           "A\\B   ",
+                           "\x01"
+                           "BC   "};
+    std::filesystem::create_directory("sub");
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        std::memset(fs.Tfilename, 0, sizeof fs.Tfilename);
+        std::memcpy(fs.Tfilename, name, std::strlen(name));
+        EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", kNote}}));
+        EXPECT_TRUE(key_left());
+        EXPECT_EQ(entries(), 1u);
+        EXPECT_TRUE(std::filesystem::is_empty("sub"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("../UP.LOG"));
+}
+
+TEST_F(SaveLogTest, OpenFailures) {
+    // A directory in the file's place, after the question is answered.
+    std::filesystem::create_directory("KJOTKO.LOG");
+    EXPECT_EQ(print("f\ry"),
+              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    std::filesystem::remove("KJOTKO.LOG");
+
+    // A directory that has gone away holds no new file.
+    std::filesystem::create_directory("gone");
+    ASSERT_EQ(chdir("gone"), 0);
+    std::filesystem::remove("../gone");
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", kNote}}));
+    ASSERT_EQ(chdir(".."), 0);
+
+    // A printer destination that cannot be opened although its status said ready.
+    setenv("CORVALO_LPT1", "no-such-dir/lpt1.txt", 1);
+    EXPECT_EQ(print("a\rk"),
+              (std::vector<HelpLine>{{kAttached, kAlarm},
+                                     {"Log NOT printed - can't open LPT1", kAlarm}}));
+}
+
+TEST_F(SaveLogTest, WriteErrorsAreNeverOk) {
+    // The log file: the old one stays, no temporary file is left.
+    std::ofstream("KJOTKO.LOG") << "old log";
+    platform::set_replace_stream_filter(failing_stream);
+    EXPECT_EQ(print("f\ry"), (std::vector<HelpLine>{{kExists, kAlarm},
+                                                    {"Log NOT written - write error", kAlarm}}));
+    platform::set_replace_stream_filter(nullptr);
+    EXPECT_EQ(slurp("KJOTKO.LOG"), "old log");
+    EXPECT_EQ(entries(), 1u);
+    std::filesystem::remove("KJOTKO.LOG");
+    platform::set_replace_stream_filter(failing_stream);
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Log NOT written - write error", kAlarm}}));
+    platform::set_replace_stream_filter(nullptr);
+    EXPECT_EQ(entries(), 0u);
+
+    // The printers: a device that takes nothing, a command that fails.
+    struct Case {
+        const char* destination;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/full", "Log NOT printed - write error"},
+        {"|cat > /dev/full", "Log NOT printed - print command failed"},
+        {"|exit 1", "Log NOT printed - print command failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        setenv("CORVALO_LPT2", c.destination, 1);
+        EXPECT_EQ(print("b\rk"),
+                  (std::vector<HelpLine>{
+                      {kAttached, kAlarm}, {"Log sent to: LPT2", kNote}, {c.message, kAlarm}}));
+        EXPECT_TRUE(key_left());
+    }
+}
+
+}  // namespace
