@@ -1,0 +1,354 @@
+// PRINT on the real planner: a flight typed through the forms and calculated, then its log
+// form written to TRIP.LOG, to a FIFO named by CORVALO_LPT1, through a command named by
+// CORVALO_LPT2, and to a device that takes nothing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "expect.h"
+#include "forms_e2e.h"
+#include "harness.h"
+
+namespace e2e::forms {
+namespace {
+
+constexpr int kPrintButton = 2, kCalcButton = 3;
+constexpr int kAlarmAttr = 0x9F;
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every record of the Cessna 172's four data files the same: the form's figures then follow
+// from this record and the typed flight alone.
+void write_data(const std::string& dir) {
+    unsigned char b[20] = {};
+    auto put = [&b](int at, int16_t v) {
+        b[at] = static_cast<unsigned char>(v & 0xFF);
+        b[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+    };
+    const double fc = 8.5;
+    uint64_t bits;
+    std::memcpy(&bits, &fc, sizeof bits);
+    for (int i = 0; i < 8; ++i) b[2 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    put(0, 120);   // true airspeed
+    put(10, 600);  // rate of climb
+    put(12, 75);   // climb speed
+    put(14, 65);   // power
+    for (const char* name : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"}) {
+        std::ofstream f(dir + "/" + name, std::ios::binary | std::ios::trunc);
+        for (int n = 0; n < 120; ++n) f.write(reinterpret_cast<const char*>(b), 20);
+    }
+}
+
+// The form for the flight of PrintSession::enter_flight, its date stamp left out. Names are
+// stored as the worksheet holds them, 30 characters; ground speeds 110, 140 and 120 kt; the
+// leg times cut to whole minutes, the fuel rounded to tenths; 4000 ft of climb at 600 ft/min
+// and one mile a minute (110 kt in whole miles a minute) adds 6.7 minutes, 6.7 NM and
+// 0.94 of fuel; the descent at 500 ft/min and 2 miles a minute needs 16 NM.
+const char* const kForm[] = {
+    "",
+    "",
+    "Corvalo v1.1       Time Off ___:___         ",  // the date stamp follows
+    "",
+    "",
+    " Segment                        NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR  EFC",
+    "------------------------------------------------------------------------------",
+    "KJOT TO DPA                     40  50  90  90  10  0  90 110   :21   :22 3.1",
+    "DPA TO RFD                      30  20 180 360  20  0 180 140   :12   :09 1.8",
+    "RFD TO KTOK                     20   0 270 270   0  0 270 120   :10   :00 1.4",
+    "------------------------------------------------------------------------------",
+    "Totals    ->>                   90                              :50       7.3",
+    "------------------------------------------------------------------------------",
+    "Aircraft \"CESSNA 172\"                                 Frequencies",
+    "Cruise TAS 120  Power: 65% /2400/  0          Departure              Arrival",
+    "Altitude    5000 Average GrdSpeed     122   Atis _____             Atis _____",
+    "",
+    "Standard Temperature (c):Takeoff       15   CD   _____             App  _____",
+    "",
+    "Degrees +/- Standard: Takeoff           0   Grd  _____             Twr  _____",
+    "",
+    "Density Altitude: Takeoff            1000   Twr  _____             Grd  _____",
+    "",
+    "Standard Temperature (c):Cruise         5   Dep  _____             Fss  _____",
+    "",
+    "Degrees +/- Standard: Cruise           -1   Fss  _____",
+    "",
+    "                                         Flight Service       1-800-992-7433",
+    "Density Altitude: Cruise             4879   ----------------------------------",
+    "",
+    "Departure Climb Air Speed     (Vy)     75   Atis Report:          Atis Report:",
+    "",
+    "At Departure Rate Of Climb            600   Information _______   _______",
+    "",
+    "(Vy) Speed at   5000 feet              75   Clouds ____________  ____________",
+    "",
+    "At Cruise Rate Of Climb               600   Visibility ________   ________",
+    "",
+    "Cruise Fuel Consumption               8.5   TmpDp  _____ /_____  _____ /_____",
+    "",
+    "Distance Required For Climb             7   WdWs _______ /_____  _____ /_____",
+    "",
+    "Distance Required For Descent          16   Altimeter ________    _______",
+    "",
+    "                Instrument Approach In Use ______________      ______________",
+    "",
+    "                       Landing Runway(s)   ______________      ______________",
+    "",
+    "                       Departing Runway(s) ______________      ______________",
+    "",
+    "Notams: Dep.Airp. ___________________________________________________________",
+    "",
+    "        Arr.Airp. ___________________________________________________________",
+    "",
+    "Departure Instructions: _____________________________________________________",
+    "",
+    "Arrival Instructions:   _____________________________________________________",
+    "",
+    "Remember to add the START, TAXI, and TAKEOFF fuel to the total fuel!",
+};
+
+std::string stamp(std::time_t t) {
+    char buf[32];
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(buf, sizeof buf, "%a %b %d %H:%M:%S %Y", &tm);  // the C locale's names
+    return buf;
+}
+
+// Empty when `page` is the form, stamped at a second from `from` to `to`.
+std::string form_problem(const std::string& page, std::time_t from, std::time_t to) {
+    std::string want;
+    const std::size_t n = std::size(kForm);
+    for (std::size_t i = 0; i < n; ++i) {
+        want += kForm[i];
+        if (i == 2) want += "@";
+        want += i + 1 < n ? "\r\n" : "\f";
+    }
+    for (std::time_t t = from; t <= to; ++t) {
+        std::string w = want;
+        w.replace(w.find('@'), 1, stamp(t));
+        if (page == w) return "";
+    }
+    std::string w = want;
+    w.replace(w.find('@'), 1, stamp(to));
+    // Line by line, to show where they part.
+    std::size_t at = 0;
+    while (at < page.size() && at < w.size() && page[at] == w[at]) ++at;
+    const std::size_t line =
+        static_cast<std::size_t>(std::count(w.begin(), w.begin() + static_cast<long>(at), '\n'));
+    return "the page differs from byte " + std::to_string(at) + " (line " +
+           std::to_string(line + 1) +
+           ")\n  want: " + testing::PrintToString(w.substr(at > 40 ? at - 40 : 0, 100)) +
+           "\n  got:  " + testing::PrintToString(page.substr(at > 40 ? at - 40 : 0, 100));
+}
+
+class PrintSession : public FormSession {
+   protected:
+    void start(std::vector<std::pair<std::string, std::string>> env = {}) {
+        Options options;
+        options.env = {{"CORVALO_ALARM_MS", "0"}};
+        options.env.insert(options.env.end(), env.begin(), env.end());
+        t_ = start_talvern(options);
+        ASSERT_EQ(t_->error(), "");
+        write_data(t_->dir());
+        ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
+        t_->settle();
+    }
+    void SetUp() override {}
+
+    std::string dir() const { return t_->dir(); }
+
+    void choose(int entry) {
+        t().key(Key::Home);
+        keys(Key::Down, entry);
+        t().key(Key::Tab);
+    }
+    void field(const std::string& text) {
+        t().type(text);
+        t().key(Key::Tab);
+    }
+
+    // A Cessna 172 at 2400 rpm and 5000 ft on a standard day, trip TRIP, three legs
+    // against, with and without the wind; calculated, with the focus left on CALC.
+    void enter_flight() {
+        choose(1);
+        choose(4);
+        choose(0);
+        choose(3);
+        choose(8);
+        choose(6);
+        field("1000");
+        field("1000");
+        t().key(Key::Tab);  // past the altimeter setting
+        ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kTripName]));
+        field("trip");
+        keys(Key::Tab, kContinue - kTripName - 1);
+        ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
+        t().key(Key::Enter);
+        ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
+        t().key(Key::Tab);
+        const char* legs[][5] = {{"KJOT TO DPA", "90", "40", "90", "10"},
+                                 {"DPA TO RFD", "180", "30", "360", "20"},
+                                 {"RFD TO KTOK", "270", "20", "270", ""}};
+        for (const auto& leg : legs)
+            for (const char* text : leg) field(text);
+        keys(Key::Tab, kDone - nav_field(3, 0));
+        ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
+        t().key(Key::Enter);
+        ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kLogNew]));
+        keys(Key::Tab, kCalcButton);
+        ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kCalcButton]));
+        t().key(Key::Enter);
+        const At at = log_at(3, 1);
+        ASSERT_TRUE(t().wait_for_text(at.row, at.col, "SEGMENT", kStepTimeout))
+            << t().screen_text();
+        t().settle();
+    }
+
+    // PRINT, and the selection typed into its window; the help line's messages follow.
+    void print(const char* selection) {
+        const FormObject& button = flight_log_objects()[kPrintButton];
+        if (!focus_problem(t(), button, true).empty()) {  // from CALC
+            t().key(Key::Tab, kShift);
+            ASSERT_TRUE(EventuallyFocused(t(), button));
+        }
+        t().key(Key::Enter);
+        ASSERT_TRUE(t().wait_for_text(12, 34, "selection ->", kStepTimeout)) << t().screen_text();
+        ASSERT_TRUE(
+            help_shows(t(), "Make Selection and Press <enter> \"Q\" returns to Flight Log Window"));
+        t().type(selection);
+        ASSERT_TRUE(t().wait_for_text(12, 48, selection, kStepTimeout)) << t().screen_text();
+        t().key(Key::Enter);
+    }
+
+    // Rows 1 to 23: the Flight Log window.
+    std::vector<std::string> window_rows() const {
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 23; ++r) rows.push_back(t_->row_text(r));
+        return rows;
+    }
+
+    // Waits for the help line to show `text` in `attr`.
+    testing::AssertionResult help_becomes(const std::string& text, int attr = kHelpAttr) {
+        if (t().wait_until([&] { return help_shows(t(), text, attr); }, kStepTimeout))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "help line want |" << text << "|\n"
+                                           << t().screen_text();
+    }
+};
+
+TEST_F(PrintSession, FileNamedAfterTheTrip) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    const std::vector<std::string> before_print = window_rows();
+    const std::time_t before = std::time(nullptr);
+    ASSERT_NO_FATAL_FAILURE(print("f"));
+    ASSERT_TRUE(help_becomes("OK"));
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(form_problem(slurp(dir() + "/TRIP.LOG"), before, after), "");
+    // The selection window is gone; the Flight Log window shows again, unchanged.
+    EXPECT_TRUE(window_rows() == before_print) << t().screen_text();
+
+    // A second time the file is there: the question, and N keeps it.
+    std::ofstream(dir() + "/TRIP.LOG") << "kept";
+    ASSERT_NO_FATAL_FAILURE(print("F"));
+    ASSERT_TRUE(help_becomes("The File you wish to save already exists!", kAlarmAttr));
+    EXPECT_TRUE(t().wait_for_text(9, 36, "TRIP.LOG", kStepTimeout)) << t().screen_text();
+    t().type("n");
+    ASSERT_TRUE(t().wait_until([&] { return t().text(8, 31, 20) != "File Already Exists!"; }));
+    t().settle();
+    EXPECT_EQ(slurp(dir() + "/TRIP.LOG"), "kept");
+}
+
+TEST_F(PrintSession, FifoOnTheFirstPort) {
+    ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "printer.fifo"}}));
+    const std::string fifo = dir() + "/printer.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // A printer that has not taken up the page yet: the FIFO is full of an earlier one.
+    const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string earlier(4096, 'e');
+    std::size_t queued = 0;
+    for (ssize_t n; (n = ::write(filler, earlier.data(), earlier.size())) > 0;)
+        queued += static_cast<std::size_t>(n);
+    ::close(filler);
+
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    const std::time_t before = std::time(nullptr);
+    ASSERT_NO_FATAL_FAILURE(print("a"));
+    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
+                             kAlarmAttr));
+    t().type(" ");
+    ASSERT_TRUE(help_becomes("Log sent to: LPT1"));
+    t().settle();
+    EXPECT_TRUE(help_shows(t(), "Log sent to: LPT1"));  // the page waits for the printer
+
+    std::string page;
+    auto take = [&] {
+        char buf[4096];
+        for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;)
+            page.append(buf, static_cast<std::size_t>(n));
+    };
+    ASSERT_TRUE(t().wait_until([&] {
+        take();
+        return help_shows(t(), "OK");
+    })) << t().screen_text();
+    const std::time_t after = std::time(nullptr);
+    take();
+    ::close(reader);
+    ASSERT_GE(page.size(), queued);
+    EXPECT_EQ(page.substr(0, queued), std::string(queued, 'e'));
+    EXPECT_EQ(form_problem(page.substr(queued), before, after), "");
+}
+
+TEST_F(PrintSession, CommandOnTheSecondPort) {
+    // The command takes its time (until the test says go): its page is under way meanwhile.
+    ASSERT_NO_FATAL_FAILURE(
+        start({{"CORVALO_LPT2", "|cat > printed.txt; while [ ! -e go ]; do sleep 0.02; done"}}));
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    const std::time_t before = std::time(nullptr);
+    ASSERT_NO_FATAL_FAILURE(print("b"));
+    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
+                             kAlarmAttr));
+    t().type(" ");
+    ASSERT_TRUE(help_becomes("Log sent to: LPT2"));
+    t().settle();
+    EXPECT_TRUE(help_shows(t(), "Log sent to: LPT2"));
+    std::ofstream(dir() + "/go") << "";
+    ASSERT_TRUE(help_becomes("OK"));
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
+}
+
+TEST_F(PrintSession, DeviceThatTakesNothingIsNeverOk) {
+    ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "/dev/full"}}));
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    ASSERT_NO_FATAL_FAILURE(print("A"));
+    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
+                             kAlarmAttr));
+    t().type(" ");
+    bool ok_seen = false;
+    ASSERT_TRUE(t().wait_until([&] {
+        ok_seen = ok_seen || help_shows(t(), "OK");
+        return help_shows(t(), "Log NOT printed - write error", kAlarmAttr);
+    })) << t().screen_text();
+    t().settle();
+    EXPECT_FALSE(ok_seen);
+    EXPECT_FALSE(help_shows(t(), "OK"));
+}
+
+}  // namespace
+}  // namespace e2e::forms
