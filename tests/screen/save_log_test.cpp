@@ -25,7 +25,6 @@
 #include "screens/dialogs.h"
 #include "screens/screens.h"
 #include "support/test_data.h"
-#include "trip/ready.h"
 
 namespace {
 
@@ -121,7 +120,8 @@ class SaveLogTest : public testing::Test {
         fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), nullptr, 0x300, 50, 90,
                              vcColorFromID(1), kFlightLogWin, nullptr);
         for (int r = 0; r < 50; ++r) vcAtSayX(fs.win, r, 0, std::string(90, 'X').c_str(), 0x0E);
-        set_save_log_services({ReadAorB, AlreadyExists, get_a_key});
+        static constexpr SaveLogServices kScreens{.AlreadyExists = AlreadyExists};
+        set_save_log_services(&kScreens);
         std::memcpy(fs.Tfilename, "KJOTKO", 7);
         std::strcpy(fs.aircrft, "CESSNA 172");
         set_segment(0, "KJOT TO DPA", 40, 90, 90, 10);
@@ -141,6 +141,7 @@ class SaveLogTest : public testing::Test {
         platform::set_drive_services(nullptr);
         platform::set_replace_stream_filter(nullptr);
         platform::speaker_set_wait_ms(-1);
+        set_save_log_services(nullptr);
         fs.win = nullptr;
         vcEnd();
         vcSetBackend(nullptr);
