@@ -1,6 +1,7 @@
 #include "core/log_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kit/mask.h"
 
@@ -24,6 +25,11 @@ constexpr const char* kHeader =
     " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC";
 constexpr const char* kWarnMarker = " WARNING: SEE BOTTOM OF THIS PAGE ";
 constexpr const char* kInaccurate = "WARNING: Performance Data WILL NOT be accurate!";
+// The warnings at the foot of the log, two lines each.
+constexpr const char* kTemperatureWarning[] = {
+    kInaccurate, "Due to Extreme Temperature, Flight is NOT recommended!!!"};
+constexpr const char* kDensityWarning[] = {kInaccurate,
+                                           "Density Altitude Exceeds Limits of Performance Data"};
 
 // A value at column 1 and its label at column 8, or (without a value) a
 // section rule at column 1.
@@ -44,8 +50,8 @@ class Layout {
 
     std::vector<LogText> take() {
         const int n = s_.n < 0 ? 0 : s_.n > kRouteRows ? kRouteRows : s_.n;
-        if (s_.climbdefault == 1) say(0, 36, "Default Climb Out Data Used!", kNotice);
-        if (s_.d == 1) say(1, 36, "Default Cruise Data Used!", kNotice);
+        if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, kNotice);
+        if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, kNotice);
         say(3, 0, kHeader);
         say(4, 0, std::string(80, '-'));
         if (extreme_temperature() || density_beyond_data()) say(4, 22, kWarnMarker, kAlert);
@@ -175,15 +181,14 @@ class Layout {
     void warnings(int n) {
         say(n + 27, 1, "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel",
             kReminder);
-        constexpr int kWipe[] = {47, 56, 47, 51};
-        for (int k = 0; k < 4; ++k) say(n + 28 + k, 1, std::string(kWipe[k], ' '), kBlank);
-        if (extreme_temperature()) {
-            say(n + 28, 1, kInaccurate, kWarning);
-            say(n + 29, 1, "Due to Extreme Temperature, Flight is NOT recommended!!!", kWarning);
+        // Blanks as long as each warning line wipe those of an earlier log.
+        for (int k = 0; k < 2; ++k) {
+            say(n + 28 + k, 1, std::string(std::strlen(kTemperatureWarning[k]), ' '), kBlank);
+            say(n + 30 + k, 1, std::string(std::strlen(kDensityWarning[k]), ' '), kBlank);
         }
-        if (density_beyond_data()) {
-            say(n + 30, 1, kInaccurate, kWarning);
-            say(n + 31, 1, "Density Altitude Exceeds Limits of Performance Data", kWarning);
+        for (int k = 0; k < 2; ++k) {
+            if (extreme_temperature()) say(n + 28 + k, 1, kTemperatureWarning[k], kWarning);
+            if (density_beyond_data()) say(n + 30 + k, 1, kDensityWarning[k], kWarning);
         }
     }
 

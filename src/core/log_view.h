@@ -10,6 +10,11 @@
 
 #include "core/flight_state.h"
 
+// The notices above the log, at this column of rows 0 and 1.
+constexpr int kLogNoticeCol = 36;
+constexpr const char kDefaultClimbNotice[] = "Default Climb Out Data Used!";
+constexpr const char kDefaultCruiseNotice[] = "Default Cruise Data Used!";
+
 // One text of the log at a page position, in a PC attribute byte.
 struct LogText {
     int row, col;

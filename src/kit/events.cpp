@@ -9,7 +9,7 @@ namespace {
 constexpr int64_t kDoubleClickMs = 400;
 
 void show_status_of(VcObject* o) {
-    if (o && kit().help && !o->status.empty()) vcStatSay(o->status.c_str(), 0x1F);
+    if (o && kit().help && !o->status.empty()) vcStatSay(o->status.c_str(), kAttrHelp);
 }
 
 void bring_to_front(VcWindow* win) {

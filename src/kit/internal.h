@@ -25,7 +25,6 @@ struct KitState {
     bool after_input = false;  // the last wait for input gave an event
     int suspended = 0;
     int cursor_hidden = 0;
-    int mouse_hidden = 0;
     // Double-click detection.
     int64_t last_press_ms = -1000000;
     int last_press_row = -1, last_press_col = -1;
@@ -34,7 +33,7 @@ struct KitState {
     // The clock.
     VcWindow* clock_win = nullptr;
     int clock_row = 0, clock_col = 0;
-    uint8_t clock_attr = 0x07;
+    uint8_t clock_attr = kAttrPlain;
     int64_t clock_shown = -1;  // the second on show, in seconds since the epoch
 
    private:

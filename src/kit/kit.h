@@ -10,6 +10,7 @@
 
 #include "kit/cell.h"
 #include "kit/mask.h"
+#include "kit/names.h"
 
 class Backend;
 struct VcWindow;
@@ -208,6 +209,7 @@ int vcObsPoint(VcWindow* win, int row, int col);
 int vcCurHide();
 int vcCurShow();
 int vcAt(int row, int col);
+// The terminal draws the mouse pointer itself, so there is nothing to hide or show.
 int vcMouHide();
 int vcMouShow();
 // Mouse events that reach no filter of their own go to the filter of `win`.

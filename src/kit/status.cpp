@@ -5,8 +5,8 @@
 #include "kit/internal.h"
 
 VcWindow* vcStatOpen(int row, int left, int right, const char*, int, int, const VcScheme* scheme) {
-    VcWindow* w = vcWinOpenX(row, left, row, right, vcBorderFromID(0), nullptr, 0,
-                             scheme ? scheme : vcColorFromID(3));
+    VcWindow* w = vcWinOpenX(row, left, row, right, vcBorderFromID(kBorderNone), nullptr, 0,
+                             scheme ? scheme : vcColorFromID(kSchemeStatus));
     kit().help = w;
     return w;
 }

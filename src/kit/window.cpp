@@ -18,10 +18,10 @@ std::unique_ptr<VcWindow> make_window(int top, int left, int bottom, int right,
     w->left = left;
     w->bottom = bottom;
     w->right = right;
-    w->border = border ? border : vcBorderFromID(0);
+    w->border = border ? border : vcBorderFromID(kBorderNone);
     w->title = title ? title : "";
     w->flags = flags;
-    w->scheme = scheme ? scheme : vcColorFromID(2);
+    w->scheme = scheme ? scheme : vcColorFromID(kSchemeNotice);
     w->page_rows = std::max(page_rows > 0 ? page_rows : w->interior_rows(), 1);
     w->page_cols = std::max(page_cols > 0 ? page_cols : w->interior_cols(), 1);
     w->page.assign(static_cast<std::size_t>(w->page_rows * w->page_cols),
@@ -29,12 +29,7 @@ std::unique_ptr<VcWindow> make_window(int top, int left, int bottom, int right,
     return w;
 }
 
-// Scroll bar glyphs.
-constexpr uint8_t kUp = 0x1E, kDown = 0x1F, kLeftArrow = 0x11, kRightArrow = 0x10;
-constexpr uint8_t kTrack = 0xB0, kThumb = 0xDB;
-
-constexpr uint8_t kShadow = 0x08;
-constexpr Cell kBlank{' ', 0x07};
+constexpr Cell kBlank{' ', kAttrPlain};
 
 // The cells of `w` on screen row `r` between columns c0 and c1 (within the window).
 void draw_window_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
@@ -86,7 +81,7 @@ void shade_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
         a = w->right + 1;
         z = w->right + 2;
     }
-    for (int c = std::max(a, c0); c <= std::min(z, c1); ++c) line[c].attr = kShadow;
+    for (int c = std::max(a, c0); c <= std::min(z, c1); ++c) line[c].attr = kAttrShadow;
 }
 
 void compose_span(int r, int c0, int c1) {
@@ -201,9 +196,9 @@ int kit_bar_step(const ScrollBar& b, int at) {
 }
 
 uint8_t kit_bar_glyph(const ScrollBar& b, int at, bool vertical) {
-    if (at == b.first) return vertical ? kUp : kLeftArrow;
-    if (at == b.last) return vertical ? kDown : kRightArrow;
-    return at == b.thumb ? kThumb : kTrack;
+    if (at == b.first) return vertical ? kGlyphArrowUp : kGlyphArrowLeft;
+    if (at == b.last) return vertical ? kGlyphArrowDown : kGlyphArrowRight;
+    return at == b.thumb ? kGlyphFullBlock : kGlyphLightShade;
 }
 
 bool kit_scrollbar(const VcWindow* w, bool vertical, ScrollBar* bar) {
@@ -250,8 +245,9 @@ VcWindow* kit_window_at(int row, int col) {
 VcWindow* vcRootWin() {
     KitState& k = kit();
     if (k.windows.empty()) {
-        k.windows.push_back(make_window(0, 0, kScreenRows - 1, kScreenCols - 1, vcBorderFromID(0),
-                                        nullptr, 0, 0, 0, vcColorFromID(1)));
+        k.windows.push_back(make_window(0, 0, kScreenRows - 1, kScreenCols - 1,
+                                        vcBorderFromID(kBorderNone), nullptr, 0, 0, 0,
+                                        vcColorFromID(kSchemePlain)));
     }
     return k.windows.front().get();
 }
@@ -435,12 +431,10 @@ int vcAt(int row, int col) {
 }
 
 int vcMouHide() {
-    ++kit().mouse_hidden;
     return 0;
 }
 
 int vcMouShow() {
-    if (kit().mouse_hidden > 0) --kit().mouse_hidden;
     return 0;
 }
 

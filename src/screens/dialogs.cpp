@@ -32,9 +32,6 @@ struct Tone {
 };
 constexpr Tone kAlarm[] = {{40, 145}, {24, 100}, {19, 75}};
 
-constexpr uint8_t kErrorAttr = 0x9F;  // blinking white on blue
-constexpr int kErrorScheme = 9, kQuestionScheme = 8, kSingleLine = 1;
-
 constexpr const char* kAborted =
     "Program Aborted! - Press any key to reset then Exit to try again ! ";
 constexpr const char* kAbortedShort = "Program Aborted! - Press any key! ";
@@ -133,11 +130,11 @@ constexpr ErrorDialog kFileError{
 int show_error(const ErrorDialog& d) {
     err_noise();
     ClearOldData();
-    VcWindow* w = vcWinOpenX(d.top, d.left, d.bottom, d.right, vcBorderFromID(kSingleLine),
-                             "Error!", 0, vcColorFromID(kErrorScheme));
+    VcWindow* w = vcWinOpenX(d.top, d.left, d.bottom, d.right, vcBorderFromID(kBorderSingle),
+                             "Error!", 0, vcColorFromID(kSchemeError));
     vcCurHide();
     for (int row = 0; row < kMaxLines && d.lines[row]; ++row) vcAtSay(w, row, 2, d.lines[row]);
-    vcStatSay(d.help, kErrorAttr);
+    vcStatSay(d.help, kAttrHelpError);
     vcUpdateVIO();
     get_a_key();
     vcCurShow();
@@ -196,13 +193,13 @@ int file_error() {
 int AlreadyExists(const char* savefile) {
     err_noise();
     vcMouHide();
-    VcWindow* w = vcWinOpenX(7, 20, 13, 60, vcBorderFromID(kSingleLine), "Warning!",
-                             VC_WF_SHADOW | VC_WF_CURSOR, vcColorFromID(kQuestionScheme));
+    VcWindow* w = vcWinOpenX(7, 20, 13, 60, vcBorderFromID(kBorderSingle), "Warning!",
+                             VC_WF_SHADOW | VC_WF_CURSOR, vcColorFromID(kSchemeQuestion));
     vcAtSay(w, 0, 10, "File Already Exists!");
     vcAtSay(w, 1, 15, savefile ? savefile : "");
     vcAtSay(w, 2, 7, "Do you wish to OVERWRITE ?");
     vcAtSay(w, 4, 13, "Press Y or N ! ");
-    vcStatSay("The File you wish to save already exists!", kErrorAttr);
+    vcStatSay("The File you wish to save already exists!", kAttrHelpError);
     vcUpdateVIO();
     const int answer = read_yes();
     vcMouShow();

@@ -1,6 +1,8 @@
 // The Flight Log window: its six buttons above a page larger than the
 // screen, where the calculated log is painted, and the screens' side of the
 // calculation behind its CALC button.
+#include <cstring>
+
 #include "core/calc.h"
 #include "core/calc_services.h"
 #include "core/flight_state.h"
@@ -28,11 +30,11 @@ int cont4(VcObject* obj) {
     if (fs.win) {
         RecallCont4();
     } else {
-        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Flight Log ",
-                             VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), kFlightLogWin,
-                             winfilter);
+        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(kBorderSingle), " Flight Log ",
+                             VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(kSchemePlain),
+                             kFlightLogWin, winfilter);
         vcMouSetCapture(fs.win, 0);
-        const VcScheme* b = vcColorFromID(14);
+        const VcScheme* b = vcColorFromID(kSchemeButton);
         VcWindow* w = fs.win;
         vcPushButton(w, 0, 1, "  NEW  ", SaveData, b, "Start from beginning");
         vcPushButton(w, 0, 9, "  NAV  ", cont3, b, "Enter New Trip Data or Edit Trip Data");
@@ -50,13 +52,13 @@ int cont4(VcObject* obj) {
 int ClearOldData() {
     VcWindow* w = fs.win;
     if (!w) return 0;
-    auto blanks = [w](int row, int col, int count, uint8_t attr) {
-        for (int c = col; c < col + count && c < w->page_cols; ++c)
+    auto blanks = [w](int row, int col, std::size_t count, uint8_t attr) {
+        for (int c = col; c < col + static_cast<int>(count) && c < w->page_cols; ++c)
             if (w->on_page(row, c)) w->cell(row, c) = Cell{' ', attr};
     };
-    blanks(0, 36, 28, 0x00);  // "Default Climb Out Data Used!"
-    blanks(1, 36, 25, 0x00);  // "Default Cruise Data Used!"
-    for (int r = 3; r <= 47; ++r) blanks(r, 0, w->page_cols, 0x07);
+    blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), kAttrBlank);
+    blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), kAttrBlank);
+    for (int r = 3; r <= 47; ++r) blanks(r, 0, static_cast<std::size_t>(w->page_cols), kAttrPlain);
     vcWinRefresh(w);
     return 0;
 }
@@ -72,7 +74,7 @@ void draw_flight_log() {
 }
 
 void calc_status_error(const char* msg) {
-    vcStatSay(msg, 0x9F);
+    vcStatSay(msg, kAttrHelpError);
     vcUpdateVIO();
 }
 

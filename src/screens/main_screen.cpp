@@ -25,10 +25,12 @@ int winfilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3) {
 int myEnd(VcObject* obj) {
     vcEndForm(obj ? obj->win : nullptr);
     vcPostMsg(fs.win, VC_QUIT, 0, 0, 0);
-    return 999;
+    return VC_QUIT;
 }
 
 namespace {
+
+constexpr uint8_t kBackdrop = 0x17;  // light grey on blue
 
 // The title line: 80 characters with the program name and the two key hints.
 void write_title(VcWindow* status) {
@@ -41,27 +43,29 @@ void write_title(VcWindow* status) {
     place(0, "Corvalo V1.2");
     place(50, "ESC=Quit");
     place(61, "TAB=Select Fields");
-    vcStatSay(status, line, 0x5E);
+    vcStatSay(status, line, kAttrTitle);
 }
 
 }  // namespace
 
 void open_main_screen() {
-    VcWindow* background =
-        vcWinOpenX(1, 0, 23, 79, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
-    vcFillWinBg(background, 0xDE, 0x17);
+    VcWindow* background = vcWinOpenX(1, 0, 23, 79, vcBorderFromID(kBorderNone), nullptr, 0,
+                                      vcColorFromID(kSchemePlain));
+    vcFillWinBg(background, kGlyphRightHalfBlock, kBackdrop);
 
-    write_title(vcStatOpen(0, 0, 79, nullptr, 0, 0, vcColorFromID(3)));
+    write_title(vcStatOpen(0, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus)));
 
-    VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
-    vcClock(clock, 0, 0, 0x5E);
+    VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(kBorderNone), nullptr, 0,
+                                 vcColorFromID(kSchemePlain));
+    vcClock(clock, 0, 0, kAttrTitle);
     vcSetIdle(vcClockLoop);
 
-    vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
-    vcStatSay("", 0x1F);
+    vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus));
+    vcStatSay("", kAttrHelp);
 
-    fs.win = vcCreateWin(nullptr, 1, 3, 22, 59, vcBorderFromID(1), " Performance Data ",
-                         VC_WF_SHADOW, 0, 0, vcColorFromID(4), kPerformanceWin, winfilter);
+    fs.win =
+        vcCreateWin(nullptr, 1, 3, 22, 59, vcBorderFromID(kBorderSingle), " Performance Data ",
+                    VC_WF_SHADOW, 0, 0, vcColorFromID(kSchemeForm), kPerformanceWin, winfilter);
     vcMouSetCapture(fs.win, 0);
     build_performance_form(fs.win);
     vcStartForm(fs.win, nullptr);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr uint8_t kYellowOnBlue = 0x1E;  // the headings and the notes of the Update button
+
 // Hides the Flight Log window if it exists and is shown.
 void hide_flight_log() {
     fs.win = vcWinFromID(kFlightLogWin);
@@ -19,10 +21,11 @@ void hide_flight_log() {
 }
 
 void build_worksheet() {
-    fs.win = vcCreateWin(nullptr, 2, 5, 23, 60, vcBorderFromID(1), " Navigational Data ",
-                         VC_WF_CURSOR, 0, 0, vcColorFromID(4), kNavigationWin, winfilter);
+    fs.win =
+        vcCreateWin(nullptr, 2, 5, 23, 60, vcBorderFromID(kBorderSingle), " Navigational Data ",
+                    VC_WF_CURSOR, 0, 0, vcColorFromID(kSchemeForm), kNavigationWin, winfilter);
     VcWindow* w = fs.win;
-    const VcScheme* buttons = vcColorFromID(14);
+    const VcScheme* buttons = vcColorFromID(kSchemeButton);
     vcPushButton(w, 0, 17, "Get Trip", GetTrip, buttons,
                  "Get Trip From File then select NAV to change Winds");
     fs.count = 0;
@@ -41,7 +44,7 @@ void build_worksheet() {
         fs.obj5[i] =
             vcNumField(w, row, 48, "99", &s.wind_spd, nullptr, "enter the WIND SPEED for segment");
     }
-    const uint8_t head = 0x1E;
+    const uint8_t head = kYellowOnBlue;
     vcAtSayX(w, 1, 8, "Segment Name ", head);
     vcAtSayX(w, 1, 33, "Crs ", head);
     vcAtSayX(w, 1, 39, "NM ", head);
@@ -87,7 +90,7 @@ int SaveData(VcObject* obj) {
 
 int UpdateNavForm(VcObject*) {
     if (fs.segment[0].distc == 0) {
-        vcStatSay("Nothing to Update", 0x1E);
+        vcStatSay("Nothing to Update", kYellowOnBlue);
         return 0;
     }
     for (int i = 0; i < kRouteRows; ++i) {
@@ -102,6 +105,6 @@ int UpdateNavForm(VcObject*) {
             vcPostMsg(fields[f], VC_REDRAW, 0, 0, 0);
         }
     }
-    vcStatSay("Finished", 0x1E);
+    vcStatSay("Finished", kYellowOnBlue);
     return 0;
 }

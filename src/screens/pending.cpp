@@ -13,6 +13,3 @@ int GetTrip(VcObject*) {
 int SaveTrip(VcObject*) {
     return 0;
 }
-int calc_button(VcObject*) {
-    return 0;
-}

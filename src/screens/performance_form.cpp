@@ -15,7 +15,7 @@ std::vector<const char*> list_texts(const ListItem* list) {
 }
 
 void build_performance_form(VcWindow* w) {
-    const VcScheme* lists = vcColorFromID(18);
+    const VcScheme* lists = vcColorFromID(kSchemeList);
     const VcScheme* text = nullptr;  // the kit's default for the field kind
     const uint8_t label = w->scheme->text;
 
@@ -38,15 +38,17 @@ void build_performance_form(VcWindow* w) {
     vcAtSayX(w, 15, 1, "Elevation", label);
     vcNumField(w, 16, 1, "#####", &fs.arriv_elev, text, " enter the ARRIVAL AIRPORT elevation");
     vcAtSayX(w, 12, 13, "Altimeter", label);
-    vcListBox(w, 13, 13, 5, 5, list_texts(altim), &fs.num9, VC_LB_SCROLLBAR, vcColorFromID(17),
-              " enter the DEPARTURE AIRPORT altimeter setting");
+    vcListBox(w, 13, 13, 5, 5, list_texts(altim), &fs.num9, VC_LB_SCROLLBAR,
+              vcColorFromID(kSchemeListBright), " enter the DEPARTURE AIRPORT altimeter setting");
     vcTextField(w, 11, 36, "XXXXXX", fs.Tfilename, text,
                 "Enter up to 8 characters for a file name WIHOUT EXTENSION");
-    vcPushButton(w, 11, 45, "  Files ", pbSystem, vcColorFromID(14), "Browse Trip Files");
-    vcPushButton(w, 17, 28, "  System ", pbshell, vcColorFromID(14), "Shell to Dos");
-    vcPushButton(w, 17, 38, "   Continue    ", cont3, vcColorFromID(14),
+    vcPushButton(w, 11, 45, "  Files ", pbSystem, vcColorFromID(kSchemeButton),
+                 "Browse Trip Files");
+    vcPushButton(w, 17, 28, "  System ", pbshell, vcColorFromID(kSchemeButton), "Shell to Dos");
+    vcPushButton(w, 17, 38, "   Continue    ", cont3, vcColorFromID(kSchemeButton),
                  " Move on to the navigation worksheet");
-    vcPushButton(w, 19, 38, "     Exit      ", myEnd, vcColorFromID(7), " Quit program");
+    vcPushButton(w, 19, 38, "     Exit      ", myEnd, vcColorFromID(kSchemeExitButton),
+                 " Quit program");
 
     // Written after the lists, over their top borders.
     struct Label {
@@ -65,7 +67,7 @@ void build_performance_form(VcWindow* w) {
         {1, 44, "Dep", label},
         {1, 49, "Crz", label},
         {11, 13, "Trip File To Get/Make:", label},
-        {12, 25, "Note:", 0x1F},
+        {12, 25, "Note:", kAttrHelp},
         {13, 25, "When Trip File field is left", label},
         {14, 25, "Blank, Data will be taken", label},
         {15, 25, "from the Route form", label},

@@ -11,6 +11,9 @@ constexpr unsigned kDriveA = 1, kDriveB = 2;
 // Bit 1 of the verify status marks a diskette fit to use.
 constexpr uint8_t kReadyBit = 0x02;
 
+// The drive letter in the notice: blinking, then steady, black on cyan.
+constexpr uint8_t kLetterBlinking = 0xB0, kLetter = 0x30;
+
 constexpr const char* drives[] = {"A", "B"};
 
 struct NoticeLine {
@@ -43,15 +46,15 @@ int ReadAorB(int* floppy) {
 }
 
 int ReadyDrive(int disk) {
-    VcWindow* w =
-        vcWinOpenX(7, 13, 14, 68, vcBorderFromID(1), "Notice!", VC_WF_SHADOW, vcColorFromID(0));
+    VcWindow* w = vcWinOpenX(7, 13, 14, 68, vcBorderFromID(kBorderSingle), "Notice!", VC_WF_SHADOW,
+                             vcColorFromID(kSchemeNone));
     for (const NoticeLine& line : kNotice) vcAtSay(w, line.row, line.col, line.text);
     if (disk == 0 || disk == 1) {
         const char* letter = drives[disk];
-        vcAtSayX(w, 2, 38, letter, 0xB0);
-        vcAtSayX(w, 3, 32, letter, 0x30);
+        vcAtSayX(w, 2, 38, letter, kLetterBlinking);
+        vcAtSayX(w, 3, 32, letter, kLetter);
     }
-    vcStatSay("Disk verification required!", 0x1F);
+    vcStatSay("Disk verification required!", kAttrHelp);
     vcUpdateVIO();
     get_a_key();
     vcWinClose(w);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 
+#include "kit/kit.h"
 #include "kit/term/backend.h"
 
 class HeadlessBackend : public Backend {
@@ -31,8 +32,8 @@ class HeadlessBackend : public Backend {
     }
     void mouse(int msg, int row, int col) { input.push_back({InputEvent::mouse, msg, row, col}); }
     void click(int row, int col) {
-        mouse(1025, row, col);
-        mouse(1026, row, col);
+        mouse(VC_MOUSE_PRESS, row, col);
+        mouse(VC_MOUSE_RELEASE, row, col);
     }
     // An event arriving when the wall clock reaches `at_ms`; waits before it
     // move the wall clock on as far as they were asked to wait.
