@@ -2,6 +2,7 @@
 //   aircraft_builder <source> <output directory>
 //   aircraft_builder --compare <source>                 (prints the fit tables)
 //   aircraft_builder --update-readme <source> <README>  (rewrites them in place)
+//   aircraft_builder --show <source> <type> N|A|B|D [bhp|tas|gph]  (one file's records)
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -120,6 +121,83 @@ int update_readme(const char* source, const char* readme) {
     return write_file(readme, std::vector<unsigned char>(updated.begin(), updated.end())) ? 0 : 1;
 }
 
+// One figure of every record of a file as a grid: a line per altitude
+// without manifold pressure, a block per altitude (a line per rpm) with it.
+// "." is a record of zeros; each altitude also shows its full-power climb.
+std::string cell(const fltdata& r, const std::string& field) {
+    char buf[16];
+    if (r.tas == 0) return ".";
+    if (field == "gph")
+        std::snprintf(buf, sizeof buf, "%.1f", r.fc);
+    else
+        std::snprintf(buf, sizeof buf, "%d", field == "tas" ? r.tas : r.bhp);
+    return buf;
+}
+
+int show(const char* source, const std::string& type, const std::string& file,
+         const std::string& field) {
+    std::vector<Aircraft> fleet;
+    if (!load(source, &fleet)) return 1;
+    const Aircraft* ac = nullptr;
+    for (const Aircraft& a : fleet) {
+        if (a.name == type) ac = &a;
+    }
+    const std::string files = "NABD";
+    const std::size_t f = file.size() == 1 ? files.find(file[0]) : std::string::npos;
+    if (!ac || f == std::string::npos || (field != "bhp" && field != "tas" && field != "gph")) {
+        std::fprintf(stderr,
+                     "no type '%s', file '%s' (N, A, B, D) or figure '%s' (bhp, tas, gph)\n",
+                     type.c_str(), file.c_str(), field.c_str());
+        return 2;
+    }
+    std::printf("%s, %s file %s\n", ac->name.c_str(), file.c_str(), ac->files[f].c_str());
+    if (f == 3) {
+        std::printf("   alt  rpm  mp  %%BHP  KTAS   GPH   ROC  KIAS\n");
+        for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+            fltdata r{};
+            if (acmodel::default_record_for(*ac, alt, &r))
+                std::printf("%6d %4d %3d %5d %5d %5.1f %5d %5d\n", alt, r.rpm, r.mp, r.bhp, r.tas,
+                            r.fc, r.rc, r.cs);
+            else
+                std::printf("%6d  none\n", alt);
+        }
+        return 0;
+    }
+    const Band band = f == 0 ? Band::normal : f == 1 ? Band::above : Band::below;
+    const int width = field == "gph" ? 5 : 4;
+    auto roc = [&](int alt) {
+        return static_cast<int>(acmodel::rate_of_climb(*ac, alt, acmodel::band_deviation(band)));
+    };
+    if (!ac->uses_mp) {
+        std::printf("%s by rpm\n   alt", field.c_str());
+        for (int rpm = acmodel::kFirstRpm; rpm <= acmodel::kLastRpm; rpm += 100)
+            std::printf(" %*d", width + 1, rpm);
+        std::printf("    ROC\n");
+    }
+    for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+        if (!ac->uses_mp) {
+            std::printf("%6d", alt);
+            for (int rpm = acmodel::kFirstRpm; rpm <= acmodel::kLastRpm; rpm += 100)
+                std::printf(" %*s", width + 1,
+                            cell(acmodel::cruise_record(*ac, band, alt, rpm, 0), field).c_str());
+            std::printf(" %6d\n", roc(alt));
+            continue;
+        }
+        std::printf("%d ft, ROC %d, %s by rpm and inHg\n    ", alt, roc(alt), field.c_str());
+        for (int mp = acmodel::kFirstMp; mp <= acmodel::kLastMp; ++mp)
+            std::printf("%*d", width, mp);
+        std::printf("\n");
+        for (int rpm = acmodel::kFirstRpm; rpm <= acmodel::kLastRpm; rpm += 100) {
+            std::printf("%4d", rpm);
+            for (int mp = acmodel::kFirstMp; mp <= acmodel::kLastMp; ++mp)
+                std::printf("%*s", width,
+                            cell(acmodel::cruise_record(*ac, band, alt, rpm, mp), field).c_str());
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,10 +209,13 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "--update-readme") == 0)
         return update_readme(argv[2], argv[3]);
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--show") == 0)
+        return show(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "bhp");
     if (argc == 3 && argv[1][0] != '-') return build(argv[1], argv[2]);
     std::fprintf(stderr,
                  "usage: aircraft_builder <source> <output dir>\n"
                  "       aircraft_builder --compare <source>\n"
-                 "       aircraft_builder --update-readme <source> <README.md>\n");
+                 "       aircraft_builder --update-readme <source> <README.md>\n"
+                 "       aircraft_builder --show <source> <type> N|A|B|D [bhp|tas|gph]\n");
     return 2;
 }
