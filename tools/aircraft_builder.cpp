@@ -54,14 +54,13 @@ std::vector<unsigned char> band_file(const Aircraft& ac, Band band) {
 
 bool default_file(const Aircraft& ac, std::vector<unsigned char>* buf) {
     buf->assign(kAltitudes * kRecordSize, 0);
-    for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
-        fltdata r{};
-        if (!acmodel::default_record_for(ac, alt, &r)) {
-            std::fprintf(stderr, "%s: no flyable setting at %d ft\n", ac.name.c_str(), alt);
-            return false;
-        }
-        put(*buf, alt / 1000 - 1, r);
+    std::vector<fltdata> records;
+    if (!acmodel::default_records(ac, &records)) {
+        std::fprintf(stderr, "%s: a table altitude without a flyable setting\n", ac.name.c_str());
+        return false;
     }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        put(*buf, static_cast<long>(i) + 1, records[i]);
     return true;
 }
 
@@ -153,13 +152,16 @@ int show(const char* source, const std::string& type, const std::string& file,
     std::printf("%s, %s file %s\n", ac->name.c_str(), file.c_str(), ac->files[f].c_str());
     if (f == 3) {
         std::printf("   alt  rpm  mp  %%BHP  KTAS   GPH   ROC  KIAS\n");
-        for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
-            fltdata r{};
-            if (acmodel::default_record_for(*ac, alt, &r))
-                std::printf("%6d %4d %3d %5d %5d %5.1f %5d %5d\n", alt, r.rpm, r.mp, r.bhp, r.tas,
-                            r.fc, r.rc, r.cs);
-            else
-                std::printf("%6d  none\n", alt);
+        std::vector<fltdata> records;
+        if (!acmodel::default_records(*ac, &records)) {
+            std::printf("none\n");
+            return 1;
+        }
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const fltdata& r = records[i];
+            std::printf("%6d %4d %3d %5d %5d %5.1f %5d %5d\n",
+                        acmodel::kFirstAlt + 1000 * static_cast<int>(i), r.rpm, r.mp, r.bhp, r.tas,
+                        r.fc, r.rc, r.cs);
         }
         return 0;
     }

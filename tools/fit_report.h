@@ -12,6 +12,11 @@ struct FitRow {
     std::string type;
     std::string where;    // "8000 ft ISA+20"
     std::string setting;  // "75 %", "2400 rpm", "climb"
+    // The setting a cruise or setting point is flown from.
+    bool flown = false;
+    int flown_rpm = 0, flown_mp = 0;
+    double flown_power = -1, flown_ktas = -1;
+    double power_tolerance = 0;  // points of power the flown setting may be off
     double pub_power = -1, gen_power = -1;
     double pub_ktas = -1, gen_ktas = -1;  // -1: not given / cannot fly
     double pub_gph = -1, gen_gph = -1;
@@ -20,7 +25,18 @@ struct FitRow {
     bool published = true;
 };
 
-// Cruise and setting points, the sea-level rate of climb and the service ceiling.
+// A point is flown when a valid list setting at its altitude and temperature
+// gives its power within this many points, or, behind a fixed-pitch propeller,
+// within half the power between the list rpms either side of it; and its
+// speed within kFlownSpeedTolerance percent.
+constexpr double kFlownPowerTolerance = 3.0;
+constexpr double kFlownSpeedTolerance = 5.0;
+
+// Cruise and setting points, the sea-level rate of climb and the service
+// ceiling. Generated figures are the model's at the point's power (for a
+// setting point, the power the model gives it); the flown setting is the valid
+// list setting nearest that power, at or below it where one lies within the
+// tolerance (for a setting point, at a list rpm less than 100 from its own).
 std::vector<FitRow> fit_rows(const Aircraft& ac);
 
 // (generated - published) / published in percent.

@@ -86,8 +86,9 @@ struct Aircraft {
     // Filled by fit().
     double drag_a = 0;  // power % = drag_a * sigma * V^3 + drag_b / (sigma * V)
     double drag_b = 0;
-    double fuel_a = 0;  // GPH = fuel_a + fuel_b * power %
+    double fuel_a = 0;  // GPH = fuel_a + fuel_b * power %, leaned (to 75 %)
     double fuel_b = 0;
+    double roc_per_power = 0;  // ft/min of climb per percent of power to spare
 };
 
 // Derives the fitted coefficients from the aircraft's points. Returns false
@@ -104,8 +105,17 @@ double mp_available(const Aircraft& ac, double alt);
 // True airspeed for a power at a density ratio; -1 when the power cannot hold level flight.
 double tas_for_power(const Aircraft& ac, double power, double sigma);
 
-// Fuel flow for a power, US gal/h for all engines together, to 0.1.
+// Fuel flow for a power, US gal/h for all engines together, to 0.1: leaned
+// up to 75 %, full rich above.
 double fuel_flow(const Aircraft& ac, double power);
+
+// The most power a cruise setting can give at the altitude: full throttle
+// (at the rated rpm, or where a fixed-pitch propeller holds the engine).
+double full_power(const Aircraft& ac, double alt, double dev);
+
+// The least power that holds level flight there, from the full-power climb:
+// what is left of the climb at full power is the power to spare.
+double level_flight_floor(const Aircraft& ac, double alt, double dev);
 
 // Rate of climb at full climb power, ft/min (negative above the absolute ceiling).
 double rate_of_climb(const Aircraft& ac, double alt, double dev);
@@ -117,15 +127,28 @@ double climb_speed(const Aircraft& ac, double alt, double dev);
 constexpr double kMinCruisePower = 40.0;
 constexpr double kMaxCruisePower = 100.0;
 
+// A cruise setting at any altitude and temperature, with the values a record
+// of it would hold (speed and climb truncated, fuel flow to 0.1).
+struct Cruise {
+    bool ok = false;
+    double power = 0;
+    int tas = 0;
+    double gph = 0;
+    int roc = 0;
+};
+Cruise cruise_at(const Aircraft& ac, double alt, double dev, int rpm, int mp);
+
 // Whether the aircraft can fly the setting in cruise at the table altitude in the band.
 bool flyable(const Aircraft& ac, Band band, int alt, int rpm, int mp);
 
 // The record of a setting: the model's values when flyable, else all zeros.
 fltdata cruise_record(const Aircraft& ac, Band band, int alt, int rpm, int mp);
 
-// The default (D) record of a table altitude: a standard-day setting near 70 %.
-// Returns false when no setting is flyable there.
-bool default_record_for(const Aircraft& ac, int alt, fltdata* out);
+// The default (D) records, one per table altitude from the lowest: standard-day
+// settings near 70 %, flyable in all three bands where any setting is, at an
+// rpm that does not fall with altitude. Returns false when an altitude has no
+// flyable setting.
+bool default_records(const Aircraft& ac, std::vector<fltdata>* out);
 
 // The settings of the files: table altitudes 2000..12000, rpm 2000..2700 and,
 // with manifold pressure, 16..40 inHg.

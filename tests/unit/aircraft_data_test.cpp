@@ -238,6 +238,8 @@ TEST_F(AircraftData, SpeedAndFuelFlowRiseWithPowerAtEachAltitude) {
                         EXPECT_LE(lo.fc, hi.fc) << ac.name << " " << kBandNames[band] << " " << alt;
                     }
                 }
+                // Full throttle may stand at two list rpms with the same power.
+                if (block.front().bhp == block.back().bhp) continue;
                 EXPECT_LT(block.front().tas, block.back().tas) << ac.name << " " << alt;
                 EXPECT_LT(block.front().fc, block.back().fc) << ac.name << " " << alt;
             }
@@ -299,10 +301,15 @@ TEST_F(AircraftData, NoRecordAsksMoreThanTheEngineHas) {
                 EXPECT_LE(e.rpm, ac.rated_rpm.value) << describe(ac, band, e);
                 EXPECT_GE(e.rec.bhp, 40) << describe(ac, band, e);
                 EXPECT_LE(e.rec.bhp, 100) << describe(ac, band, e);
+                // Full throttle may read as the nearest whole inch; continuous
+                // settings are not far over square (the Seneca II's rating,
+                // 40 in at 2575 rpm, is the fleet's most).
                 if (ac.turbo) {
                     EXPECT_LE(e.mp, ac.max_mp) << describe(ac, band, e);
+                    EXPECT_LE(e.mp, e.rpm / 100 + 15) << describe(ac, band, e);
                 } else if (ac.uses_mp) {
-                    EXPECT_LT(e.mp, ambient[(e.alt - 2000) / 1000]) << describe(ac, band, e);
+                    EXPECT_LE(e.mp, ambient[(e.alt - 2000) / 1000] + 0.5) << describe(ac, band, e);
+                    EXPECT_LE(e.mp, e.rpm / 100 + 4) << describe(ac, band, e);
                 }
             }
         }
@@ -351,6 +358,185 @@ TEST_F(AircraftData, FiguresMatchThoseTheModelWasFittedTo) {
         }
     }
     EXPECT_GT(published, 40);
+}
+
+// The N-file record of a setting, as read back.
+const fltdata& normal_record_of(const Aircraft& ac, int alt, int rpm, int mp) {
+    for (const Entry& e : read_band_file(ac, 0)) {
+        if (e.alt == alt && e.rpm == rpm && e.mp == mp) return e.rec;
+    }
+    static const fltdata none{};
+    ADD_FAILURE() << ac.name << " has no setting " << alt << " ft " << rpm << " rpm " << mp;
+    return none;
+}
+
+// The highest list rpm the engine may turn.
+int top_rpm(const Aircraft& ac) {
+    return std::min(acmodel::kLastRpm, static_cast<int>(ac.rated_rpm.value) / 100 * 100);
+}
+
+TEST_F(AircraftData, PublishedPointsAreFlownFromValidRecords) {
+    int flown = 0;
+    for (const Aircraft& ac : fleet()) {
+        const std::vector<acmodel::FitRow> rows = acmodel::fit_rows(ac);
+        ASSERT_GE(rows.size(), ac.points.size());
+        for (std::size_t i = 0; i < ac.points.size(); ++i) {
+            const acmodel::Point& p = ac.points[i];
+            const acmodel::FitRow& r = rows[i];
+            if (!p.published()) continue;
+            const std::string what = r.type + " " + r.where + " " + r.setting;
+            ASSERT_TRUE(r.flown) << what;
+            ++flown;
+            // Within 3 points of power; behind a fixed-pitch propeller the list's
+            // 100-rpm steps lie up to 9 points apart, so within half a step there.
+            EXPECT_LE(r.power_tolerance, ac.fixed_pitch ? 5.0 : 3.0) << what;
+            if (p.power > 0) {
+                EXPECT_LE(std::fabs(r.flown_power - p.power), r.power_tolerance)
+                    << what << " flown at " << r.flown_power;
+            }
+            if (p.ktas > 0) {
+                EXPECT_LE(std::fabs(acmodel::diff_percent(p.ktas, r.flown_ktas)), 5.0)
+                    << what << " flown at " << r.flown_ktas << " kt";
+            }
+            if (p.kind == acmodel::Point::Kind::setting) {
+                EXPECT_LT(std::abs(r.flown_rpm - static_cast<int>(p.rpm)), 100) << what;
+            }
+            // At a table altitude on a standard day it is a record of the N file.
+            const int alt = static_cast<int>(p.alt);
+            if (p.dev == 0 && alt == p.alt && alt % 1000 == 0 && alt >= acmodel::kFirstAlt &&
+                alt <= acmodel::kLastAlt) {
+                const fltdata& rec = normal_record_of(ac, alt, r.flown_rpm, r.flown_mp);
+                EXPECT_TRUE(record_valid(rec)) << what;
+                EXPECT_EQ(rec.bhp, static_cast<int>(r.flown_power)) << what;
+                if (p.ktas > 0) {
+                    EXPECT_EQ(rec.tas, r.flown_ktas) << what;
+                }
+            }
+        }
+    }
+    EXPECT_GT(flown, 25);
+}
+
+TEST_F(AircraftData, SeventyFivePercentIsNearlyReachedAtTheUsualAltitude) {
+    // 75 % is flown at 7000 to 8000 ft without a turbocharger, anywhere in the
+    // table with one; full throttle there gives 72 % or more.
+    for (const Aircraft& ac : fleet()) {
+        for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+            if (!ac.turbo && alt != 7000 && alt != 8000) continue;
+            int best = 0;
+            for (const Entry& e : read_band_file(ac, 0)) {
+                if (e.alt == alt && record_valid(e.rec)) best = std::max<int>(best, e.rec.bhp);
+            }
+            EXPECT_GE(best, 72) << ac.name << " " << alt << " ft";
+        }
+    }
+}
+
+TEST_F(AircraftData, FullThrottleToTheNearestInchIsValid) {
+    // The gauge at full throttle reads between two inches of the list; the
+    // nearest must not send the planner to the defaults. A turbocharged engine
+    // is held at its limit, set to the inch below it.
+    for (const Aircraft& ac : fleet()) {
+        if (!ac.uses_mp) continue;
+        for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+            const double full = acmodel::mp_available(ac, alt);
+            const int mp = ac.turbo && full >= ac.max_mp ? static_cast<int>(std::floor(full))
+                                                         : static_cast<int>(std::lround(full));
+            std::vector<int> rpms{top_rpm(ac)};
+            if (!ac.turbo && rpms[0] > 2400) rpms.push_back(2400);
+            for (int rpm : rpms) {
+                EXPECT_TRUE(record_valid(normal_record_of(ac, alt, rpm, mp)))
+                    << ac.name << " " << alt << " ft " << rpm << " rpm " << mp << " in (full "
+                    << full << ")";
+            }
+        }
+    }
+}
+
+TEST_F(AircraftData, TurbochargedMaximumContinuousIsValidInAllBands) {
+    for (const Aircraft& ac : fleet()) {
+        if (!ac.turbo) continue;
+        const int rpm = top_rpm(ac);
+        const int mp = static_cast<int>(std::floor(ac.max_mp));
+        for (int band = 0; band < 3; ++band) {
+            for (const Entry& e : read_band_file(ac, band)) {
+                if (e.rpm != rpm || e.mp != mp) continue;
+                EXPECT_TRUE(record_valid(e.rec)) << describe(ac, band, e);
+                if (band == 2) {
+                    EXPECT_EQ(e.rec.bhp, 100) << describe(ac, band, e);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(AircraftData, LittleClimbLeavesOnlySettingsNearFullPower) {
+    // Near the ceiling the full-power climb is what is left to spare: with
+    // under 100 ft/min no setting far below full power can hold level flight.
+    // Every type climbs at least 9 ft/min per point of power to spare.
+    int checked = 0;
+    for (const Aircraft& ac : fleet()) {
+        for (int band = 0; band < 3; ++band) {
+            for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+                std::vector<Entry> block;
+                for (const Entry& e : read_band_file(ac, band)) {
+                    if (e.alt == alt && record_valid(e.rec)) block.push_back(e);
+                }
+                if (block.empty() || block.front().rec.rc >= 100) continue;
+                ++checked;
+                int best = 0;
+                for (const Entry& e : block) best = std::max<int>(best, e.rec.bhp);
+                for (const Entry& e : block) {
+                    EXPECT_LE(best - e.rec.bhp, e.rec.rc / 9.0 + 1.0) << describe(ac, band, e);
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 3);
+}
+
+TEST_F(AircraftData, DefaultsAreFlyableInEveryBandAtASteadyRpm) {
+    for (const Aircraft& ac : fleet()) {
+        const std::string path = run_file(ac.files[3]);
+        int previous_rpm = 0;
+        for (int alt = acmodel::kFirstAlt; alt <= acmodel::kLastAlt; alt += 1000) {
+            fltdata d{};
+            ASSERT_EQ(read_record(path.c_str(), alt / 1000 - 1, &d), ReadResult::ok);
+            EXPECT_GE(d.rpm, previous_rpm) << path << " " << alt;
+            previous_rpm = d.rpm;
+            EXPECT_TRUE(record_valid(normal_record_of(ac, alt, d.rpm, d.mp))) << path << " " << alt;
+            // Valid on hot and cold days too, wherever the type can fly at all.
+            for (int band = 1; band < 3; ++band) {
+                bool any = false, this_one = false;
+                for (const Entry& e : read_band_file(ac, band)) {
+                    if (e.alt != alt || !record_valid(e.rec)) continue;
+                    any = true;
+                    this_one = this_one || (e.rpm == d.rpm && e.mp == d.mp);
+                }
+                EXPECT_EQ(this_one, any) << path << " " << alt << " " << kBandNames[band];
+            }
+        }
+    }
+}
+
+TEST_F(AircraftData, FuelFlowIsLeanedToSeventyFivePercentAndFullRichAbove) {
+    // US gallons per horsepower-hour: leaned cruise between 0.060 and 0.100;
+    // full rich above 75 % no less than 0.085 (about 0.5 lb/hp/h).
+    for (const Aircraft& ac : fleet()) {
+        const double hp = ac.rated_hp.value * ac.engines;
+        for (int band = 0; band < 3; ++band) {
+            for (const Entry& e : read_band_file(ac, band)) {
+                if (!record_valid(e.rec)) continue;
+                const double specific = e.rec.fc / (hp * e.rec.bhp / 100.0);
+                if (e.rec.bhp <= 75) {
+                    EXPECT_GE(specific, 0.060) << describe(ac, band, e);
+                    EXPECT_LE(specific, 0.100) << describe(ac, band, e);
+                } else {
+                    EXPECT_GE(specific, 0.085) << describe(ac, band, e);
+                }
+            }
+        }
+    }
 }
 
 // A small source of one type, and what each fault in it must be reported as.
