@@ -7,9 +7,3 @@ int pbSystem(VcObject*) {
 int pbshell(VcObject*) {
     return 0;
 }
-int GetTrip(VcObject*) {
-    return 0;
-}
-int SaveTrip(VcObject*) {
-    return 0;
-}

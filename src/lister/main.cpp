@@ -1,0 +1,86 @@
+// morvik: lists the trip files of the current directory, waits for one key
+// and ends. The planner runs it on a blank screen and redraws itself after.
+#include <dirent.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "lister/trip_names.h"
+
+namespace {
+
+termios g_saved{};
+bool g_have_saved = false;
+
+void restore_terminal() {
+    if (g_have_saved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+}
+
+void on_signal(int sig) {
+    restore_terminal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void list_trips() {
+    DIR* dir = opendir(".");
+    if (!dir) return;
+    while (const dirent* e = readdir(dir)) {
+        if (!lister::is_trip_name(e->d_name)) continue;
+        struct stat st {};
+        if (stat(e->d_name, &st) != 0 || !lister::is_trip_file(st)) continue;
+        std::printf("  %s\n", e->d_name);
+    }
+    closedir(dir);
+}
+
+ssize_t read_byte(unsigned char* b) {
+    ssize_t n;
+    do n = read(STDIN_FILENO, b, 1);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// One key, without echo. Keys that send a sequence (arrows, function keys)
+// are taken whole, so that none of their bytes reach the planner as typing.
+void wait_for_key() {
+    unsigned char b = 0;
+    if (!isatty(STDIN_FILENO)) {
+        read_byte(&b);
+        return;
+    }
+    g_have_saved = tcgetattr(STDIN_FILENO, &g_saved) == 0;
+    if (!g_have_saved) {
+        read_byte(&b);
+        return;
+    }
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, on_signal);
+    termios raw = g_saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    if (read_byte(&b) == 1 && b == 0x1B) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        while (poll(&p, 1, 50) == 1 && read_byte(&b) == 1) {
+        }
+    }
+    restore_terminal();
+}
+
+}  // namespace
+
+int main() {
+    std::fputs("Directory listing Trips flown:\n\n", stdout);
+    list_trips();
+    std::fputs("\nPress a key to return to Corvalo\n", stdout);
+    std::fflush(stdout);
+    wait_for_key();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "trip/trip_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/bare_name.h"
+#include "platform/replace_file.h"
+
+namespace {
+
+constexpr std::size_t kNameBytes = sizeof(nav{}.name);
+static_assert(kNameBytes + 4 * sizeof(int16_t) == kTripRecordSize);
+
+void put16(unsigned char* at, int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    at[0] = static_cast<unsigned char>(u & 0xFF);
+    at[1] = static_cast<unsigned char>(u >> 8);
+}
+
+int16_t get16(const unsigned char* at) {
+    return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
+}
+
+}  // namespace
+
+void encode_trip_record(const nav& row, unsigned char out[kTripRecordSize]) {
+    std::memcpy(out, row.name, kNameBytes);
+    put16(out + 31, row.distc);
+    put16(out + 33, row.magnetic_crs);
+    put16(out + 35, row.wind_dir);
+    put16(out + 37, row.wind_spd);
+}
+
+void decode_trip_record(const unsigned char* in, std::size_t n, nav& row) {
+    unsigned char image[kTripRecordSize];
+    encode_trip_record(row, image);
+    std::memcpy(image, in, n < kTripRecordSize ? n : kTripRecordSize);
+    std::memcpy(row.name, image, kNameBytes);
+    if (std::memchr(row.name, '\0', kNameBytes) == nullptr) row.name[kNameBytes - 1] = '\0';
+    row.distc = get16(image + 31);
+    row.magnetic_crs = get16(image + 33);
+    row.wind_dir = get16(image + 35);
+    row.wind_spd = get16(image + 37);
+}
+
+void decode_trip_bytes(const unsigned char* data, std::size_t n, nav rows[kRouteRows]) {
+    if (n > kTripFileSize) n = kTripFileSize;
+    for (std::size_t i = 0; i < kRouteRows && i * kTripRecordSize < n; ++i) {
+        const std::size_t at = i * kTripRecordSize;
+        decode_trip_record(data + at, n - at, rows[i]);
+    }
+}
+
+void clear_route_row(nav& row) {
+    std::memset(row.name, ' ', kNameBytes - 1);
+    row.name[kNameBytes - 1] = '\0';
+    row.distc = row.magnetic_crs = row.wind_dir = row.wind_spd = 0;
+}
+
+std::string trip_name(const char* field, std::size_t size) {
+    std::size_t n = strnlen(field, size);
+    while (n > 0 && field[n - 1] == ' ') --n;
+    return std::string(field, n);
+}
+
+TripResult write_trip(const std::string& name, const nav rows[kRouteRows]) {
+    if (!platform::is_bare_name(name)) return TripResult::cannot_open;
+    platform::ReplacingFile file;
+    if (!platform::replace_begin(file, name.c_str())) return TripResult::cannot_open;
+    unsigned char bytes[kTripFileSize];
+    for (std::size_t i = 0; i < kRouteRows; ++i)
+        encode_trip_record(rows[i], bytes + i * kTripRecordSize);
+    if (std::fwrite(bytes, 1, sizeof bytes, file.stream) != sizeof bytes) {
+        replace_abort(file);
+        return TripResult::write_failed;
+    }
+    return platform::replace_commit(file) ? TripResult::ok : TripResult::write_failed;
+}
+
+TripResult read_trip(const std::string& name, nav rows[kRouteRows]) {
+    if (!platform::is_bare_name(name)) return TripResult::cannot_open;
+    // Non-blocking, so that a pipe of that name cannot hang the planner; only
+    // a plain file is a trip.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return TripResult::cannot_open;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return TripResult::cannot_open;
+    }
+    unsigned char bytes[kTripFileSize];
+    std::size_t have = 0;
+    while (have < sizeof bytes) {
+        const ssize_t got = ::read(fd, bytes + have, sizeof bytes - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    decode_trip_bytes(bytes, have, rows);
+    return TripResult::ok;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The bytes of a trip file: route rows 0 to 7, 39 bytes each, 312 in all, no
+// header. A row is its 31 name bytes (every one of them, also those after the
+// NUL) and four 16-bit little-endian numbers: distance, course, wind
+// direction, wind speed.
+#include <cstddef>
+#include <string>
+
+#include "core/flight_state.h"
+
+constexpr std::size_t kTripRecordSize = 39;
+constexpr std::size_t kTripFileSize = kTripRecordSize * kRouteRows;
+
+void encode_trip_record(const nav& row, unsigned char out[kTripRecordSize]);
+// Lays the first `n` bytes of a record (n <= 39) over `row`; the bytes a
+// short record lacks keep what `row` held. A name without a NUL in its 31
+// bytes ends after 30 characters.
+void decode_trip_record(const unsigned char* in, std::size_t n, nav& row);
+// Lays a whole file's bytes over rows 0 to 7: the first 312 bytes count.
+void decode_trip_bytes(const unsigned char* data, std::size_t n, nav rows[kRouteRows]);
+
+// A cleared row: a name of 30 blanks and a NUL, all numbers 0.
+void clear_route_row(nav& row);
+
+// The trip name as typed into its field, without the trailing blanks.
+std::string trip_name(const char* field, std::size_t size);
+
+enum class TripResult {
+    ok,
+    cannot_open,  // not a bare name, no such file, or no file can be made
+    write_failed  // the old file, if any, is as it was
+};
+
+// Replaces the trip file `name` with rows 0 to 7, never leaving a part-written
+// file behind.
+TripResult write_trip(const std::string& name, const nav rows[kRouteRows]);
+// Lays the file's bytes over `rows` (cleared by the caller).
+TripResult read_trip(const std::string& name, nav rows[kRouteRows]);
