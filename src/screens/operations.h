@@ -8,6 +8,8 @@
 // Performance Data window.
 int pbSystem(VcObject* obj);  // the trip lister
 int pbshell(VcObject* obj);   // the command shell
+int CheckForMorvik();         // 0 when the lister lies in the current directory, else -1
+int NoExe();                  // tells the user the lister is missing; 0 after a key
 int cont3(VcObject* obj);     // Continue (and NAV): the Navigation worksheet
 int RecallCont3();
 

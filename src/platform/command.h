@@ -1,0 +1,26 @@
+#pragma once
+// The command processor and running a child program on the planner's
+// terminal. The processor is $COMSPEC, else $SHELL, else /bin/sh: the first of
+// them that names an executable file.
+#include <string>
+
+namespace platform {
+
+// The processor's path; empty when none of the candidates is an executable
+// file. `fallback` stands in for /bin/sh.
+std::string command_processor(const char* comspec, const char* shell,
+                              const char* fallback = "/bin/sh");
+// The same, from this process's environment.
+std::string command_processor();
+
+// True when `path` is a regular file with an execute permission bit.
+bool is_executable_file(const char* path);
+
+// Runs `processor -c command` (or `processor` alone, interactive, when
+// `command` is null) and waits for it to end. While it runs the caller
+// ignores SIGINT, SIGQUIT and SIGTSTP, so a Ctrl+C meant for the child cannot
+// end the caller; a child stopped by Ctrl+Z is continued. Answers the child's wait
+// status, or -1 when it could not be started.
+int run_processor(const std::string& processor, const char* command);
+
+}  // namespace platform
