@@ -1,0 +1,378 @@
+// Trip files, the lister and the two buttons that leave the planner, on the real programs:
+// a route saved, the planner restarted and the route loaded back into the same log; morvik's
+// listing in a directory with every kind of entry; Files and System handing the terminal to
+// a child and taking it back.
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "expect.h"
+#include "forms_e2e.h"
+#include "harness.h"
+
+namespace e2e::forms {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 10, kSystem = 11;
+constexpr int kSaveTrip = 4;
+
+void write_file(const fs::path& p, const std::string& bytes, fs::perms perms = fs::perms(0644)) {
+    std::ofstream(p, std::ios::binary) << bytes;
+    fs::permissions(p, perms);
+}
+
+void script(const fs::path& p, const std::string& body) {
+    write_file(p, "#!/bin/sh\n" + body + "\n", fs::perms(0755));
+}
+
+// The planner run in a directory of the test's own, which outlives one run of it.
+class TripSession : public testing::Test {
+   protected:
+    void SetUp() override { ASSERT_EQ(dir_.error(), ""); }
+
+    fs::path dir() const { return dir_.path(); }
+
+    void start(std::vector<std::pair<std::string, std::string>> env = {}) {
+        Options o;
+        o.cwd = dir_.path();
+        o.env = {{"CORVALO_ALARM_MS", "0"}};
+        for (auto& e : env) o.env.push_back(e);
+        o.unset_env = {"COMSPEC"};
+        t_ = std::make_unique<Terminal>(std::vector<std::string>{"./talvern"}, o);
+        ASSERT_EQ(t_->error(), "");
+        ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
+        t_->settle();
+    }
+
+    void quit() {
+        t_->key(Key::Esc);
+        auto st = t_->wait_exit(kExitTimeout);
+        ASSERT_TRUE(st.has_value());
+        EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
+        t_.reset();
+    }
+
+    Terminal& t() { return *t_; }
+    void keys(Key k, int n, int mods = kNoMod) {
+        for (int i = 0; i < n; ++i) t_->key(k, mods);
+    }
+    void focus(const FormObject& o) { ASSERT_TRUE(EventuallyFocused(*t_, o)); }
+
+    // From the start screen: TABs to the Performance Data object `index`.
+    void to_performance(int index) {
+        keys(Key::Tab, index);
+        focus(performance_objects()[static_cast<size_t>(index)]);
+    }
+
+    // The help line at the moment the button was pressed is left out: the buttons' notices
+    // may write theirs.
+    static Snapshot without_help_line(Snapshot s) {
+        s.resize(s.size() - 80);
+        return s;
+    }
+
+    bool child_screen_shows(int row, const std::string& text) {
+        return t_->wait_until([&] { return t_->row_text(row).rfind(text, 0) == 0; }, kStepTimeout);
+    }
+
+    // The planner's own screen again, exactly as before, the text cursor as it was.
+    testing::AssertionResult back_as_before(const Snapshot& before, bool cursor) {
+        const bool ok = t_->wait_until(
+            [&] { return without_help_line(snapshot(*t_)) == without_help_line(before); },
+            kStepTimeout);
+        t_->settle();
+        if (!ok || without_help_line(snapshot(*t_)) != without_help_line(before))
+            return testing::AssertionFailure() << "screen not restored\n" << t_->screen_text();
+        if (t_->cursor_visible() != cursor)
+            return testing::AssertionFailure() << "cursor visible " << t_->cursor_visible();
+        if (!t_->altscreen()) return testing::AssertionFailure() << "not on the planner's screen";
+        if (t_->mouse_mode() == 0) return testing::AssertionFailure() << "mouse reporting off";
+        return testing::AssertionSuccess();
+    }
+
+    ScratchDir dir_{run_dir()};
+    std::unique_ptr<Terminal> t_;
+};
+
+// ---- Save Trip, a new run, Get Trip and UPpdate Form give the same log
+
+struct Leg {
+    const char* name;
+    int course, nm, wind_dir, wind_speed;
+};
+const Leg kLegs[] = {{"KLAX TO SMO", 290, 15, 250, 12}, {"SMO TO KSBA", 285, 70, 270, 18}};
+
+class TripRoundTrip : public TripSession {
+   protected:
+    void choose(int entry) {
+        t().key(Key::Home);
+        keys(Key::Down, entry);
+        t().key(Key::Tab);
+    }
+    void type_number(int v) {
+        if (v != 0) t().type(std::to_string(v));
+        t().key(Key::Tab);
+    }
+    // Cessna 172, 2400 rpm, 5000 ft, 60 and 40 °F, 1000 ft at both ends; trip "KLAX";
+    // then Continue.
+    void fill_performance_form() {
+        for (int entry : {1, 4, 0, 3, 8, 6}) choose(entry);
+        type_number(1000);
+        type_number(1000);
+        t().key(Key::Tab);
+        focus(performance_objects()[kTripName]);
+        t().type("klax");
+        keys(Key::Tab, kContinue - kTripName);
+        focus(performance_objects()[kContinue]);
+        t().key(Key::Enter);
+        focus(worksheet_objects()[kGetTrip]);
+    }
+    void calc_from_worksheet_done() {
+        focus(worksheet_objects()[kDone]);
+        t().key(Key::Enter);
+        focus(flight_log_objects()[kLogNew]);
+        keys(Key::Tab, 3);
+        focus(flight_log_objects()[3]);
+        t().key(Key::Enter);
+        const At at = log_at(3, 1);
+        ASSERT_TRUE(t().wait_for_text(at.row, at.col, "SEGMENT", kStepTimeout))
+            << t().screen_text();
+        t().settle();
+    }
+    // The log area: page rows 3 to 20 as shown.
+    std::vector<std::pair<std::string, std::vector<int>>> log_rows() {
+        std::vector<std::pair<std::string, std::vector<int>>> rows;
+        for (int r = 3; r <= 20; ++r) {
+            std::vector<int> attrs;
+            for (int c = 1; c <= 78; ++c) attrs.push_back(t().attr(r + 2, c));
+            rows.emplace_back(t().text(r + 2, 1, 78), attrs);
+        }
+        return rows;
+    }
+    bool message_shows(int row, const std::string& text) {
+        return t().wait_for_text(16 + row, 3 + 1, text, kStepTimeout) &&
+               t().attr(16 + row, 4) == 0x30;
+    }
+};
+
+TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(fill_performance_form());
+    t().key(Key::Tab);
+    for (const Leg& l : kLegs) {
+        t().type(l.name);
+        t().key(Key::Tab);
+        type_number(l.course);
+        type_number(l.nm);
+        type_number(l.wind_dir);
+        type_number(l.wind_speed);
+    }
+    keys(Key::Tab, kDone - nav_field(2, 0));
+    ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
+    const auto log_before = log_rows();
+
+    t().key(Key::Tab);
+    focus(flight_log_objects()[kSaveTrip]);
+    t().key(Key::Enter);
+    ASSERT_TRUE(message_shows(1, "Trip KLAX   Saved...press any key")) << t().screen_text();
+    t().type(" ");
+    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kSaveTrip]));
+    EXPECT_EQ(fs::file_size(dir() / "KLAX"), 312u);
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(fill_performance_form());
+    t().key(Key::Enter);  // Get Trip
+    ASSERT_TRUE(message_shows(1, "Trip KLAX   Loaded...press any key")) << t().screen_text();
+    EXPECT_TRUE(message_shows(2, "To Display Current Data-Select Update"));
+    t().type(" ");
+    focus(worksheet_objects()[kGetTrip]);
+    // The worksheet still shows its empty rows until UPpdate Form.
+    EXPECT_EQ(t().text(nav_at(3, 1).row, nav_at(3, 1).col, 30), std::string(30, ' '));
+    t().key(Key::Tab, kShift);
+    focus(worksheet_objects()[kUpdate]);
+    t().key(Key::Enter);
+    for (int i = 0; i < 2; ++i) {
+        const Leg& l = kLegs[i];
+        const int r = 3 + 2 * i;
+        std::string name = l.name;
+        name.resize(30, ' ');
+        char nums[32];
+        std::snprintf(nums, sizeof nums, "%3d  %3d  %3d  %2d", l.course, l.nm, l.wind_dir,
+                      l.wind_speed);
+        const At at = nav_at(r, 1), numbers = nav_at(r, 33);
+        EXPECT_TRUE(t().wait_until(
+            [&] {
+                return t().text(at.row, at.col, 30) == name &&
+                       t().text(numbers.row, numbers.col, 17) == nums;
+            },
+            kStepTimeout))
+            << t().screen_text();
+    }
+    t().key(Key::Tab, kShift);
+    t().key(Key::Tab, kShift);
+    ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
+    EXPECT_TRUE(log_rows() == log_before) << t().screen_text();
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// ---- morvik on its own
+
+TEST(Lister, ListsExactlyTheTripFilesAndEndsOnAKey) {
+    ScratchDir d(run_dir());
+    ASSERT_EQ(d.error(), "");
+    const fs::path p = d.path();
+    ASSERT_TRUE(fs::exists(p / "talvern") && fs::exists(p / "morvik"));
+    write_file(p / "KLAX", std::string(312, '\0'));
+    write_file(p / "KSBA", std::string(312, 'x'));
+    write_file(p / "OLDTRIP", std::string(39, 'y'), fs::perms(0444));
+    write_file(p / "KLAX.LOG", "log\r\n\f");
+    write_file(p / ".hidden", "");
+    write_file(p / "LONGNAME9", "");
+    fs::create_directory(p / "SUBDIR");
+    fs::create_directory_symlink(p / "SUBDIR", p / "DIRLINK");
+
+    Options o;
+    o.cwd = p;
+    Terminal t({"./morvik"}, o);
+    ASSERT_EQ(t.error(), "");
+    ASSERT_TRUE(t.wait_for_text(6, 0, "Press a key to return to Corvalo")) << t.screen_text();
+    EXPECT_EQ(t.row_text(0).substr(0, 31), "Directory listing Trips flown: ");
+    EXPECT_EQ(t.row_text(1), std::string(80, ' '));
+    std::set<std::string> names;
+    for (int r = 2; r <= 4; ++r) {
+        const std::string row = t.row_text(r);
+        EXPECT_EQ(row.substr(0, 2), "  ");
+        names.insert(row.substr(2, row.find(' ', 2) - 2));
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"KLAX", "KSBA", "OLDTRIP"}));
+    EXPECT_EQ(t.row_text(5), std::string(80, ' '));
+    EXPECT_EQ(t.row_text(7), std::string(80, ' '));
+    // The key is not echoed, and ends the lister with code 0.
+    t.type("q");
+    auto st = t.wait_exit();
+    ASSERT_TRUE(st.has_value());
+    EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
+    EXPECT_EQ(t.row_text(7), std::string(80, ' '));
+}
+
+TEST(Lister, EmptyDirectoryAndInputThatIsNotATerminal) {
+    ScratchDir d("");
+    fs::copy_file(fs::path(run_dir()) / "morvik", fs::path(d.path()) / "morvik");
+    fs::permissions(fs::path(d.path()) / "morvik", fs::perms(0755));
+    const std::string cmd = "cd '" + d.path() + "' && ./morvik < /dev/null";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, out)) text.append(buf, n);
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_EQ(text, "Directory listing Trips flown:\n\n\nPress a key to return to Corvalo\n");
+}
+
+// ---- Files and System
+
+TEST_F(TripSession, FilesShowsTheListingOnABlankScreenAndComesBack) {
+    write_file(dir() / "KLAX", std::string(312, '\0'));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
+    const Snapshot before = snapshot(t());
+    const bool cursor = t().cursor_visible();
+    t().key(Key::Enter);
+    ASSERT_TRUE(child_screen_shows(0, "Directory listing Trips flown:")) << t().screen_text();
+    ASSERT_TRUE(child_screen_shows(4, "Press a key to return to Corvalo")) << t().screen_text();
+    EXPECT_EQ(t().row_text(2).substr(0, 7), "  KLAX ");
+    for (int r = 5; r < 25; ++r) EXPECT_EQ(t().row_text(r), std::string(80, ' ')) << r;
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(t().attr(10, c), 0x07);
+    EXPECT_FALSE(t().altscreen());
+    EXPECT_EQ(t().mouse_mode(), 0);
+    t().type("x");
+    EXPECT_TRUE(back_as_before(before, cursor));
+    EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles]));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// Without a lister in the planner's directory, NoExe explains; one on the search path is not
+// used.
+TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {
+    fs::create_directory(dir() / "bin");
+    fs::rename(dir() / "morvik", dir() / "bin" / "morvik");
+    const char* path = std::getenv("PATH");
+    for (bool on_path : {false, true}) {
+        SCOPED_TRACE(on_path ? "morvik on the search path" : "no morvik");
+        std::vector<std::pair<std::string, std::string>> env;
+        if (on_path) env.emplace_back("PATH", (dir() / "bin").string() + ":" + (path ? path : ""));
+        ASSERT_NO_FATAL_FAILURE(start(env));
+        ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
+        const Snapshot before = snapshot(t());
+        t().key(Key::Enter);
+        const std::string first = "             Could not Find: \"morvik\"";
+        ASSERT_TRUE(t().wait_until([&] {
+            return t().text(8, 11, static_cast<int>(first.size())) == first &&
+                   help_text(t()).find("Error") != std::string::npos;
+        })) << t().screen_text();
+        EXPECT_EQ(t().text(11, 11, 56),
+                  "   \"System\" Push Button to make changes. Then type Exit.");
+        EXPECT_EQ(t().attr(8, 10), 0x4F);
+        EXPECT_EQ(t().attr(12, 70), 0x4F);
+        EXPECT_TRUE(help_shows(t(), std::string(36, ' ') + "Error", 0x9F)) << help_text(t());
+        EXPECT_TRUE(Shows(t(), uniform(1, 0, 7, 79, U' ', 0x07)));
+        EXPECT_TRUE(t().altscreen());
+        t().type(" ");
+        EXPECT_TRUE(back_as_before(before, false));
+        ASSERT_NO_FATAL_FAILURE(quit());
+    }
+}
+
+TEST_F(TripSession, SystemRunsTheShellScriptAndComesBack) {
+    script(dir() / "myshell", "echo \"shell ran with [$*]\" > ran; echo hello from the shell");
+    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", (dir() / "myshell").string()}}));
+    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
+    const Snapshot before = snapshot(t());
+    t().key(Key::Enter);
+    EXPECT_TRUE(back_as_before(before, false));
+    std::string ran;
+    std::getline(std::ifstream(dir() / "ran"), ran);
+    EXPECT_EQ(ran, "shell ran with []");
+    EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kSystem]));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+TEST_F(TripSession, SystemGivesAnInteractiveShellUntilExit) {
+    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
+    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
+    const Snapshot before = snapshot(t());
+    t().key(Key::Enter);
+    ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+    t().type("echo typed in the shell\r");
+    ASSERT_TRUE(child_screen_shows(1, "typed in the shell")) << t().screen_text();
+    t().type("exit\r");
+    EXPECT_TRUE(back_as_before(before, false));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+TEST_F(TripSession, CtrlCDuringTheChildEndsOnlyTheChild) {
+    script(dir() / "myshell", "echo waiting; read line; echo not interrupted > ran");
+    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", (dir() / "myshell").string()}}));
+    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
+    const Snapshot before = snapshot(t());
+    t().key(Key::Enter);
+    ASSERT_TRUE(child_screen_shows(0, "waiting")) << t().screen_text();
+    t().write_raw("\x03");
+    EXPECT_TRUE(back_as_before(before, false));
+    EXPECT_FALSE(fs::exists(dir() / "ran"));
+    // The planner still answers.
+    t().key(Key::Tab);
+    EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+}  // namespace
+}  // namespace e2e::forms
