@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
+#include "corvalo_version.h"
 #include "lister/trip_names.h"
 
 namespace {
@@ -74,9 +76,25 @@ void wait_for_key() {
     restore_terminal();
 }
 
+constexpr const char* kUsage =
+    "Usage: morvik [--version | --help]\n"
+    "Lists the Corvalo trip files of the current directory and waits for a key.\n";
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("morvik (Corvalo) %s\n", CORVALO_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "morvik: unrecognised argument '%s'\n%s", argv[1], kUsage);
+        return 2;
+    }
     std::fputs("Directory listing Trips flown:\n\n", stdout);
     list_trips();
     std::fputs("\nPress a key to return to Corvalo\n", stdout);

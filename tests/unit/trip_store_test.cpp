@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -147,7 +148,7 @@ TEST(TripFile, ShortAndLongFilesLoadWhatTheyHave) {
     for (std::size_t size : sizes) {
         SCOPED_TRACE("file of " + std::to_string(size) + " bytes");
         Bytes file(size, 0xA5);
-        std::memcpy(file.data(), image.data(), std::min(size, image.size()));
+        std::copy_n(image.begin(), std::min(size, image.size()), file.begin());
         spit("TRIP", file);
         Route got = cleared();
         ASSERT_EQ(read_trip("TRIP", got.rows), TripResult::ok);
