@@ -2,8 +2,9 @@
 // The performance model behind the aircraft data files: standard atmosphere,
 // engine power from rpm and manifold pressure (or from rpm alone behind a
 // fixed-pitch propeller), true airspeed from a two-term drag polar, fuel flow
-// as a straight line in power, and a rate of climb that falls with density
-// altitude to the service ceiling. All arithmetic is double and free of
+// leaned to 75 % and full rich above, and a rate of climb that falls with
+// density altitude to the service ceiling and bounds the power that holds
+// level flight. All arithmetic is double and free of
 // platform-dependent shortcuts, so the files come out byte for byte the same.
 #include <string>
 #include <vector>
