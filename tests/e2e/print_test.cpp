@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -247,6 +248,58 @@ class PrintSession : public FormSession {
                                            << t().screen_text();
     }
 };
+
+TEST_F(PrintSession, SelectionWindowAndTheWaysBackBeforeAnyCalc) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open_worksheet());
+    ASSERT_NO_FATAL_FAILURE(open_flight_log());
+    const std::vector<std::string> before_print = window_rows();
+    keys(Key::Tab, kPrintButton);
+    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kPrintButton]));
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_for_text(12, 34, "selection ->", kStepTimeout)) << t().screen_text();
+    t().settle();
+    // Rows 6 to 17, columns 17 to 62 in white on blue, no border, a shadow, the text cursor.
+    ExpectedScreen window;
+    window.top = 6;
+    window.left = 17;
+    window.keys = {{'w', 0x1F}, {'s', 0x08}, {'?', 0}};
+    const std::string blank(46, ' ');
+    auto line = [&blank](int col, const std::string& text) {
+        std::string r = blank;
+        r.replace(static_cast<std::size_t>(col), text.size(), text);
+        return r;
+    };
+    window.text = {blank,
+                   blank,
+                   line(4, "<Enter> A -> SEND TO LPT1"),
+                   line(4, "<Enter> B -> SEND TO LPT2"),
+                   line(4, "<Enter> F -> SEND TO FILE"),
+                   line(4, "<Enter> Q -> RETURN TO FLIGHT LOG"),
+                   line(17, "selection ->  ")};
+    for (int r = 0; r < 12; ++r) window.attrs.push_back(std::string(46, 'w') + (r ? "ss" : "??"));
+    window.attrs.push_back("??" + std::string(46, 's'));
+    EXPECT_TRUE(Shows(t(), window));
+    EXPECT_TRUE(t().cursor_visible());
+    EXPECT_TRUE(
+        help_shows(t(), "Make Selection and Press <enter> \"Q\" returns to Flight Log Window"));
+
+    // Q: back to the window as it was, the prompt left on the help line.
+    t().type("q");
+    ASSERT_TRUE(t().wait_for_text(12, 48, "q", kStepTimeout));
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_until([&] { return window_rows() == before_print; })) << t().screen_text();
+    t().settle();
+    EXPECT_TRUE(
+        help_shows(t(), "Make Selection and Press <enter> \"Q\" returns to Flight Log Window"));
+
+    // F before any CALC: nothing to print, no file.
+    ASSERT_NO_FATAL_FAILURE(print("F"));
+    ASSERT_TRUE(help_becomes("Nothing Calculated"));
+    for (const auto& e : std::filesystem::directory_iterator(dir()))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".LOG")) << e.path();
+    EXPECT_EQ(t().bells(), 0);
+}
 
 TEST_F(PrintSession, FileNamedAfterTheTrip) {
     ASSERT_NO_FATAL_FAILURE(start());
