@@ -118,6 +118,7 @@ std::FILE* PrinterPort::open() {
                 ::dup2(quiet, STDOUT_FILENO);
                 ::dup2(quiet, STDERR_FILENO);
             }
+            ::close_range(3, ~0U, 0);  // nothing of ours stays open in the spooler
             ::signal(SIGPIPE, SIG_DFL);
             sigset_t none;
             sigemptyset(&none);
