@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/flight_state.h"
+#include "kit/names.h"
 #include "output/log_form.h"
 #include "platform/bare_name.h"
 #include "platform/printer.h"
@@ -14,10 +15,6 @@
 #include "trip/ready.h"
 
 namespace {
-
-constexpr uint8_t kNoteAttr = 0x1F;   // white on blue: results and notes
-constexpr uint8_t kAlarmAttr = 0x9F;  // blinking: errors and printer states
-constexpr int kQuestionScheme = 8;
 
 constexpr const char* device[] = {"LPT1", "LPT2"};
 constexpr const char* ext = ".LOG";
@@ -63,7 +60,7 @@ int read_selection(VcWindow* w) {
         const int code = m.p1 & 0xFFFF;
         if (code == VK_ENTER) return kept;
         if (code == VK_BACKSPACE || code == VK_LEFT || code == 0x7F) {
-            if (kept) vcAtSayX(w, kPromptRow, kEchoCol, " ", kNoteAttr);
+            if (kept) vcAtSayX(w, kPromptRow, kEchoCol, " ", kAttrHelp);
             kept = 0;
             put_cursor(w, kEchoCol);
             continue;
@@ -72,7 +69,7 @@ int read_selection(VcWindow* w) {
         if (!character || kept) continue;
         kept = code;
         const char echo[] = {static_cast<char>(code), '\0'};
-        vcAtSayX(w, kPromptRow, kEchoCol, echo, kNoteAttr);
+        vcAtSayX(w, kPromptRow, kEchoCol, echo, kAttrHelp);
         put_cursor(w, kEchoCol + 1);
     }
 }
@@ -96,66 +93,65 @@ void save_to_file() {
     // A blank trip name, or one that would reach outside the current
     // directory or make a hidden file, cannot be opened.
     if (!platform::is_bare_name(savefile)) {
-        say("Can't open file", kNoteAttr);
+        say("Can't open file", kAttrHelp);
         return;
     }
     struct stat st {};
     const bool exists = ::lstat(savefile.c_str(), &st) == 0;
     if (exists) {
-        const int replace =
-            services->AlreadyExists ? services->AlreadyExists(savefile.c_str()) : 0;
+        const int replace = services->AlreadyExists ? services->AlreadyExists(savefile.c_str()) : 0;
         if (replace == 0) return;
     }
     // The old log goes only when the new one is wholly written.
     platform::ReplacingFile media;
     if ((exists && S_ISDIR(st.st_mode)) || !platform::replace_begin(media, savefile.c_str())) {
-        say("Can't open file", kNoteAttr);
+        say("Can't open file", kAttrHelp);
         return;
     }
     WriteLogForm(media.stream);
     if (platform::replace_commit(media))
-        say("OK", kNoteAttr);
+        say("OK", kAttrHelp);
     else
-        say("Log NOT written - write error", kAlarmAttr);
+        say("Log NOT written - write error", kAttrHelpError);
 }
 
 void send_to_printer(int port) {
     platform::PrinterPort printer(port);
     const uint8_t status = printer.status();
     if (status & platform::kPrinterIoError) {
-        vcStatSay("Printer status - NOT READY - press <Enter>", kAlarmAttr);
+        vcStatSay("Printer status - NOT READY - press <Enter>", kAttrHelpError);
         vcMouShow();
         vcUpdateVIO();
         return;
     }
     if (status & platform::kPrinterOutOfPaper) {
-        vcStatSay("Printer status - NO POWER - press <Enter>", kAlarmAttr);
+        vcStatSay("Printer status - NO POWER - press <Enter>", kAttrHelpError);
         vcMouShow();
         vcUpdateVIO();
         return;
     }
     if (!(status & platform::kPrinterNotBusy)) return;  // busy: the user tries again
-    say("Printer status - ATTACHED - ready the printer and press any key", kAlarmAttr);
+    say("Printer status - ATTACHED - ready the printer and press any key", kAttrHelpError);
     get_a_key();
     vcMouShow();
 
     if (!floppy_ready()) return;
     std::FILE* media = printer.open();
     if (!media) {
-        say((std::string("Log NOT printed - can't open ") + device[port]).c_str(), kAlarmAttr);
+        say((std::string("Log NOT printed - can't open ") + device[port]).c_str(), kAttrHelpError);
         return;
     }
-    say((std::string("Log sent to: ") + device[port]).c_str(), kNoteAttr);
+    say((std::string("Log sent to: ") + device[port]).c_str(), kAttrHelp);
     WriteLogForm(media);
     switch (printer.close()) {
         case platform::PrintResult::ok:
-            say("OK", kNoteAttr);
+            say("OK", kAttrHelp);
             break;
         case platform::PrintResult::command_failed:
-            say("Log NOT printed - print command failed", kAlarmAttr);
+            say("Log NOT printed - print command failed", kAttrHelpError);
             break;
         default:
-            say("Log NOT printed - write error", kAlarmAttr);
+            say("Log NOT printed - write error", kAttrHelpError);
             break;
     }
 }
@@ -167,10 +163,11 @@ void set_save_log_services(const SaveLogServices* s) {
 }
 
 int SaveLog(VcObject*) {
-    VcWindow* w = vcWinOpenX(6, 17, 17, 62, vcBorderFromID(0), "Flight Log File / Print Utility",
-                             VC_WF_SHADOW | VC_WF_CURSOR, vcColorFromID(kQuestionScheme));
-    say("Make Selection and Press <enter> \"Q\" returns to Flight Log Window", kNoteAttr);
-    for (const Say& s : kChoices) vcAtSayX(w, s.row, s.col, s.text, kNoteAttr);
+    VcWindow* w =
+        vcWinOpenX(6, 17, 17, 62, vcBorderFromID(kBorderNone), "Flight Log File / Print Utility",
+                   VC_WF_SHADOW | VC_WF_CURSOR, vcColorFromID(kSchemeQuestion));
+    say("Make Selection and Press <enter> \"Q\" returns to Flight Log Window", kAttrHelp);
+    for (const Say& s : kChoices) vcAtSayX(w, s.row, s.col, s.text, kAttrHelp);
 
     const int choice = read_selection(w);
     int port = -1;
@@ -185,7 +182,7 @@ int SaveLog(VcObject*) {
     }
 
     if (fs.calcounter == 0) {
-        say("Nothing Calculated", kNoteAttr);
+        say("Nothing Calculated", kAttrHelp);
         return 0;
     }
     if (to_file)
