@@ -46,7 +46,15 @@ enum : int {
     VK_DOWN = 0x5000,
     VK_PGDN = 0x5100,
     VK_DELETE = 0x5300,
+    VK_F1 = 0x3B00,  // F1 to F10 are 0x3B00 to 0x4400, one apart
+    VK_F4 = 0x3E00,
+    VK_F5 = 0x3F00,
+    VK_F10 = 0x4400,
+    VK_F11 = 0x8500,
+    VK_F12 = 0x8600,
 };
+// An Alt key is the PC's code for it: the key's scan code << 8 (Alt+X is
+// 0x2D00, Alt+1 0x7800), so no Alt key is ever a character.
 
 // Window flags.
 enum : int {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,10 +42,32 @@ TEST(InputDecoder, Keys) {
          {VK_HOME, VK_END, VK_HOME, VK_END, VK_HOME, VK_END}},
         {"\x1b[1;5A", {VK_UP}},  // modifiers are ignored
         {"\x1b", {VK_ESC}},
-        {"\x1bx", {VK_ESC, 'x'}},
-        {"\x1b\x1b", {VK_ESC, VK_ESC}},
+        // ESC and a character is that character's Alt key, never ESC.
+        {"\x1bx", {0x2D00}},
+        {"\x1bX", {0x2D00}},
+        {"\x1b"
+         "1\x1b"
+         "0\x1b!",
+         {0x7800, 0x8100, 0x7800}},
+        {"\x1b[", {0x1A00}},  // nothing followed: Alt keys too
+        {"\x1bO", {0x1800}},
+        {"\x1b]", {0x1B00}},
+        {"\x1b\t\x1b\r\x1b\x7f\x1b ", {0xA500, 0x1C00, 0x0E00, 0x3900}},
+        {"\x1b\x1b", {0x0100}},
+        {"\x1b\x1b[A", {VK_UP}},  // an Alt cursor key is the cursor key
+        {"\x1b\xc3\xa9x", {'x'}},
+        // Terminal reports and strings are swallowed whole.
+        {"\x1b]11;rgb:0000/0000/0000\x07q", {'q'}},
+        {"\x1b]0;title\x1b\\q", {'q'}},
+        {"\x1bP1$r0m\x1b\\q\x1b_app\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\r", {'q', 'r'}},
+        {"\x1b]0;cancelled\x18q", {'q'}},
+        {"\x1b]0;cut short\x1b[Bq", {VK_DOWN, 'q'}},
+        {"\x1b[12;40R\x1b[1;80R\x1b[?1;2c\x1b[>0;95;0c\x1b[I\x1b[O", {}},
+        // Function keys in their xterm, VT220 and Linux console forms.
+        {"\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[1;2P", {VK_F1, VK_F4, VK_F5, VK_F12, VK_F1}},
+        {"\x1b[[A\x1b[[E", {VK_F1, VK_F5}},
         {"\xc3\xa9x", {'x'}},  // a UTF-8 letter no field holds
-        {"\x01\x1b[2~\x1b[15~", {}},
+        {"\x01\x1b[2~\x1b[15~", {VK_F5}},
         {"\x1b[99999999999999~q", {'q'}},
     };
     for (const auto& c : cases) {
@@ -92,6 +116,58 @@ TEST(InputDecoder, SequenceUnderWayWaitsLongerThanALoneEscape) {
     EXPECT_EQ(d.pending_ms(1600), -1);
 }
 
+// Bytes fed at given times, then settled long after the last one.
+struct Timed {
+    int64_t at_ms;
+    const char* bytes;
+};
+
+std::vector<int> keys_of(InputDecoder& d, std::initializer_list<Timed> feeds) {
+    std::vector<InputEvent> out;
+    int64_t last = 0;
+    for (const Timed& f : feeds) {
+        d.flush(f.at_ms, out);  // what a waiting backend would have decided meanwhile
+        d.feed(f.bytes, std::strlen(f.bytes), f.at_ms, out);
+        last = f.at_ms;
+    }
+    d.flush(last + 10000, out);
+    std::vector<int> codes;
+    for (const auto& e : out) codes.push_back(e.code);
+    return codes;
+}
+
+struct SplitCase {
+    const char* what;
+    std::initializer_list<Timed> feeds;
+    std::vector<int> keys;
+};
+
+TEST(InputDecoder, SplitSequencesOverASlowLink) {
+    const SplitCase cases[] = {
+        {"cursor key 60 ms apart", {{0, "\x1b"}, {60, "[B"}}, {VK_DOWN}},
+        {"cursor key byte by byte", {{0, "\x1b"}, {60, "["}, {400, "B"}}, {VK_DOWN}},
+        {"Linux F1 byte by byte", {{0, "\x1b"}, {60, "["}, {120, "["}, {180, "A"}}, {VK_F1}},
+        {"Alt key 60 ms apart", {{0, "\x1b"}, {60, "x"}}, {0x2D00}},
+        {"ESC, then a key much later", {{0, "\x1b"}, {kDefaultEscDelayMs, "x"}}, {VK_ESC, 'x'}},
+        {"report split mid-string",
+         {{0, "\x1b]11;rgb:00"}, {300, "00/0000/0000\x1b"}, {350, "\\q"}},
+         {'q'}},
+        {"string never ended, keys after the pause", {{0, "\x1bP1$r"}, {5000, "q"}}, {'q'}},
+    };
+    for (const auto& c : cases) {
+        InputDecoder d;
+        EXPECT_EQ(keys_of(d, c.feeds), c.keys) << c.what;
+        EXPECT_EQ(d.pending_ms(1000000), -1) << c.what;
+    }
+}
+
+TEST(InputDecoder, LongStringsAreSwallowedWithoutLimit) {
+    std::string osc = "\x1b]52;c;" + std::string(10000, 'A') + "\x07z";
+    std::vector<int> got;
+    for (const auto& e : decode(osc)) got.push_back(e.code);
+    EXPECT_EQ(got, std::vector<int>{'z'});
+}
+
 struct MouseCase {
     const char* bytes;
     int msg, row, col;
@@ -99,12 +175,9 @@ struct MouseCase {
 
 TEST(InputDecoder, Mouse) {
     const MouseCase cases[] = {
-        {"\x1b[<0;6;1M", VC_MOUSE_PRESS, 0, 5},
-        {"\x1b[<0;6;1m", VC_MOUSE_RELEASE, 0, 5},
-        {"\x1b[<2;80;25M", VC_MOUSE_PRESS, 24, 79},
-        {"\x1b[<32;7;3M", VC_MOUSE_MOVE, 2, 6},
-        {"\x1b[<35;7;3M", VC_MOUSE_MOVE, 2, 6},
-        {"\x1b[M !!", VC_MOUSE_PRESS, 0, 0},
+        {"\x1b[<0;6;1M", VC_MOUSE_PRESS, 0, 5},     {"\x1b[<0;6;1m", VC_MOUSE_RELEASE, 0, 5},
+        {"\x1b[<2;80;25M", VC_MOUSE_PRESS, 24, 79}, {"\x1b[<32;7;3M", VC_MOUSE_MOVE, 2, 6},
+        {"\x1b[<35;7;3M", VC_MOUSE_MOVE, 2, 6},     {"\x1b[M !!", VC_MOUSE_PRESS, 0, 0},
         {"\x1b[M#!!", VC_MOUSE_RELEASE, 0, 0},
     };
     for (const auto& c : cases) {
