@@ -178,7 +178,10 @@ class NumField : public EntryField {
             return 0;
         }
         if (code == '-' || code == '+') {
-            if (fresh_) digits_.clear();
+            if (fresh_) {  // a new value, its sign included
+                negative_ = false;
+                digits_.clear();
+            }
             fresh_ = false;
             // "-" turns the sign over, "+" makes the number positive.
             bool want = code == '-' ? !negative_ : false;

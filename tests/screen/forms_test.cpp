@@ -92,6 +92,32 @@ TEST_F(Forms, NumericEntryRules) {
     }
 }
 
+// The first key after the focus arrives replaces the whole value shown, its
+// sign too.
+TEST_F(Forms, FirstKeyReplacesTheValueWithItsSign) {
+    struct Case {
+        int16_t shown;
+        const char* keys;
+        int16_t stored;
+    } cases[] = {
+        {-500, "-500", -500}, {-500, "500", 500}, {-500, "+5", 5},
+        {500, "-5", -5},      {-500, "-", 0},     {-500, "\b7", -507},
+    };
+    for (const auto& c : cases) {
+        reset_flight_state(fs);
+        fs.depart_elev = c.shown;
+        vcEnd();
+        vcStart(0);
+        open_main_screen();
+        to_object(6);
+        backend.keys(c.keys);
+        tabs(6);  // Continue
+        backend.key(VK_ENTER);
+        run();
+        EXPECT_EQ(fs.depart_elev, c.stored) << c.shown << " then " << c.keys;
+    }
+}
+
 TEST_F(Forms, FirstCharacterReplacesLaterOnesEdit) {
     to_object(7);
     backend.keys("12");
