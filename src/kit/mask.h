@@ -14,9 +14,12 @@ inline std::string vcFormatMask(double value, const char* mask) {
     const char* dot = std::strchr(mask, '.');
     const std::size_t decimals = dot ? std::strlen(dot + 1) : 0;
     if (!std::isfinite(value)) return std::string(width, '*');
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", value);
-    std::string s = buf;
+    // Sized for the value: a cut buffer would show only its first digits.
+    const int len = std::snprintf(nullptr, 0, "%.6f", value);
+    if (len <= 0) return std::string(width, '*');
+    std::string s(static_cast<std::size_t>(len) + 1, '\0');
+    std::snprintf(s.data(), s.size(), "%.6f", value);
+    s.resize(static_cast<std::size_t>(len));
     std::size_t point = s.find('.');
     s = decimals ? s.substr(0, point + 1 + decimals) : s.substr(0, point);
     // A value cut to zero shows no sign.
