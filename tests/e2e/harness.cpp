@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -455,6 +456,19 @@ int Terminal::attr(int row, int col) const {
     bool representable = fg >= 0 && fg <= 15 && bg >= 0 && bg <= 7;
     int byte = (ansi_to_pc(bg & 15) << 4) | ansi_to_pc(fg & 15) | (cell.attrs.blink ? 0x80 : 0);
     return representable ? byte : kNotPcColour;
+}
+
+int Terminal::style(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return 0;
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return (cell.attrs.bold ? kBold : 0) | (cell.attrs.underline ? kUnderline : 0) |
+           (cell.attrs.reverse ? kReverse : 0) | (cell.attrs.blink ? kBlink : 0);
+}
+
+unsigned Terminal::input_modes() const {
+    termios t{};
+    return fd_ >= 0 && tcgetattr(fd_, &t) == 0 ? static_cast<unsigned>(t.c_iflag) : 0;
 }
 
 std::string Terminal::text(int row, int col, int len) const {

@@ -76,6 +76,9 @@ enum class Key {
 
 enum Mod { kNoMod = 0, kShift = 1, kAlt = 2, kCtrl = 4 };
 
+// What a cell shows besides its colours: what a terminal without colour has.
+enum Style { kBold = 1, kUnderline = 2, kReverse = 4, kBlink = 8 };
+
 struct ExitStatus {
     bool exited = false;  // normal exit, with `code`
     int code = 0;
@@ -129,6 +132,7 @@ class Terminal {
     int cols() const { return cols_; }
     char32_t cell_char(int row, int col) const;         // blank cells read as U+0020
     int attr(int row, int col) const;                   // PC attribute byte, see harness.cpp
+    int style(int row, int col) const;                  // Style bits
     std::string text(int row, int col, int len) const;  // UTF-8
     std::string row_text(int row) const;
     std::string screen_text() const;  // all rows, numbered, for failure messages
@@ -141,6 +145,8 @@ class Terminal {
     // Bytes read from the pty so far.
     size_t bytes_read() const { return bytes_read_; }
     bool closed() const { return eof_; }
+    // The terminal's input modes (termios c_iflag) as the program set or left them.
+    unsigned input_modes() const;
 
     // ---- the process
     bool send_signal(int sig);
@@ -178,6 +184,12 @@ class Terminal {
 
 // The planner started from a scratch copy of the run directory.
 std::unique_ptr<Terminal> start_talvern(Options options = {});
+// The default options with one environment variable set.
+inline Options with_env(std::string name, std::string value) {
+    Options o;
+    o.env.emplace_back(std::move(name), std::move(value));
+    return o;
+}
 std::string run_dir();
 
 // An expected rectangle of the screen: rows of text (UTF-8) and a parallel grid of attribute

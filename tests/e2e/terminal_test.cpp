@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <map>
 
 #include "expect.h"
 #include "harness.h"
@@ -34,11 +35,31 @@ TEST_F(TerminalLife, TooSmallShowsAMessageUntilLargeEnough) {
     ASSERT_TRUE(
         t_->wait_until([&] { return t_->row_text(10).find(kTooSmall) != std::string::npos; }, 3s))
         << t_->screen_text();
-    // Typing meanwhile still reaches the form.
+    // Nothing typed or clicked meanwhile acts on the form nobody can see.
     t_->key(Key::Tab);
+    t_->key(Key::Down);
+    t_->type("5");
+    t_->click(4, 30);
+    t_->settle();
     t_->resize(25, 80);
     ASSERT_TRUE(t_->wait_until([&] { return frame_shown(); }, 3s)) << t_->screen_text();
+    EXPECT_TRUE(t_->wait_for_text(24, 0, " select an aircraft for your flight", 3s))
+        << t_->screen_text();
+    EXPECT_EQ(t_->attr(4, 6), 0x4F) << "the highlight moved:\n" << t_->screen_text();
+    // And the form takes keys again.
+    t_->key(Key::Tab);
     EXPECT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", 3s));
+}
+
+TEST_F(TerminalLife, EscStillEndsWhileTooSmall) {
+    t_->resize(20, 70);
+    ASSERT_TRUE(
+        t_->wait_until([&] { return t_->row_text(10).find(kTooSmall) != std::string::npos; }, 3s));
+    t_->key(Key::Esc);
+    auto st = t_->wait_exit(2s);
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
+    EXPECT_TRUE(Restored(*t_));
 }
 
 TEST_F(TerminalLife, LargerTerminalShowsTheScreenAtTheTopLeft) {
@@ -84,6 +105,68 @@ TEST_F(TerminalLife, CtrlZSuspendsAndResumingRedrawsEverything) {
     auto st = t_->wait_exit(2s);
     ASSERT_TRUE(st);
     EXPECT_TRUE(Restored(*t_));
+}
+
+// A crash gives the terminal back first, then lets whatever handled the
+// signal before (a sanitizer's report, or the default end) have it.
+TEST_F(TerminalLife, CrashHandsOnToThePreviousHandler) {
+    ASSERT_TRUE(t_->send_signal(SIGSEGV));
+    auto st = t_->wait_exit(10s);
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(Restored(*t_));
+#ifdef __SANITIZE_ADDRESS__
+    EXPECT_NE(t_->screen_text().find("AddressSanitizer"), std::string::npos)
+        << "the sanitizer's report is missing:\n"
+        << t_->screen_text();
+#else
+    EXPECT_TRUE(st->signaled && st->signal == SIGSEGV) << st->describe();
+#endif
+}
+
+// A terminal type that cannot place the cursor is refused like an unknown one,
+// before anything is drawn.
+TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
+    for (const char* term : {"dumb", "no-such-terminal-type"}) {
+        SCOPED_TRACE(term);
+        auto t = start_talvern(with_env("TERM", term));
+        ASSERT_EQ(t->error(), "");
+        auto st = t->wait_exit(5s);
+        ASSERT_TRUE(st);
+        EXPECT_TRUE(st->exited && st->code == 1) << st->describe();
+        EXPECT_EQ(t->row_text(0).substr(0, 53),
+                  "talvern: this terminal type is not known (check TERM)")
+            << t->screen_text();
+        EXPECT_TRUE(Restored(*t));
+    }
+}
+
+// Without colours every highlight still shows: the focused entry, the entry
+// of a list without the focus, and the plain entries all look different.
+TEST(TerminalType, HighlightsStayVisibleWithoutColour) {
+    auto t = start_talvern(with_env("TERM", "vt100"));
+    ASSERT_EQ(t->error(), "");
+    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", 5s))
+        << t->screen_text();
+    t->key(Key::Tab);
+    ASSERT_TRUE(t->wait_for_text(24, 0, " select an RPM used for cruise", 3s));
+    t->settle();
+    // The one entry of a list (rows 4 to 11 at column `col`) that looks unlike the others.
+    auto odd_row = [&](int col) {
+        std::map<int, int> looks;
+        for (int r = 4; r < 12; ++r) ++looks[t->style(r, col)];
+        for (int r = 4; r < 12; ++r)
+            if (looks[t->style(r, col)] == 1 && looks.size() == 2) return r;
+        return -1;
+    };
+    const int highlight = odd_row(6);  // the aircraft list, without the focus now
+    const int focused = odd_row(29);   // the rpm list, with it
+    ASSERT_NE(highlight, -1) << "the aircraft list's highlight cannot be seen";
+    ASSERT_NE(focused, -1) << "the rpm list's focus cannot be seen";
+    EXPECT_NE(t->style(highlight, 6), t->style(focused, 29))
+        << "a highlight without the focus looks like the focus";
+    t->key(Key::Esc);
+    ASSERT_TRUE(t->wait_exit(2s));
+    EXPECT_TRUE(Restored(*t));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -22,7 +23,9 @@
 #include <deque>
 #include <vector>
 
+#include "kit/kit.h"
 #include "kit/term/input_decoder.h"
+#include "kit/term/terminal_type.h"
 
 namespace {
 
@@ -35,9 +38,14 @@ constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
 constexpr char kEmergencyReset[] =
     "\033[?1003l\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
 
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
 int g_signal_pipe[2] = {-1, -1};
 struct termios g_saved_termios;
 bool g_have_termios = false;
+// The handlers found before ours (a sanitizer's report, say), handed the
+// crash once the terminal is given back.
+struct sigaction g_previous[NSIG];
 
 void on_signal(int sig) {
     int saved = errno;
@@ -46,10 +54,13 @@ void on_signal(int sig) {
     errno = saved;
 }
 
-void on_crash(int sig) {
+void on_crash(int sig, siginfo_t* info, void*) {
     (void)!write(STDOUT_FILENO, kEmergencyReset, sizeof kEmergencyReset - 1);
     if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
-    signal(sig, SIG_DFL);
+    sigaction(sig, &g_previous[sig], nullptr);
+    // A fault happens again when this returns, so the previous handler sees
+    // it where it happened; a signal that was sent is sent again.
+    if (info && info->si_code > 0 && sig != SIGABRT) return;
     raise(sig);
 }
 
@@ -59,6 +70,24 @@ void catch_signal(int sig, void (*handler)(int), int flags = 0) {
     sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
+}
+
+void catch_crash(int sig) {
+    struct sigaction sa {};
+    sa.sa_sigaction = on_crash;
+    sa.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, &g_previous[sig]);
+}
+
+// The ESC key's wait from ESCDELAY (milliseconds, as curses reads it), or
+// the default when it is unset or not a number of 0 to 10000.
+int esc_delay_ms() {
+    const char* s = std::getenv("ESCDELAY");
+    if (!s || !*s) return kDefaultEscDelayMs;
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    return *end == '\0' && v >= 0 && v <= 10000 ? static_cast<int>(v) : kDefaultEscDelayMs;
 }
 
 void write_raw(const char* s) {
@@ -104,9 +133,11 @@ class NcursesBackend : public Backend {
     void paint_too_small();
     void set_cursor(bool visible);
     int attr_of(uint8_t attr, short* pair) const;
+    void queue(const std::vector<InputEvent>& events);
 
     bool running_ = false;
     bool utf8_ = false;
+    bool colour_ = false;
     bool full_colour_ = false;
     bool too_small_ = false;
     bool have_shown_ = false;
@@ -125,15 +156,18 @@ void NcursesBackend::start() {
         std::exit(1);
     }
     g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
-    if (!newterm(nullptr, stdout, stdin)) {
+    // A terminal that cannot place the cursor (TERM=dumb) would show nothing.
+    if (!terminal_type_usable() || !newterm(nullptr, stdout, stdin)) {
         std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
                      program_invocation_short_name);
         std::exit(1);
     }
     running_ = true;
-    start_color();
-    full_colour_ = COLORS >= 16 && COLOR_PAIRS > 128;
-    if (full_colour_) {
+    colour_ = has_colors() && start_color() == OK && COLORS >= 8;
+    full_colour_ = colour_ && COLORS >= 16 && COLOR_PAIRS > 128;
+    if (!colour_) {
+        // No colours: attributes alone carry the highlights (see attr_of).
+    } else if (full_colour_) {
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 16; ++fg)
                 init_pair(static_cast<short>(1 + fg + bg * 16), curses_color(fg), curses_color(bg));
@@ -147,6 +181,15 @@ void NcursesBackend::start() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    // Ctrl+S is a key here, not a halt of the output; the shell's mode gets
+    // flow control back.
+    struct termios t {};
+    if (tcgetattr(STDIN_FILENO, &t) == 0) {
+        t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(STDIN_FILENO, TCSANOW, &t);
+        def_prog_mode();
+    }
+    decoder_ = InputDecoder(esc_delay_ms(), std::max(kDefaultSequenceDelayMs, esc_delay_ms()));
     typeahead(-1);  // input is read here, never by curses
     curs_set(0);
     cursor_state_ = 0;
@@ -157,8 +200,7 @@ void NcursesBackend::start() {
     }
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH})
         catch_signal(sig, on_signal);
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        catch_signal(sig, on_crash, SA_RESETHAND);
+    for (int sig : kCrashSignals) catch_crash(sig);
     signal(SIGPIPE, SIG_IGN);
     have_shown_ = false;
     on_resize();
@@ -167,9 +209,8 @@ void NcursesBackend::start() {
 void NcursesBackend::stop() {
     if (!running_) return;
     running_ = false;
-    for (int sig :
-         {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT}) signal(sig, SIG_DFL);
+    for (int sig : kCrashSignals) sigaction(sig, &g_previous[sig], nullptr);
     write_raw(kMouseOff);
     erase();
     refresh();
@@ -204,9 +245,21 @@ void NcursesBackend::resume() {
     take_terminal();
 }
 
+// How light each of the eight PC colours looks, for a terminal without colour.
+constexpr int kLightness[8] = {0, 1, 6, 7, 3, 4, 9, 10};
+
 int NcursesBackend::attr_of(uint8_t attr, short* pair) const {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     int a = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    if (!colour_) {
+        // As a monochrome PC display shows colours: a background lighter than
+        // the text is reverse video, bright text bold, blue text underlined.
+        *pair = 0;
+        if (kLightness[bg] > kLightness[fg & 7]) a |= A_REVERSE;
+        if (fg & 8) a |= A_BOLD;
+        if ((fg & 7) == 1) a |= A_UNDERLINE;
+        return a;
+    }
     if (full_colour_) {
         *pair = static_cast<short>(1 + fg + bg * 16);
     } else {
@@ -259,6 +312,9 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
             wchar_t wc[2] = {0, 0};
             wc[0] = utf8_ ? static_cast<wchar_t>(cp437_to_unicode(cell.ch))
                           : static_cast<wchar_t>(cp437_to_ascii(cell.ch));
+            // Text in its background's colour is hidden, with or without colours.
+            if (!colour_ && (cell.attr & 0x07) == ((cell.attr >> 4) & 0x07) && !(cell.attr & 0x08))
+                wc[0] = L' ';
             short pair = 0;
             int a = attr_of(cell.attr, &pair);
             setcchar(&line[c], wc, static_cast<attr_t>(a), pair, nullptr);
@@ -313,6 +369,16 @@ bool NcursesBackend::input_pending() {
     return !pending_.empty();
 }
 
+// While the too-small notice hides the screen, nothing may act on it unseen:
+// only ESC, which ends the program, gets through.
+void NcursesBackend::queue(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        if (too_small_ && e.kind == InputEvent::mouse) continue;
+        if (too_small_ && e.kind == InputEvent::key && e.code != VK_ESC) continue;
+        pending_.push_back(e);
+    }
+}
+
 // Called when poll says the terminal has bytes: one read takes what is there
 // without blocking, and leaves the descriptor as the shell expects it.
 void NcursesBackend::read_input() {
@@ -321,7 +387,7 @@ void NcursesBackend::read_input() {
     if (n > 0) {
         std::vector<InputEvent> events;
         decoder_.feed(buf, static_cast<std::size_t>(n), now_ms(), events);
-        pending_.insert(pending_.end(), events.begin(), events.end());
+        queue(events);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         handle_signal(SIGHUP);  // the terminal is gone
     }
@@ -345,7 +411,7 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
         std::vector<InputEvent> decided;
         decoder_.flush(now_ms(), decided);
         if (!decided.empty()) {
-            pending_.insert(pending_.end(), decided.begin(), decided.end());
+            queue(decided);
             continue;
         }
         int wait = -1;

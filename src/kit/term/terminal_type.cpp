@@ -1,0 +1,16 @@
+// Kept apart from the backend: term.h defines macros named like ordinary
+// words (bell, lines, columns).
+#include "kit/term/terminal_type.h"
+
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <unistd.h>
+
+bool terminal_type_usable() {
+    int err = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return false;
+    const char* cup = tigetstr("cup");
+    const bool usable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    return usable;
+}
