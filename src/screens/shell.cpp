@@ -29,14 +29,14 @@ int CheckForMorvik() {
 }
 
 int NoExe() {
-    VcWindow* w =
-        vcWinOpenX(8, 10, 12, 70, vcBorderFromID(0), "Error", VC_WF_SHADOW, vcColorFromID(9));
+    VcWindow* w = vcWinOpenX(8, 10, 12, 70, vcBorderFromID(kBorderNone), "Error", VC_WF_SHADOW,
+                             vcColorFromID(kSchemeError));
     vcAtSay(w, 0, 1, "             Could not Find: \"morvik\"");
     vcAtSay(w, 1, 1, "      ...This program and the Trip files (if any)");
     vcAtSay(w, 2, 1, "      Must be in Corvalo's Directory! Use the");
     vcAtSay(w, 3, 1, "   \"System\" Push Button to make changes. Then type Exit.");
     vcAtSay(w, 4, 1, "           Press any keyboard key to continue...");
-    vcStatSay("                                    Error", 0x9F);
+    vcStatSay("                                    Error", kAttrHelpError);
     vcUpdateVIO();
     get_a_key();
     vcWinClose(w);
@@ -57,7 +57,8 @@ int pbSystem(VcObject*) {
     } else {
         // The notice stands on a blank screen, as the lister would have; the
         // help line stays free for its message.
-        VcWindow* blank = vcWinOpenX(0, 0, 23, 79, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+        VcWindow* blank = vcWinOpenX(0, 0, 23, 79, vcBorderFromID(kBorderNone), nullptr, 0,
+                                     vcColorFromID(kSchemePlain));
         NoExe();
         vcWinClose(blank);
         vcUpdateVIO();

@@ -12,7 +12,8 @@ namespace {
 // The message window: screen rows 16 to 20, columns 3 to 76, no border,
 // black on cyan with a shadow.
 VcWindow* open_message_window() {
-    return vcWinOpenX(16, 3, 20, 76, vcBorderFromID(0), "", VC_WF_SHADOW, vcColorFromID(2));
+    return vcWinOpenX(16, 3, 20, 76, vcBorderFromID(kBorderNone), "", VC_WF_SHADOW,
+                      vcColorFromID(kSchemeNotice));
 }
 
 // The line of a result with the trip name standing in its gap of blanks.
