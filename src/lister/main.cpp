@@ -48,27 +48,27 @@ ssize_t read_byte(unsigned char* b) {
     return n;
 }
 
-// One key, without echo. Keys that send a sequence (arrows, function keys)
-// are taken whole, so that none of their bytes reach the planner as typing.
-void wait_for_key() {
-    unsigned char b = 0;
-    if (!isatty(STDIN_FILENO)) {
-        read_byte(&b);
-        return;
-    }
-    g_have_saved = tcgetattr(STDIN_FILENO, &g_saved) == 0;
-    if (!g_have_saved) {
-        read_byte(&b);
-        return;
-    }
+// Keys go unechoed and one at a time from before the listing is written, so
+// that a key pressed as soon as the prompt shows is neither echoed nor lost.
+// Output keeps its line ends.
+void enter_key_mode() {
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
+    g_have_saved = true;
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, on_signal);
     termios raw = g_saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    if (read_byte(&b) == 1 && b == 0x1B) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+// One key; when standard input is no terminal, one byte or its end. A key
+// that sends a sequence (arrows, function keys) is taken whole, so none of
+// its bytes reach the planner as typing.
+void wait_for_key() {
+    unsigned char b = 0;
+    if (read_byte(&b) == 1 && b == 0x1B && g_have_saved) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
         while (poll(&p, 1, 50) == 1 && read_byte(&b) == 1) {
         }
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvik: unrecognised argument '%s'\n%s", argv[1], kUsage);
         return 2;
     }
+    enter_key_mode();
     std::fputs("Directory listing Trips flown:\n\n", stdout);
     list_trips();
     std::fputs("\nPress a key to return to Corvalo\n", stdout);

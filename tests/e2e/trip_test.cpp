@@ -82,18 +82,29 @@ class TripSession : public testing::Test {
         return t_->wait_until([&] { return t_->row_text(row).rfind(text, 0) == 0; }, kStepTimeout);
     }
 
-    // The planner's own screen again, exactly as before, the text cursor as it was.
-    testing::AssertionResult back_as_before(const Snapshot& before, bool cursor) {
-        const bool ok = t_->wait_until(
-            [&] { return without_help_line(snapshot(*t_)) == without_help_line(before); },
-            kStepTimeout);
+    // What the planner shows before a button leaves it: the screen, the text cursor and the
+    // mouse reporting it asked the terminal for.
+    struct Scene {
+        Snapshot cells;
+        bool cursor;
+        int mouse;
+    };
+    Scene remember() { return {snapshot(*t_), t_->cursor_visible(), t_->mouse_mode()}; }
+
+    // The planner's own screen again, exactly as before.
+    testing::AssertionResult back_as_before(const Scene& before) {
+        const Snapshot want = without_help_line(before.cells);
+        const bool ok =
+            t_->wait_until([&] { return without_help_line(snapshot(*t_)) == want; }, kStepTimeout);
         t_->settle();
-        if (!ok || without_help_line(snapshot(*t_)) != without_help_line(before))
+        if (!ok || without_help_line(snapshot(*t_)) != want)
             return testing::AssertionFailure() << "screen not restored\n" << t_->screen_text();
-        if (t_->cursor_visible() != cursor)
+        if (t_->cursor_visible() != before.cursor)
             return testing::AssertionFailure() << "cursor visible " << t_->cursor_visible();
         if (!t_->altscreen()) return testing::AssertionFailure() << "not on the planner's screen";
-        if (t_->mouse_mode() == 0) return testing::AssertionFailure() << "mouse reporting off";
+        if (t_->mouse_mode() != before.mouse)
+            return testing::AssertionFailure()
+                   << "mouse mode " << t_->mouse_mode() << ", was " << before.mouse;
         return testing::AssertionSuccess();
     }
 
@@ -263,6 +274,19 @@ TEST(Lister, ListsExactlyTheTripFilesAndEndsOnAKey) {
     EXPECT_EQ(t.row_text(7), std::string(80, ' '));
 }
 
+// A key pressed before the lister has shown its prompt still ends it.
+TEST(Lister, AKeyTypedAheadIsNotLost) {
+    ScratchDir d(run_dir());
+    Options o;
+    o.cwd = d.path();
+    Terminal t({"./morvik"}, o);
+    ASSERT_EQ(t.error(), "");
+    t.type("q");
+    auto st = t.wait_exit();
+    ASSERT_TRUE(st.has_value()) << t.screen_text();
+    EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
+}
+
 TEST(Lister, EmptyDirectoryAndInputThatIsNotATerminal) {
     ScratchDir d("");
     fs::copy_file(fs::path(run_dir()) / "morvik", fs::path(d.path()) / "morvik");
@@ -283,8 +307,7 @@ TEST_F(TripSession, FilesShowsTheListingOnABlankScreenAndComesBack) {
     write_file(dir() / "KLAX", std::string(312, '\0'));
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
-    const Snapshot before = snapshot(t());
-    const bool cursor = t().cursor_visible();
+    const Scene before = remember();
     t().key(Key::Enter);
     ASSERT_TRUE(child_screen_shows(0, "Directory listing Trips flown:")) << t().screen_text();
     ASSERT_TRUE(child_screen_shows(4, "Press a key to return to Corvalo")) << t().screen_text();
@@ -294,7 +317,7 @@ TEST_F(TripSession, FilesShowsTheListingOnABlankScreenAndComesBack) {
     EXPECT_FALSE(t().altscreen());
     EXPECT_EQ(t().mouse_mode(), 0);
     t().type("x");
-    EXPECT_TRUE(back_as_before(before, cursor));
+    EXPECT_TRUE(back_as_before(before));
     EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles]));
     ASSERT_NO_FATAL_FAILURE(quit());
 }
@@ -311,7 +334,7 @@ TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {
         if (on_path) env.emplace_back("PATH", (dir() / "bin").string() + ":" + (path ? path : ""));
         ASSERT_NO_FATAL_FAILURE(start(env));
         ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
-        const Snapshot before = snapshot(t());
+        const Scene before = remember();
         t().key(Key::Enter);
         const std::string first = "             Could not Find: \"morvik\"";
         ASSERT_TRUE(t().wait_until([&] {
@@ -326,7 +349,7 @@ TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {
         EXPECT_TRUE(Shows(t(), uniform(1, 0, 7, 79, U' ', 0x07)));
         EXPECT_TRUE(t().altscreen());
         t().type(" ");
-        EXPECT_TRUE(back_as_before(before, false));
+        EXPECT_TRUE(back_as_before(before));
         ASSERT_NO_FATAL_FAILURE(quit());
     }
 }
@@ -335,9 +358,9 @@ TEST_F(TripSession, SystemRunsTheShellScriptAndComesBack) {
     script(dir() / "myshell", "echo \"shell ran with [$*]\" > ran; echo hello from the shell");
     ASSERT_NO_FATAL_FAILURE(start({{"SHELL", (dir() / "myshell").string()}}));
     ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
-    const Snapshot before = snapshot(t());
+    const Scene before = remember();
     t().key(Key::Enter);
-    EXPECT_TRUE(back_as_before(before, false));
+    EXPECT_TRUE(back_as_before(before));
     std::string ran;
     std::getline(std::ifstream(dir() / "ran"), ran);
     EXPECT_EQ(ran, "shell ran with []");
@@ -348,13 +371,13 @@ TEST_F(TripSession, SystemRunsTheShellScriptAndComesBack) {
 TEST_F(TripSession, SystemGivesAnInteractiveShellUntilExit) {
     ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
     ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
-    const Snapshot before = snapshot(t());
+    const Scene before = remember();
     t().key(Key::Enter);
     ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
     t().type("echo typed in the shell\r");
     ASSERT_TRUE(child_screen_shows(1, "typed in the shell")) << t().screen_text();
     t().type("exit\r");
-    EXPECT_TRUE(back_as_before(before, false));
+    EXPECT_TRUE(back_as_before(before));
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
@@ -362,11 +385,11 @@ TEST_F(TripSession, CtrlCDuringTheChildEndsOnlyTheChild) {
     script(dir() / "myshell", "echo waiting; read line; echo not interrupted > ran");
     ASSERT_NO_FATAL_FAILURE(start({{"SHELL", (dir() / "myshell").string()}}));
     ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
-    const Snapshot before = snapshot(t());
+    const Scene before = remember();
     t().key(Key::Enter);
     ASSERT_TRUE(child_screen_shows(0, "waiting")) << t().screen_text();
     t().write_raw("\x03");
-    EXPECT_TRUE(back_as_before(before, false));
+    EXPECT_TRUE(back_as_before(before));
     EXPECT_FALSE(fs::exists(dir() / "ran"));
     // The planner still answers.
     t().key(Key::Tab);
