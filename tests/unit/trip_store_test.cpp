@@ -202,6 +202,22 @@ TEST(TripFile, NoFileOrNotAPlainFileCannotBeOpened) {
         EXPECT_EQ(read_trip(name, got.rows), TripResult::cannot_open) << name;
 }
 
+// Save Trip replaces a trip file only where opening it for writing would have
+// worked: a read-only trip or a directory of that name stays as it is.
+TEST(TripFile, ANameThatRefusesWritingIsNotReplaced) {
+    ScratchDir dir;
+    spit("RO", Bytes(39, 7));
+    std::filesystem::permissions("RO", std::filesystem::perms(0444));
+    std::filesystem::create_directory("DIR");
+    std::filesystem::create_symlink("RO", "LINK");
+    const Route route = random_route(8);
+    for (const char* name : {"RO", "DIR", "LINK"})
+        EXPECT_EQ(write_trip(name, route.rows), TripResult::cannot_open) << name;
+    EXPECT_EQ(slurp("RO"), Bytes(39, 7));
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK"));
+    EXPECT_EQ(entries(), 3u);
+}
+
 TEST(TripName, TrailingBlanksAreDropped) {
     const struct {
         const char field[7];
