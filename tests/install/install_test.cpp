@@ -117,9 +117,9 @@ class InstalledSession : public FormSession {
         EXPECT_TRUE(fs::is_empty(elsewhere_.path()));
     }
 
-    // Through the three forms to a calculated one-segment log, with data that the default
-    // aircraft computes without a dialog.
-    void calculate() {
+    // The Performance Data form filled with data that the aircraft computes without a dialog,
+    // the trip name typed, and Continue to the worksheet.
+    void fill_performance_form(const char* trip) {
         auto choose = [this](int entry) {
             t().key(Key::Home);
             keys(Key::Down, entry);
@@ -134,10 +134,18 @@ class InstalledSession : public FormSession {
         t().type("1000");
         t().key(Key::Tab);
         t().type("1000");
-        keys(Key::Tab, kContinue - kArrivElev);
+        keys(Key::Tab, kTripName - kArrivElev);
+        ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kTripName]));
+        t().type(trip);
+        keys(Key::Tab, kContinue - kTripName);
         ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
         t().key(Key::Enter);
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
+    }
+
+    // Through the three forms to a calculated one-segment log.
+    void calculate(const char* trip = "") {
+        ASSERT_NO_FATAL_FAILURE(fill_performance_form(trip));
         t().key(Key::Tab);
         t().type("KJOT TO KTOK");
         for (const char* v : {"90", "100", "0", "0"}) {
@@ -177,6 +185,7 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
     } const files[] = {
         {"bin/corvalo", true},
         {"libexec/corvalo/talvern", true},
+        {"libexec/corvalo/morvik", true},
         {"share/corvalo/n152pf.dat", false},
         {"share/man/man1/corvalo.1", false},
         {"share/man/man1/talvern.1", false},
@@ -204,6 +213,9 @@ TEST(InstalledTree, CommandLines) {
     } const cases[] = {
         {{kTree + "/libexec/corvalo/talvern", "--version"}, 0, version},
         {{kTree + "/bin/corvalo", "--version"}, 0, version},
+        {{kTree + "/libexec/corvalo/morvik", "--version"},
+         0,
+         std::string("morvik (Corvalo) ") + CORVALO_VERSION + "\n"},
         {{kTree + "/libexec/corvalo/talvern", "--help"}, 0, "Usage: talvern"},
         {{kTree + "/libexec/corvalo/talvern", "-x"}, 2, "talvern: unrecognised argument '-x'"},
         {{kTree + "/libexec/corvalo/talvern", "--version", "x"}, 2, "talvern: unrecognised"},
@@ -242,10 +254,57 @@ TEST_F(WorkingDirectory, ChosenByTheEnvironmentAndMadeOnFirstUse) {
     }
 }
 
-TEST_F(WorkingDirectory, StartedFromElsewhereItFindsTheData) {
+// Started from another directory: the data is found, Save Trip writes into the working
+// directory, and a second start lists the trip with Files and loads it with Get Trip.
+TEST_F(WorkingDirectory, TripSavedInOneRunIsFoundByTheNext) {
+    const fs::path work = default_home();
     ASSERT_NO_FATAL_FAILURE(start(kTree));
-    ASSERT_NO_FATAL_FAILURE(calculate());
-    quit();
+    ASSERT_NO_FATAL_FAILURE(calculate("kjot"));
+    constexpr int kSaveTrip = 4;
+    t().key(Key::Tab);
+    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kSaveTrip]));
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_until([&] {
+        return t().screen_text().find("Trip KJOT   Saved...press any key") != std::string::npos;
+    })) << t().screen_text();
+    t().type(" ");
+    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kSaveTrip]));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(fs::file_size(work / "KJOT"), 312u);
+    EXPECT_TRUE(fs::is_empty(elsewhere_.path()));
+
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    constexpr int kFiles = 10;
+    keys(Key::Tab, kFiles);
+    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles]));
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_for_text(0, 0, "Directory listing Trips flown:", kStepTimeout))
+        << t().screen_text();
+    ASSERT_TRUE(t().wait_for_text(4, 0, "Press a key to return to Corvalo", kStepTimeout))
+        << t().screen_text();
+    EXPECT_EQ(t().row_text(2).substr(0, 7), "  KJOT ");
+    t().type("x");
+    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles], kStartTimeout));
+    keys(Key::Tab, static_cast<int>(performance_objects().size()) - kFiles);
+    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kAircraft]));
+
+    // Get Trip, then UPpdate Form shows the saved segment.
+    ASSERT_NO_FATAL_FAILURE(fill_performance_form("kjot"));
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_until([&] {
+        return t().screen_text().find("Trip KJOT   Loaded...press any key") != std::string::npos;
+    })) << t().screen_text();
+    t().type(" ");
+    ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
+    t().key(Key::Tab, kShift);
+    ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kUpdate]));
+    t().key(Key::Enter);
+    const At name = nav_at(3, 1), numbers = nav_at(3, 33);
+    EXPECT_TRUE(t().wait_until([&] {
+        return t().text(name.row, name.col, 12) == "KJOT TO KTOK" &&
+               t().text(numbers.row, numbers.col, 17) == " 90  100    0   0";
+    })) << t().screen_text();
+    ASSERT_NO_FATAL_FAILURE(quit());
 }
 
 TEST_F(WorkingDirectory, LinksAreRefreshedAndTheUsersFilesLeftAlone) {
