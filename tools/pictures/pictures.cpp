@@ -21,6 +21,7 @@
 #include "core/flight_state.h"
 #include "kit/kit.h"
 #include "kit/term/headless.h"
+#include "output/log_form.h"
 #include "screen_svg.h"
 #include "screens/screens.h"
 
@@ -123,7 +124,25 @@ const std::map<std::string, std::string> kTitles = {
     {"performance-data", "Corvalo: the Performance Data form"},
     {"navigation", "Corvalo: the Navigation worksheet"},
     {"flight-log", "Corvalo: a calculated Flight Log"},
+    {"printed-form", "Corvalo: the printed flight log form"},
 };
+
+// The form as PRINT writes it for the calculated flight, one string a line.
+std::vector<std::string> printed_form() {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 5;
+    when.tm_mday = 14;
+    when.tm_hour = 9;
+    when.tm_min = 44;
+    when.tm_sec = 30;
+    const std::string text = log_form_text(fs, timegm(&when));
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;  // the closing form feed is the paper's end
+}
 
 // The pictures, by file name, drawn in a scratch directory that holds links to the data files.
 std::map<std::string, std::string> draw(const fsys::path& data) {
@@ -152,6 +171,7 @@ std::map<std::string, std::string> draw(const fsys::path& data) {
     fsys::remove_all(work);
     for (const auto& [name, shot] : backend.shots)
         files[name + ".svg"] = screen_svg(shot, kTitles.at(name));
+    files["printed-form.svg"] = paper_svg(printed_form(), kTitles.at("printed-form"));
     return files;
 }
 
