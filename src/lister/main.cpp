@@ -41,11 +41,16 @@ void list_trips() {
     closedir(dir);
 }
 
+// Waits for the byte even when standard input was left non-blocking.
 ssize_t read_byte(unsigned char* b) {
-    ssize_t n;
-    do n = read(STDIN_FILENO, b, 1);
-    while (n < 0 && errno == EINTR);
-    return n;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, b, 1);
+        if (n >= 0) return n;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return n;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        poll(&p, 1, -1);
+    }
 }
 
 // Keys go unechoed and one at a time from before the listing is written, so
