@@ -217,6 +217,8 @@ TEST(InstalledTree, CommandLines) {
          0,
          std::string("morvik (Corvalo) ") + CORVALO_VERSION + "\n"},
         {{kTree + "/libexec/corvalo/talvern", "--help"}, 0, "Usage: talvern"},
+        {{kTree + "/bin/corvalo", "--help"}, 0, "Usage: corvalo"},
+        {{kTree + "/bin/corvalo", "--bogus"}, 2, "corvalo: unrecognised argument '--bogus'"},
         {{kTree + "/libexec/corvalo/talvern", "-x"}, 2, "talvern: unrecognised argument '-x'"},
         {{kTree + "/libexec/corvalo/talvern", "--version", "x"}, 2, "talvern: unrecognised"},
     };
