@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // One scratch copy for every run, made before any timing starts.
-    ScratchDir scratch(argv[1]);
+    ScratchDir scratch(ScratchDir::Cwd::stay, argv[1]);
     if (!scratch.error().empty()) {
         std::fprintf(stderr, "%s\n", scratch.error().c_str());
         return 1;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,22 +15,17 @@
 #include "expect.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "support/data_files.h"
+#include "support/messages.h"
+#include "support/route.h"
 
 namespace e2e::forms {
 namespace {
 
 constexpr int kErrorHelpAttr = 0x9F;
-constexpr const char* kAborted =
-    "Program Aborted! - Press any key to reset then Exit to try again ! ";
-constexpr const char* kAbortedShort = "Program Aborted! - Press any key! ";
 constexpr int kCalcButton = 3;
 
 // ---- a flight as the pilot enters it
-
-struct Leg {
-    const char* name;
-    int course, nm, wind_dir, wind_speed;
-};
 
 struct Flight {
     int aircraft = 1;  // entry of the aircraft list: CESSNA 172
@@ -43,73 +39,6 @@ struct Flight {
 
 int mp_entry(int mp) {
     return mp == 0 ? 0 : mp <= 26 ? mp - 15 : mp - 16;  // 27 is not offered
-}
-
-// ---- data records, read the way the planner reads them
-
-struct Record {
-    int16_t tas = 0, rc = 0, cs = 0, bhp = 0;
-    double fc = 0;
-    bool valid() const { return tas > 50 && tas <= 250; }
-};
-
-Record read_record(const std::string& path, int n) {
-    Record r;
-    std::ifstream f(path, std::ios::binary);
-    unsigned char b[20] = {};
-    f.seekg(static_cast<std::streamoff>(n - 1) * 20);
-    if (!f.read(reinterpret_cast<char*>(b), 20)) return r;
-    auto i16 = [&b](int at) { return static_cast<int16_t>(b[at] | (b[at + 1] << 8)); };
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(b[2 + i]) << (8 * i);
-    std::memcpy(&r.fc, &bits, sizeof r.fc);
-    r.tas = i16(0);
-    r.rc = i16(10);
-    r.cs = i16(12);
-    r.bhp = i16(14);
-    return r;
-}
-
-void write_records(const std::string& path, int count, const Record& r) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    unsigned char b[20] = {};
-    auto put = [&b](int at, int16_t v) {
-        b[at] = static_cast<unsigned char>(v & 0xFF);
-        b[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-    };
-    uint64_t bits;
-    std::memcpy(&bits, &r.fc, sizeof bits);
-    for (int i = 0; i < 8; ++i) b[2 + i] = static_cast<unsigned char>(bits >> (8 * i));
-    put(0, r.tas);
-    put(10, r.rc);
-    put(12, r.cs);
-    put(14, r.bhp);
-    for (int n = 0; n < count; ++n) f.write(reinterpret_cast<const char*>(b), 20);
-}
-
-// A number as the log shows it: six decimals, cut to the mask's, right-justified.
-std::string masked(double v, int width, int decimals = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    std::string s = buf;
-    const size_t point = s.find('.');
-    s = decimals ? s.substr(0, point + 1 + static_cast<size_t>(decimals)) : s.substr(0, point);
-    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    if (static_cast<int>(s.size()) > width) return std::string(static_cast<size_t>(width), '*');
-    return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
-}
-
-// Hours and minutes at columns 58..62 (or 64..68): "1:05", " :40", " 2   ".
-std::string hours_minutes(float hours, float minutes, bool always_minutes = false) {
-    std::string s = hours >= 1 ? masked(hours, 2) : "  ";
-    if (minutes >= 1 || always_minutes) {
-        const std::string m = masked(minutes, 2);
-        s += m[0] == ' ' ? ":0" + masked(minutes, 1) : ":" + m;
-    } else {
-        s += "   ";
-    }
-    return s;
 }
 
 std::string placed(std::vector<std::pair<int, std::string>> parts, int width) {
@@ -210,30 +139,30 @@ class CalcSession : public FormSession {
 // ---- the error dialogs as they show
 
 struct DialogLook {
-    const char* name;
+    DialogMark mark;  // the dialog's name and the line naming the fault (its second)
     int top, left, bottom, right;
-    const char* line1;  // the dialog's second line, which names the fault
 };
 
-const DialogLook kNoMp{"no_mp", 7, 20, 13, 60, "      MANIFOLD PRESSURE"};
-const DialogLook kNoAirp{"no_airp", 7, 20, 13, 60, "      AIRCRAFT SELECTION"};
-const DialogLook kCourseErr{"course_err", 7, 20, 16, 65, "MAGNETIC COURSE / WIND SELECTION"};
-const DialogLook kAltitudeError{"AltitudeError", 7, 15, 13, 65, "      CRUISE ALTITUDE ERROR"};
-const DialogLook kElevationError{"ElevationError", 7, 10, 13, 70, "      ELEVATION ERROR"};
-const DialogLook kNoData{"no_data", 7, 20, 13, 60, "AN AIRCRAFT SEGMENT WAS SKIPPED!"};
-const DialogLook kBadMilage{"BadMilage", 7, 15, 13, 65, "INCORRECT VALUE FOR MILAGE IN SEGMENT!"};
-const DialogLook kFileError{"file_error", 5, 17, 20, 63, "are CORRUPT \\ MISSING \\ DON'T EXIST!"};
+const DialogLook kNoMp{kNoMpMark, 7, 20, 13, 60};
+const DialogLook kNoAirp{kNoAirpMark, 7, 20, 13, 60};
+const DialogLook kCourseErr{kCourseErrMark, 7, 20, 16, 65};
+const DialogLook kAltitudeError{kAltitudeErrorMark, 7, 15, 13, 65};
+const DialogLook kElevationError{kElevationErrorMark, 7, 10, 13, 70};
+const DialogLook kNoData{kNoDataMark, 7, 20, 13, 60};
+const DialogLook kBadMilage{kBadMilageMark, 7, 15, 13, 65};
+const DialogLook kFileError{kFileErrorMark, 5, 17, 20, 63};
 
 bool shows(const Terminal& t, const DialogLook& d) {
     const int width = d.right - d.left + 1;
-    return t.text(d.top + 2, d.left + 3, static_cast<int>(std::strlen(d.line1))) == d.line1 &&
+    return t.text(d.top + 2, d.left + 3, static_cast<int>(std::strlen(d.mark.line))) ==
+               d.mark.line &&
            t.text(d.top, d.left + (width - 6) / 2, 6) == "Error!" &&
            t.attr(d.top + 2, d.left + 3) == 0x4F && t.attr(d.top, d.left) == 0x4E;
 }
 
 testing::AssertionResult EventuallyShowsDialog(Terminal& t, const DialogLook& d) {
     if (t.wait_until([&] { return shows(t, d); }, kStepTimeout)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << d.name << " not shown\n" << t.screen_text();
+    return testing::AssertionFailure() << d.mark.name << " not shown\n" << t.screen_text();
 }
 
 // Answers each dialog in turn with a key. Each comes with its own alarm (one bell), which
@@ -242,7 +171,7 @@ void expect_dialogs(Terminal& t, const std::vector<const DialogLook*>& dialogs) 
     const int bells = t.bells();
     int k = 0;
     for (const DialogLook* d : dialogs) {
-        SCOPED_TRACE(std::string(d->name) + " #" + std::to_string(k + 1));
+        SCOPED_TRACE(std::string(d->mark.name) + " #" + std::to_string(k + 1));
         ++k;
         ASSERT_TRUE(
             t.wait_until([&] { return shows(t, *d) && t.bells() == bells + k; }, kStepTimeout))
@@ -264,135 +193,136 @@ void expect_dialogs(Terminal& t, const std::vector<const DialogLook*>& dialogs) 
 // from behind and calm, so that every column follows from the data record without trigonometry.
 const Flight kThreeLegs = [] {
     Flight f;
-    f.legs = {{"KJOT TO DPA", 90, 40, 90, 10},
-              {"DPA TO RFD", 180, 30, 360, 20},
-              {"RFD TO KTOK", 270, 20, 270, 0}};
+    f.legs = {{"KJOT TO DPA", 40, 90, 90, 10},
+              {"DPA TO RFD", 30, 180, 360, 20},
+              {"RFD TO KTOK", 20, 270, 270, 0}};
     return f;
 }();
 
 using CompleteFlight = CalcSession;
 
-TEST_F(CompleteFlight, EveryColumnOfTheLogAsCalculated) {
-    // Cessna 172, 2400 rpm, 5000 ft, a standard day to the degree: the N file; the climb
-    // record of 2400 rpm at the 2000 ft table altitude is record 5, the cruise one record 35.
-    const Record climb = read_record(run_dir() + "/n172pf.dat", 5);
-    const Record cruise = read_record(run_dir() + "/n172pf.dat", 35);
-    ASSERT_TRUE(climb.valid() && cruise.valid());
+// The log's colours: plain, segment name, segment row, totals, summary, reminder (as the
+// name), blank, and the buttons, normal and focused.
+const std::map<char, int> kLogKeys = {{'.', 0x07}, {'n', 0x0E}, {'r', 0x02}, {'t', 0x0A},
+                                      {'s', 0x0B}, {'k', 0x00}, {'b', 0x70}, {'F', 0x4F}};
 
-    const Flight& f = kThreeLegs;
-    ASSERT_NO_FATAL_FAILURE(enter(f));
+// Cessna 172, 2400 rpm, 5000 ft, a standard day to the degree: the N file, with the climb record
+// of 2400 rpm at the 2000 ft table altitude (record 5) and the cruise one (record 35). The winds
+// lie along the courses, so every column follows from the two records by hand.
+TEST_F(CompleteFlight, TheWholeLogAsCalculated) {
+    ASSERT_NO_FATAL_FAILURE(enter(kThreeLegs));
     press_calc();
     ASSERT_TRUE(log_drawn()) << t().screen_text();
     t().settle();
-
-    // The calculation, step by step in the program's own number widths.
-    const int n = static_cast<int>(f.legs.size());
-    std::vector<int16_t> gs;
-    std::vector<float> legtime, legfuel;
-    float totaltime = 0, totalfuel = 0;
-    int32_t moment = 0;
-    int16_t totaldistance = 0;
-    for (const Leg& l : f.legs) {
-        const int headwind = l.wind_dir == l.course                   ? -l.wind_speed
-                             : std::abs(l.wind_dir - l.course) == 180 ? l.wind_speed
-                                                                      : 0;
-        gs.push_back(static_cast<int16_t>(cruise.tas + headwind));
-        legtime.push_back(static_cast<float>(l.nm) / static_cast<float>(gs.back()) * 60.0f);
-        legfuel.push_back(static_cast<float>(cruise.fc * (legtime.back() / 60.0f)));
-        totalfuel += legfuel.back();
-        totaltime += legtime.back();
-        totaldistance = static_cast<int16_t>(totaldistance + l.nm);
-        moment += static_cast<int32_t>(static_cast<float>(gs.back()) * static_cast<float>(l.nm));
-    }
-    float totalhours = totaltime / 60.0f;
-    float totalminutes = static_cast<float>(static_cast<int16_t>(totaltime) % 60);
-    const float milpermin_c = static_cast<float>(gs[0] / 60);
-    const float climb_distance =
-        static_cast<float>(f.cruise - f.dep_elev) / (static_cast<float>(climb.rc) / milpermin_c);
-    totalminutes += static_cast<float>(f.cruise - f.dep_elev) / static_cast<float>(climb.rc);
-    if (totalminutes >= 60) {
-        totalhours += 1;
-        totalminutes -= 60;
-    }
-    const float descent_distance =
-        static_cast<float>(f.cruise - f.arr_elev) / (500.0f / static_cast<float>(gs[n - 1] / 60));
-    totalfuel = static_cast<float>(totalfuel + (climb_distance / milpermin_c) * (cruise.fc / 60.0));
-
-    float rem_time = totaltime;
-    int rd = totaldistance;
-    for (int i = 0; i < n; ++i) {
-        SCOPED_TRACE(f.legs[static_cast<size_t>(i)].name);
-        const Leg& l = f.legs[static_cast<size_t>(i)];
-        rem_time -= legtime[static_cast<size_t>(i)];
-        rd -= l.nm;
-        const float lt = legtime[static_cast<size_t>(i)];
-        const float leghours = lt / 60.0f >= 1 ? lt / 60.0f : 0;
-        const float rem_hours = rem_time / 60.0f >= 1 ? rem_time / 60.0f : 0;
-        const std::string want = placed(
-            {{0, l.name},
-             {27, masked(l.nm, 3)},
-             {31, rd > 0 ? masked(rd, 3) : "   "},
-             {35, masked(l.course, 3)},
-             {39, masked(l.wind_dir, 3)},
-             {44, masked(l.wind_speed, 2)},
-             {46, masked(0, 3)},
-             {50, masked(l.course, 3)},
-             {54, masked(gs[static_cast<size_t>(i)], 3)},
-             {58, hours_minutes(leghours, static_cast<float>(static_cast<int16_t>(lt) % 60))},
-             {64,
-              hours_minutes(rem_hours, static_cast<float>(static_cast<int16_t>(rem_time) % 60))},
-             {69, masked(legfuel[static_cast<size_t>(i)], 5, 1)}},
-            74);
-        EXPECT_EQ(log_text(5 + i, 0, 74), want);
-        EXPECT_EQ(log_attr(5 + i, 0), 0x0E);
-        EXPECT_EQ(log_attr(5 + i, 29), 0x02);
-        EXPECT_EQ(log_attr(5 + i, 73), 0x02);
-    }
-    EXPECT_EQ(log_text(n + 5, 0, 78), std::string(78, '-'));
-    EXPECT_EQ(log_text(n + 6, 0, 74), placed({{0, "                TOTALS ->>"},
-                                              {27, masked(totaldistance, 3)},
-                                              {54, masked(moment / totaldistance, 3)},
-                                              {58, hours_minutes(totalhours, totalminutes, true)},
-                                              {69, masked(totalfuel, 5, 1)}},
-                                             74));
-    EXPECT_EQ(log_attr(n + 6, 0), 0x07);
-    EXPECT_EQ(log_attr(n + 6, 29), 0x0A);
-    EXPECT_EQ(log_attr(n + 6, 73), 0x0A);
-    EXPECT_EQ(log_text(n + 8, 0, 63), placed({{1, "CESSNA 172"},
-                                              {25, masked(cruise.tas, 5)},
-                                              {41, masked(f.cruise, 5)},
-                                              {60, masked(cruise.bhp, 3)}},
-                                             63));
-    EXPECT_EQ(log_attr(n + 8, 1), 0x0B);
-    EXPECT_EQ(log_attr(n + 8, 62), 0x0B);
-    // Standard temperature 15 °C at 999 ft pressure altitude, 60 °F is 15 °C; at cruise
-    // 5 °C against 40 °F, 4 °C.
-    EXPECT_EQ(log_text(n + 10, 0, 8), "    15  ");
-    EXPECT_EQ(log_text(n + 11, 0, 8), "     0  ");
-    EXPECT_EQ(log_text(n + 12, 0, 8), "  1000  ");
-    EXPECT_EQ(log_text(n + 13, 0, 8), "     5  ");
-    EXPECT_EQ(log_text(n + 14, 0, 8), "    -1  ");
-    EXPECT_EQ(log_text(n + 15, 0, 8), "  4879  ");
-    EXPECT_EQ(log_text(n + 17, 1, 5), masked(climb.cs, 5));
-    // No notices: both records were usable.
-    EXPECT_EQ(log_text(0, 36, 28), std::string(28, ' '));
+    EXPECT_TRUE(Shows(
+        t(),
+        {.top = 2,
+         .left = 1,
+         .text =
+             {
+                 "   NEW     NAV    PRINT   CALC                                                ",
+                 "                                                                              ",
+                 "          Save Trip    Exit                                                   ",
+                 " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC    ",
+                 "------------------------------------------------------------------------------",
+                 "KJOT TO DPA                 40  50  90  90  10  0  90  99   :24   :24  2.9    ",
+                 "DPA TO RFD                  30  20 180 360  20  0 180 129   :13   :11  1.6    ",
+                 "RFD TO KTOK                 20     270 270   0  0 270 109   :11        1.3    ",
+                 "------------------------------------------------------------------------------",
+                 "                TOTALS ->>  90                        111   :55        6.6    ",
+                 " AIRCRAFT SELECTION   TRUE AIRSPEED  CRUISE ALTITUDE   % POWER (BHP)          ",
+                 " CESSNA 172                109            5000               64               ",
+                 " ---------------ATMOSPHERIC DATA---------------                               ",
+                 "    15  is standard temperature (celcius): for takeoff                        ",
+                 "     0  actual degrees above/below standard: for takeoff                      ",
+                 "  1000  density altitude: at departure airport                                ",
+                 "     5  is standard temperature (celcius): for cruise                         ",
+                 "    -1  actual degrees above/below standard: for cruise                       ",
+                 "  4879  density altitude: at cruise altitude                                  ",
+                 " ---------------DEPART DATA---------------                                    ",
+                 "    71  recommended departure climb speed                                     ",
+             },
+         .attrs =
+             {
+                 ".bbbbbbb.bbbbbbb.bbbbbbb.FFFFFFF....kkkkkkkkkkkkkkkkkkkkkkkkkkkk..............",
+                 "....................................kkkkkkkkkkkkkkkkkkkkkkkkk.................",
+                 ".........bbbbbbbbbbb..bbbbbb..................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "nnnnnnnnnnnnnnnnnnnnnnnnnnnrrr.rrr.rrr.rrr..rrrrr.rrr.rrr...rrr...rrrrrrrr....",
+                 "nnnnnnnnnnnnnnnnnnnnnnnnnnnrrr.rrr.rrr.rrr..rrrrr.rrr.rrr...rrr...rrrrrrrr....",
+                 "nnnnnnnnnnnnnnnnnnnnnnnnnnnrrr.....rrr.rrr..rrrrr.rrr.rrr...rrr......rrrrr....",
+                 "..............................................................................",
+                 "...........................ttt........................ttt...ttt......ttttt....",
+                 "..............................................................................",
+                 ".ssssssssssssssss........sssss...........sssss..............sss...............",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+             },
+         .keys = kLogKeys}));
 
     // The rest of the page, a page down.
     page_down();
-    const int v = 21;
-    EXPECT_EQ(log_text(n + 18, 1, 5, v), masked(climb.rc, 5));
-    EXPECT_EQ(log_text(n + 20, 1, 5, v), masked(cruise.rc, 5));
-    EXPECT_EQ(log_text(n + 21, 1, 5, v), masked(cruise.cs, 5));
-    EXPECT_EQ(log_text(n + 22, 1, 5, v), masked(cruise.tas, 5));
-    EXPECT_EQ(log_text(n + 23, 1, 5, v), masked(cruise.fc, 5, 1));
-    EXPECT_EQ(log_text(n + 25, 1, 61, v), "Required climb distance -> " +
-                                              masked(climb_distance, 3) +
-                                              " NM using takeoff rate of climb");
-    EXPECT_EQ(log_text(n + 26, 1, 64, v), "Required descent distance -> " +
-                                              masked(descent_distance, 3) +
-                                              " NM using a 500 FPM descent rate");
-    EXPECT_EQ(log_text(n + 27, 1, 20, v), "Don't forget to add ");
-    EXPECT_EQ(log_attr(n + 27, 1, v), 0x0E);
+    EXPECT_TRUE(Shows(
+        t(),
+        {.top = 2,
+         .left = 1,
+         .text =
+             {
+                 "   607  departure rate of climb                                               ",
+                 " ---------------CRUISE DATA---------------                                    ",
+                 "   469  at cruise rate of climb                                               ",
+                 "    69  at cruise climb speed                                                 ",
+                 "   109  at cruise true airspeed                                               ",
+                 "   7.2  at cruise fuel consumption                                            ",
+                 " --------------------CLIMB/DESCENT DATA---------------                        ",
+                 " Required climb distance ->   6 NM using takeoff rate of climb                ",
+                 " Required descent distance ->   8 NM using a 500 FPM descent rate             ",
+                 " Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel        ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+                 "                                                                              ",
+             },
+         .attrs =
+             {
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 ".nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn........",
+                 ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..............................",
+                 ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.....................",
+                 ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..............................",
+                 ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..........................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+                 "..............................................................................",
+             },
+         .keys = kLogKeys}));
     EXPECT_EQ(t().bells(), 0);
 }
 
@@ -400,7 +330,7 @@ TEST_F(CompleteFlight, EveryColumnOfTheLogAsCalculated) {
 
 TEST_F(CalcSession, OneSegmentRoute) {
     Flight f;
-    f.legs = {{"KJOT TO KTOK", 90, 100, 0, 0}};
+    f.legs = {{"KJOT TO KTOK", 100, 90, 0, 0}};
     ASSERT_NO_FATAL_FAILURE(enter(f));
     press_calc();
     ASSERT_TRUE(log_drawn()) << t().screen_text();
@@ -423,7 +353,7 @@ TEST_F(CalcSession, EightSegmentRouteScrolledToItsLastWarning) {
     f.crz_temp = 70;
     f.dep_elev = 0;
     f.arr_elev = 0;
-    for (int i = 0; i < 8; ++i) f.legs.push_back({"", 10 + 40 * i, 20, 0, 0});
+    for (int i = 0; i < 8; ++i) f.legs.push_back({"", 20, static_cast<int16_t>(10 + 40 * i), 0, 0});
     const std::string names[8] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"};
     for (int i = 0; i < 8; ++i) f.legs[static_cast<size_t>(i)].name = names[i].c_str();
     ASSERT_NO_FATAL_FAILURE(enter(f));
@@ -496,20 +426,20 @@ Flight with_legs(std::vector<Leg> legs, int cruise = 5000, int arr_elev = 1000) 
 const RouteError kRouteErrors[] = {
     {"NothingEntered", with_legs({}), {&kNoData}, kAbortedShort},
     {"CourseWithoutDistance",
-     with_legs({{"A", 90, 50, 0, 0}, {"B", 90, 0, 0, 0}}),
+     with_legs({{"A", 50, 90, 0, 0}, {"B", 0, 90, 0, 0}}),
      {&kBadMilage},
      kAbortedShort},
     // A course of 0 and a wind from 400 degrees: one dialog each, in one calculation.
     {"TwoCourseErrorsInOneCalculation",
-     with_legs({{"A", 0, 50, 0, 0}, {"B", 90, 50, 400, 10}, {"C", 90, 50, 0, 0}}),
+     with_legs({{"A", 50, 0, 0, 0}, {"B", 50, 90, 400, 10}, {"C", 50, 90, 0, 0}}),
      {&kCourseErr, &kCourseErr},
      kAborted},
     {"RouteTooShortForTheCruiseAltitude",
-     with_legs({{"A", 90, 10, 0, 0}}, 12000),
+     with_legs({{"A", 10, 90, 0, 0}}, 12000),
      {&kAltitudeError},
      kAborted},
     {"ArrivalAboveTheCruiseAltitude",
-     with_legs({{"A", 90, 100, 0, 0}}, 5000, 6000),
+     with_legs({{"A", 100, 90, 0, 0}}, 5000, 6000),
      {&kElevationError},
      kAborted},
 };
@@ -538,35 +468,19 @@ TEST_F(CalcSession, MouseMovesAndReleasesLeaveADialogOpenAPressClosesIt) {
 
 class WrittenData : public CalcSession {
    protected:
-    // Every record of the Cessna 172's four files the same usable one.
-    void write_all(const Record& r = usable()) {
+    // Every record of the Cessna 172's four files the same usable one, unless `records`
+    // (by number) says otherwise in the N file.
+    void write_all(const std::map<int, fltdata>& records = {}) {
         for (const char* name : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"})
-            write_records(dir() + "/" + name, 120, r);
+            write_data_file(dir() + "/" + name, 120, kUsable,
+                            name[0] == 'n' ? records : std::map<int, fltdata>{});
     }
-    static Record usable() {
-        Record r;
-        r.tas = 120;
-        r.fc = 8.5;
-        r.rc = 600;
-        r.cs = 75;
-        r.bhp = 65;
-        return r;
-    }
+    const fltdata kUsable = make_record(120, 8.5, 600, 75, 65);
 };
 
 TEST_F(WrittenData, DefaultClimbNoticeAloneThenWipedByALogWithoutDefaults) {
-    write_all();
     // The climb record of the departure (record 5 of the N file) unusable.
-    std::vector<char> bytes(120 * 20);
-    {
-        std::ifstream in(dir() + "/n172pf.dat", std::ios::binary);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::memset(bytes.data() + 4 * 20, 0, 20);
-    {
-        std::ofstream out(dir() + "/n172pf.dat", std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    write_all({{5, fltdata{}}});
     ASSERT_NO_FATAL_FAILURE(enter(kThreeLegs));
     press_calc();
     ASSERT_TRUE(log_drawn()) << t().screen_text();
@@ -610,7 +524,7 @@ TEST_P(Thresholds, WarningsAppearExactlyAtTheirLimits) {
     f.dep_elev = c.dep_elev;
     f.crz_temp = c.crz_temp;
     f.arr_elev = 1000;
-    f.legs = {{"LONG WAY", 90, 150, 0, 0}};
+    f.legs = {{"LONG WAY", 150, 90, 0, 0}};
     ASSERT_NO_FATAL_FAILURE(enter(f));
     press_calc();
     ASSERT_TRUE(log_drawn()) << t().screen_text();

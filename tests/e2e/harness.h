@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/expected_screen.h"
+#include "support/scratch_dir.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -27,23 +30,7 @@ inline constexpr milliseconds kDefaultTimeout{5000};
 // (RGB, palette entries above 15, a bright background); never equal to a real byte.
 inline constexpr int kNotPcColour = 0x100;
 
-// A fresh directory holding a copy of every regular file of `from` (empty when `from` is "");
-// removed with everything in it when destroyed.
-class ScratchDir {
-   public:
-    explicit ScratchDir(const std::string& from);
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    // Empty when the copy succeeded.
-    const std::string& error() const { return error_; }
-
-   private:
-    std::string path_;
-    std::string error_;
-};
+using ::ScratchDir;
 
 struct Options {
     int rows = 25;
@@ -192,22 +179,9 @@ inline Options with_env(std::string name, std::string value) {
 }
 std::string run_dir();
 
-// An expected rectangle of the screen: rows of text (UTF-8) and a parallel grid of attribute
-// keys, each key a character standing for an attribute byte in `keys`.
-// The key '?' accepts any attribute; `any_char`, when set, accepts any character.
-struct ExpectedScreen {
-    int top = 0;
-    int left = 0;
-    std::vector<std::string> text;
-    std::vector<std::string> attrs;
-    std::map<char, int> keys;
-    char32_t any_char = 0;
-};
+using ::ExpectedScreen;
 
 // Empty when the screen shows `want`; otherwise a readable side-by-side report.
 std::string compare_screen(const Terminal& term, const ExpectedScreen& want);
-
-std::u32string to_u32(std::string_view utf8);
-std::string to_utf8(std::u32string_view text);
 
 }  // namespace e2e

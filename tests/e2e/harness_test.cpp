@@ -129,7 +129,7 @@ TEST(Harness, WaitingGivesUpAtItsTimeout) {
 
 TEST(Harness, RunsInScratchCopyWithEnvironment) {
     namespace fs = std::filesystem;
-    ScratchDir source("");
+    ScratchDir source(ScratchDir::Cwd::stay);
     ASSERT_EQ(source.error(), "");
     {
         std::ofstream(fs::path(source.path()) / "data.txt") << "payload";

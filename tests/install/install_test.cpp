@@ -172,8 +172,8 @@ class InstalledSession : public FormSession {
         EXPECT_EQ(t().text(totals.row, totals.col + 16, 10), "TOTALS ->>");
     }
 
-    ScratchDir home_{""};
-    ScratchDir elsewhere_{""};
+    ScratchDir home_{ScratchDir::Cwd::stay};
+    ScratchDir elsewhere_{ScratchDir::Cwd::stay};
 };
 
 // ---- a `cmake --install` tree

@@ -14,17 +14,17 @@
 #include "core/calc_services.h"
 #include "core/flight_state.h"
 #include "core/perf_record.h"
-#include "kit_fixture.h"
 #include "platform/drive.h"
 #include "platform/speaker.h"
 #include "screens/screens.h"
-#include "support/test_data.h"
+#include "support/data_files.h"
+#include "support/flight_log_window.h"
+#include "support/kit_fixture.h"
+#include "support/messages.h"
+#include "support/route.h"
+#include "support/scratch_dir.h"
 
 namespace {
-
-constexpr const char* kAborted =
-    "Program Aborted! - Press any key to reset then Exit to try again ! ";
-constexpr const char* kAbortedShort = "Program Aborted! - Press any key! ";
 
 // Keeps every screen shown, and the screen at each wait for input.
 class RecordingBackend : public HeadlessBackend {
@@ -48,21 +48,11 @@ std::string row_of(const ScreenBuffer& s, int row) {
 
 // Which dialog a screen shows, by a text only that dialog has.
 std::string dialog_on(const ScreenBuffer& s) {
-    static const std::pair<const char*, const char*> marks[] = {
-        {"MANIFOLD PRESSURE", "no_mp"},
-        {"AIRCRAFT SELECTION", "no_airp"},
-        {"MAGNETIC COURSE / WIND SELECTION", "course_err"},
-        {"CRUISE ALTITUDE ERROR", "AltitudeError"},
-        {"ELEVATION ERROR", "ElevationError"},
-        {"AN AIRCRAFT SEGMENT WAS SKIPPED!", "no_data"},
-        {"INCORRECT VALUE FOR MILAGE IN SEGMENT!", "BadMilage"},
-        {"are CORRUPT \\ MISSING \\ DON'T EXIST!", "file_error"},
-        {"Notice!", "ReadyDrive"},
-    };
     for (int r = 0; r < kScreenRows - 1; ++r) {
         const std::string row = row_of(s, r);
-        for (const auto& [text, name] : marks)
-            if (row.find(text) != std::string::npos) return name;
+        for (const DialogMark& m : kDialogMarks)
+            if (row.find(m.line) != std::string::npos) return m.name;
+        if (row.find("Notice!") != std::string::npos) return "ReadyDrive";
     }
     return "none";
 }
@@ -78,15 +68,11 @@ class CalcScreenTest : public KitTest {
         KitTest::SetUp();
         vcSetBackend(&rec);
         platform::speaker_set_wait_ms(0);
-        use_screen_calc_services();
 
         dir_ = std::make_unique<ScratchDir>();
         reset_flight_state(fs);
-        vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
+        fill_page(open_flight_log());
         vcStatSay("CALC", 0x1F);
-        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Flight Log ", 0x300, 50,
-                             90, vcColorFromID(1), kFlightLogWin, nullptr);
-        for (int r = 0; r < 50; ++r) vcAtSayX(fs.win, r, 0, std::string(90, 'X').c_str(), 0x0E);
 
         fs.num1 = 2;   // CESSNA 172
         fs.num2 = 5;   // 2400
@@ -97,7 +83,7 @@ class CalcScreenTest : public KitTest {
         fs.num9 = 95;  // 29.92
         fs.depart_elev = 500;
         fs.arriv_elev = 500;
-        set_segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
+        set_segment(0, {"KJOT TO KTOK", 100, 90, 0, 0});
         for (const char* f : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"})
             write_data_file(f, 120, kCruise);
     }
@@ -105,8 +91,7 @@ class CalcScreenTest : public KitTest {
         dir_.reset();
         platform::speaker_set_wait_ms(-1);
         platform::set_drive_services(nullptr);
-        set_calc_services(nullptr);
-        fs.win = nullptr;
+        close_flight_log();
         KitTest::TearDown();
     }
 
@@ -194,35 +179,48 @@ TEST_F(CalcScreenTest, RouteErrors) {
         const char* help;
     };
     const Case cases[] = {
-        {"nothing entered", [] { set_segment(0, "", 0, 0, 0, 0); }, {"no_data"}, kAbortedShort},
+        {"nothing entered",
+         [] {
+             set_segment(0, {"", 0, 0, 0, 0});
+         },
+         {"no_data"},
+         kAbortedShort},
         {"skipped segment",
          [] {
-             set_segment(1, "", 0, 0, 0, 0);
-             set_segment(2, "B", 50, 90, 0, 0);
+             set_segment(1, {"", 0, 0, 0, 0});
+             set_segment(2, {"B", 50, 90, 0, 0});
          },
          {"no_data"},
          kAbortedShort},
         {"course without distance",
-         [] { set_segment(1, "B", 0, 90, 0, 0); },
+         [] {
+             set_segment(1, {"B", 0, 90, 0, 0});
+         },
          {"BadMilage"},
          kAbortedShort},
         {"first segment without distance",
-         [] { set_segment(0, "A", -5, 0, 0, 0); },
+         [] {
+             set_segment(0, {"A", -5, 0, 0, 0});
+         },
          {"no_data"},
          kAbortedShort},
         {"two bad courses",
          [] {
-             set_segment(0, "A", 100, 0, 0, 0);
-             set_segment(1, "B", 100, 0, 0, 0);
+             set_segment(0, {"A", 100, 0, 0, 0});
+             set_segment(1, {"B", 100, 0, 0, 0});
          },
          {"course_err", "course_err"},
          kAborted},
         {"negative wind speed",
-         [] { set_segment(0, "A", 100, 90, 0, -3); },
+         [] {
+             set_segment(0, {"A", 100, 90, 0, -3});
+         },
          {"course_err"},
          kAborted},
         {"route too short for the climb and descent",
-         [] { set_segment(0, "A", 10, 90, 0, 0); },
+         [] {
+             set_segment(0, {"A", 10, 90, 0, 0});
+         },
          {"AltitudeError"},
          kAborted},
         {"arrival above the cruise altitude",
@@ -232,8 +230,8 @@ TEST_F(CalcScreenTest, RouteErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        set_segment(0, "KJOT TO KTOK", 100, 90, 0, 0);
-        for (int i = 1; i < kRouteRows; ++i) set_segment(i, "", 0, 0, 0, 0);
+        set_segment(0, {"KJOT TO KTOK", 100, 90, 0, 0});
+        for (int i = 1; i < kRouteRows; ++i) set_segment(i, {"", 0, 0, 0, 0});
         fs.arriv_elev = 500;
         for (int r = 3; r < 48; ++r) vcAtSayX(fs.win, r, 0, "X", 0x0E);
         c.route();

@@ -7,7 +7,7 @@
 
 #include "kit/forms.h"
 #include "kit/internal.h"
-#include "kit_fixture.h"
+#include "support/kit_fixture.h"
 
 namespace {
 

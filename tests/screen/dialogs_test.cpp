@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "core/flight_state.h"
-#include "kit_fixture.h"
 #include "platform/speaker.h"
 #include "screens/screens.h"
+#include "support/flight_log_window.h"
+#include "support/kit_fixture.h"
+#include "support/messages.h"
 
 namespace {
-
-constexpr const char* kAborted =
-    "Program Aborted! - Press any key to reset then Exit to try again ! ";
-constexpr const char* kAbortedShort = "Program Aborted! - Press any key! ";
 
 std::string row_text(const ScreenBuffer& s, int row, int c0, int len) {
     std::string out;
@@ -33,14 +31,11 @@ class DialogTest : public KitTest {
         KitTest::SetUp();
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
-        vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
-        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), nullptr, 0x300, 50, 90,
-                             vcColorFromID(1), kFlightLogWin, nullptr);
-        for (int r = 0; r < 50; ++r) vcAtSayX(fs.win, r, 0, std::string(90, 'X').c_str(), 0x0E);
+        fill_page(open_flight_log());
     }
     void TearDown() override {
         platform::speaker_set_wait_ms(-1);
-        fs.win = nullptr;
+        close_flight_log();
         KitTest::TearDown();
     }
     // What the dialog showed while it waited.
@@ -204,7 +199,9 @@ TEST_F(DialogTest, FileErrorNamesWhereTheFilesComeFrom) {
 }
 
 TEST_F(DialogTest, ErrorDialogBlanksTheLogAreaAndHidesTheCursor) {
-    // Give the log window a text cursor so that hiding it shows.
+    // Give the log window a text cursor, with no button holding the focus, so
+    // that hiding it shows.
+    fs.win->form_active = false;
     fs.win->flags |= VC_WF_CURSOR;
     fs.win->cursor_row = 2;
     fs.win->cursor_col = 5;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/flight_state.h"
-#include "kit_fixture.h"
 #include "screens/screens.h"
+#include "support/kit_fixture.h"
 
 namespace {
 

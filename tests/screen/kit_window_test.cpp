@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/forms.h"
-#include "kit_fixture.h"
+#include "support/kit_fixture.h"
 
 namespace {
 
@@ -15,30 +15,17 @@ TEST_F(KitWindow, BorderTitleAndShadow) {
     for (auto& c : under->page) c = Cell{'x', 0x17};
     vcWinOpenX(5, 10, 9, 29, vcBorderFromID(1), " Hi ", VC_WF_SHADOW, vcColorFromID(4));
 
-    EXPECT_EQ(ch(5, 10), 0xDA);
-    EXPECT_EQ(ch(5, 29), 0xBF);
-    EXPECT_EQ(ch(9, 10), 0xC0);
-    EXPECT_EQ(ch(9, 29), 0xD9);
-    EXPECT_EQ(ch(7, 10), 0xB3);
-    EXPECT_EQ(ch(5, 11), 0xC4);
-    EXPECT_EQ(attr(5, 10), 0x1B);
-    // Twenty columns wide, a four-letter title: centred from column 18.
-    EXPECT_EQ(text(5, 18, 21), " Hi ");
-    EXPECT_EQ(attr(5, 19), 0x1F);
-    EXPECT_EQ(attr(7, 15), 0x1B);  // interior
-    // The shadow keeps the characters underneath and greys them: one row
-    // below from two columns in, and two columns to the right from one row down.
-    for (int c = 12; c <= 31; ++c) {
-        EXPECT_EQ(ch(10, c), 'x') << c;
-        EXPECT_EQ(attr(10, c), 0x08) << c;
-    }
-    EXPECT_EQ(attr(10, 11), 0x17);
-    for (int r = 6; r <= 10; ++r) {
-        EXPECT_EQ(attr(r, 30), 0x08) << r;
-        EXPECT_EQ(attr(r, 31), 0x08) << r;
-    }
-    EXPECT_EQ(attr(5, 30), 0x17);
-    EXPECT_EQ(attr(6, 32), 0x17);
+    // Twenty columns wide, a four-letter title: centred from column 18. The
+    // shadow keeps the characters underneath and greys them: one row below
+    // from two columns in, and two columns to the right from one row down.
+    EXPECT_TRUE(Shows(
+        {.top = 5,
+         .left = 10,
+         .text = {"┌─────── Hi ───────┐xxx", "│                  │xxx", "│                  │xxx",
+                  "│                  │xxx", "└──────────────────┘xxx", "xxxxxxxxxxxxxxxxxxxxxxx"},
+         .attrs = {"bbbbbbbbttttbbbbbbbbuuu", "bbbbbbbbbbbbbbbbbbbbssu", "bbbbbbbbbbbbbbbbbbbbssu",
+                   "bbbbbbbbbbbbbbbbbbbbssu", "bbbbbbbbbbbbbbbbbbbbssu", "uussssssssssssssssssssu"},
+         .keys = {{'b', 0x1B}, {'t', 0x1F}, {'u', 0x17}, {'s', 0x08}}}));
 }
 
 TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
@@ -61,17 +48,35 @@ TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
     EXPECT_EQ(w->view_row, 0);
     EXPECT_EQ(w->view_col, 0);
 
-    // Arrows at the ends of both bars, thumb at the start of the track.
-    EXPECT_EQ(ch(2, 79), 0x1E);
-    EXPECT_EQ(ch(22, 79), 0x1F);
-    EXPECT_EQ(ch(3, 79), 0xDB);
-    EXPECT_EQ(ch(4, 79), 0xB0);
-    EXPECT_EQ(ch(23, 1), 0x11);
-    EXPECT_EQ(ch(23, 78), 0x10);
-    EXPECT_EQ(ch(23, 2), 0xDB);
+    // Arrows at the ends of both bars, the thumb at the start of the track,
+    // and at its end once the view is at the end of the page.
+    auto vertical = [](int thumb_row) {
+        ExpectedScreen e{.top = 1, .left = 79, .text = {}, .attrs = {}, .keys = {{'b', 0x07}}};
+        for (int r = 1; r <= 23; ++r) {
+            e.text.push_back(r == 1           ? "┐"
+                             : r == 2         ? "▲"
+                             : r == 22        ? "▼"
+                             : r == 23        ? "┘"
+                             : r == thumb_row ? "█"
+                                              : "░");
+            e.attrs.push_back("b");
+        }
+        return e;
+    };
+    auto horizontal = [](int thumb_col) {
+        std::string bar = "└◄";
+        for (int c = 2; c <= 77; ++c) bar += c == thumb_col ? "█" : "░";
+        return ExpectedScreen{.top = 23,
+                              .left = 0,
+                              .text = {bar + "►┘"},
+                              .attrs = {std::string(80, 'b')},
+                              .keys = {{'b', 0x07}}};
+    };
+    EXPECT_TRUE(Shows(vertical(3)));
+    EXPECT_TRUE(Shows(horizontal(2)));
     vcWinScroll(w, 29, 12);
-    EXPECT_EQ(ch(21, 79), 0xDB);
-    EXPECT_EQ(ch(23, 77), 0xDB);
+    EXPECT_TRUE(Shows(vertical(21)));
+    EXPECT_TRUE(Shows(horizontal(77)));
 }
 
 TEST_F(KitWindow, MaskedNumbers) {

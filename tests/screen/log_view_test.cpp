@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "core/flight_state.h"
-#include "kit_fixture.h"
 #include "screens/screens.h"
-#include "support/test_data.h"
+#include "support/data_files.h"
+#include "support/flight_log_window.h"
+#include "support/kit_fixture.h"
+#include "support/route.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -44,18 +47,17 @@ class LogViewTest : public KitTest {
     void SetUp() override {
         KitTest::SetUp();
         reset_flight_state(fs);
-        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Flight Log ", 0x300, 50,
-                             90, vcColorFromID(1), 103, nullptr);
+        open_flight_log();
         one_segment_flight();
     }
     void TearDown() override {
-        fs.win = nullptr;
+        close_flight_log();
         KitTest::TearDown();
     }
 
     void one_segment_flight() {
         std::strcpy(fs.aircrft, "CESSNA 172");
-        set_segment(0, "KJOT TO KTOK", 45, 90, 180, 15);
+        set_segment(0, {"KJOT TO KTOK", 45, 90, 180, 15});
         set_results(0, {0, 7, 97, 110, 0, 24, 0, 0, 3.27f});
         fs.n = 1;
         fs.totaldistance = 45;
@@ -206,8 +208,8 @@ TEST_F(LogViewTest, EightSegmentRouteWithTimeFields) {
     };
     for (int i = 0; i < 8; ++i) {
         std::string name = "LEG " + std::to_string(i + 1);
-        set_segment(i, name.c_str(), static_cast<int16_t>(10 + i), static_cast<int16_t>(90 + i),
-                    270, 12);
+        set_segment(
+            i, {name.c_str(), static_cast<int16_t>(10 + i), static_cast<int16_t>(90 + i), 270, 12});
         set_results(i, results[i]);
     }
     fs.n = 8;
@@ -332,14 +334,14 @@ TEST_F(LogViewTest, DefaultDataNoticesAndTheirWiping) {
 
 TEST_F(LogViewTest, ShorterLogAfterALongerOneLeavesNothingBehind) {
     fs.n = 8;
-    for (int i = 1; i < 8; ++i) set_segment(i, "OLD LEG", 10, 90, 0, 0);
+    for (int i = 1; i < 8; ++i) set_segment(i, {"OLD LEG", 10, 90, 0, 0});
     fs.temp_difference_cruise = 35;
     fs.cruise_density_alt = 16000;
     draw_flight_log();
     ASSERT_EQ(page(39, 1, 10), "Density Al");
 
     one_segment_flight();
-    for (int i = 1; i < 8; ++i) set_segment(i, "", 0, 0, 0, 0);
+    for (int i = 1; i < 8; ++i) set_segment(i, {"", 0, 0, 0, 0});
     draw_flight_log();
     for (int r = 33; r <= 47; ++r) EXPECT_EQ(page(r, 0, 90), std::string(90, ' ')) << r;
     EXPECT_EQ(page(12, 0, 14), "    -5  actual");  // the summary moved up over the old rows

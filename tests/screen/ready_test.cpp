@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "kit_fixture.h"
 #include "platform/drive.h"
+#include "support/kit_fixture.h"
 
 namespace {
 

@@ -24,7 +24,10 @@
 #include "platform/speaker.h"
 #include "screens/dialogs.h"
 #include "screens/screens.h"
-#include "support/test_data.h"
+#include "support/data_files.h"
+#include "support/flight_log_window.h"
+#include "support/route.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -116,15 +119,12 @@ class SaveLogTest : public testing::Test {
         vcStart(0);
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
-        vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
-        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), nullptr, 0x300, 50, 90,
-                             vcColorFromID(1), kFlightLogWin, nullptr);
-        for (int r = 0; r < 50; ++r) vcAtSayX(fs.win, r, 0, std::string(90, 'X').c_str(), 0x0E);
+        fill_page(open_flight_log());
         static constexpr SaveLogServices kScreens{.AlreadyExists = AlreadyExists};
         set_save_log_services(&kScreens);
         std::memcpy(fs.Tfilename, "KJOTKO", 7);
         std::strcpy(fs.aircrft, "CESSNA 172");
-        set_segment(0, "KJOT TO DPA", 40, 90, 90, 10);
+        set_segment(0, {"KJOT TO DPA", 40, 90, 90, 10});
         fs.calcounter = 1;
         g_status = 0x90;
         g_ports_asked.clear();
@@ -142,7 +142,7 @@ class SaveLogTest : public testing::Test {
         platform::set_replace_stream_filter(nullptr);
         platform::speaker_set_wait_ms(-1);
         set_save_log_services(nullptr);
-        fs.win = nullptr;
+        close_flight_log();
         vcEnd();
         vcSetBackend(nullptr);
     }

@@ -13,6 +13,7 @@
 #include "core/flight_state.h"
 #include "core/inputs.h"
 #include "core/lists.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -41,26 +42,11 @@ void put_word(std::vector<uint8_t>& out, int16_t v) {
 }
 
 // One scratch directory per process, removed when the process ends.
-class Scratch {
-   public:
-    Scratch() {
-        char tmpl[] = "/tmp/corvalo-fuzz-XXXXXX";
-        if (mkdtemp(tmpl) == nullptr) std::abort();
-        path_ = tmpl;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-   private:
-    std::filesystem::path path_;
-};
-
 const std::filesystem::path& scratch() {
-    static const Scratch dir;
-    return dir.path();
+    static const ScratchDir dir(ScratchDir::Cwd::stay);
+    static const std::filesystem::path path = dir.path();
+    if (path.empty()) std::abort();
+    return path;
 }
 
 void write_file(const char* name, const uint8_t* data, std::size_t size) {

@@ -13,7 +13,9 @@
 #include "calc_recorder.h"
 #include "core/flight_state.h"
 #include "core/perf_record.h"
-#include "support/test_data.h"
+#include "support/data_files.h"
+#include "support/route.h"
+#include "support/scratch_dir.h"
 
 class CoreTest : public ::testing::Test {
    protected:

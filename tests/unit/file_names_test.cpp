@@ -10,7 +10,7 @@
 
 #include "platform/bare_name.h"
 #include "platform/replace_file.h"
-#include "support/test_data.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "support/test_data.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

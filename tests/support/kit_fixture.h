@@ -1,15 +1,17 @@
 #pragma once
 // Screen tests run the real kit on the headless backend and read the
-// composed cell buffer.
+// composed cell buffer, a cell at a time or a rectangle against rows of text
+// and attribute keys.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "kit/kit.h"
 #include "kit/term/headless.h"
+#include "support/expected_screen.h"
 
 class KitTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         vcSetBackend(&backend);
         vcStart(0);
@@ -31,6 +33,19 @@ protected:
         return s;
     }
     uint8_t attr(int row, int col) { return screen().at(row, col).attr; }
+    // The screen against `want`, whose text gives CP437 glyphs as their
+    // Unicode characters ("┌─┐", "░", "▲").
+    testing::AssertionResult Shows(const ExpectedScreen& want) {
+        const ScreenBuffer& s = screen();
+        auto on = [](int r, int c) {
+            return r >= 0 && c >= 0 && r < kScreenRows && c < kScreenCols;
+        };
+        const std::string diff = compare_cells(
+            want, [&](int r, int c) { return on(r, c) ? cp437_to_unicode(s.at(r, c).ch) : U'\0'; },
+            [&](int r, int c) { return on(r, c) ? s.at(r, c).attr : -1; });
+        if (diff.empty()) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << diff;
+    }
     uint8_t ch(int row, int col) { return screen().at(row, col).ch; }
 
     HeadlessBackend backend;
