@@ -108,7 +108,7 @@ class TripSession : public testing::Test {
         return testing::AssertionSuccess();
     }
 
-    ScratchDir dir_{run_dir()};
+    ScratchDir dir_{ScratchDir::Cwd::stay, run_dir()};
     std::unique_ptr<Terminal> t_;
 };
 
@@ -237,7 +237,7 @@ TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
 // ---- morvik on its own
 
 TEST(Lister, ListsExactlyTheTripFilesAndEndsOnAKey) {
-    ScratchDir d(run_dir());
+    ScratchDir d(ScratchDir::Cwd::stay, run_dir());
     ASSERT_EQ(d.error(), "");
     const fs::path p = d.path();
     ASSERT_TRUE(fs::exists(p / "talvern") && fs::exists(p / "morvik"));
@@ -276,7 +276,7 @@ TEST(Lister, ListsExactlyTheTripFilesAndEndsOnAKey) {
 
 // A key pressed before the lister has shown its prompt still ends it.
 TEST(Lister, AKeyTypedAheadIsNotLost) {
-    ScratchDir d(run_dir());
+    ScratchDir d(ScratchDir::Cwd::stay, run_dir());
     Options o;
     o.cwd = d.path();
     Terminal t({"./morvik"}, o);
@@ -288,7 +288,7 @@ TEST(Lister, AKeyTypedAheadIsNotLost) {
 }
 
 TEST(Lister, EmptyDirectoryAndInputThatIsNotATerminal) {
-    ScratchDir d("");
+    ScratchDir d(ScratchDir::Cwd::stay);
     fs::copy_file(fs::path(run_dir()) / "morvik", fs::path(d.path()) / "morvik");
     fs::permissions(fs::path(d.path()) / "morvik", fs::perms(0755));
     const std::string cmd = "cd '" + d.path() + "' && ./morvik < /dev/null";

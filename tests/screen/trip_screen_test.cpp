@@ -12,12 +12,13 @@
 #include <string>
 
 #include "core/flight_state.h"
-#include "kit_fixture.h"
 #include "platform/drive.h"
 #include "platform/replace_file.h"
 #include "screens/operations.h"
 #include "screens/screens.h"
-#include "support/test_data.h"
+#include "support/kit_fixture.h"
+#include "support/route.h"
+#include "support/scratch_dir.h"
 #include "trip/trip_file.h"
 #include "trip/trip_store.h"
 
@@ -120,7 +121,7 @@ class TripScreen : public KitTest {
 };
 
 TEST_F(TripScreen, SavedShowsTheNameInTheGap) {
-    set_segment(0, "KLAX TO KSBA", 80, 290, 270, 12);
+    set_segment(0, {"KLAX TO KSBA", 80, 290, 270, 12});
     name_trip("KLAX");
     ASSERT_TRUE(press(SaveTrip));
     expect_message_window();
@@ -133,10 +134,10 @@ TEST_F(TripScreen, SavedShowsTheNameInTheGap) {
 }
 
 TEST_F(TripScreen, LoadedAsksForUpdate) {
-    set_segment(0, "KLAX TO KSBA", 80, 290, 270, 12);
+    set_segment(0, {"KLAX TO KSBA", 80, 290, 270, 12});
     name_trip("ABCDEF");
     ASSERT_EQ(write_trip("ABCDEF", fs.segment), TripResult::ok);
-    set_segment(0, "OTHER", 1, 2, 3, 4);
+    set_segment(0, {"OTHER", 1, 2, 3, 4});
     ASSERT_TRUE(press(GetTrip));
     expect_message_window();
     EXPECT_EQ(message_row(1), at_col(1, "Trip ABCDEF Loaded...press any key"));
@@ -161,7 +162,7 @@ TEST_F(TripScreen, OpenFailuresOfBothButtons) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.op == GetTrip ? "Get Trip " : "Save Trip ") + '"' + c.name +
                      '"');
-        set_segment(0, "KEEP", 10, 20, 30, 40);
+        set_segment(0, {"KEEP", 10, 20, 30, 40});
         name_trip(c.name);
         ASSERT_TRUE(press(c.op));
         expect_message_window();
@@ -188,10 +189,10 @@ std::FILE* full_disk(std::FILE* real) {
 }
 
 TEST_F(TripScreen, WriteErrorIsReportedAndTheOldFileKept) {
-    set_segment(0, "OLD", 1, 1, 1, 1);
+    set_segment(0, {"OLD", 1, 1, 1, 1});
     ASSERT_EQ(write_trip("TRIP", fs.segment), TripResult::ok);
     const std::string before = slurp("TRIP");
-    set_segment(0, "NEW", 2, 2, 2, 2);
+    set_segment(0, {"NEW", 2, 2, 2, 2});
     name_trip("TRIP");
     platform::set_replace_stream_filter(full_disk);
     ASSERT_TRUE(press(SaveTrip));
@@ -204,11 +205,11 @@ TEST_F(TripScreen, WriteErrorIsReportedAndTheOldFileKept) {
 // rows all the same; Save Trip leaves the disk untouched.
 TEST_F(TripScreen, DriveNotReady) {
     platform::set_drive_services(&kDriveNotReady);
-    set_segment(0, "KLAX TO KSBA", 80, 290, 270, 12);
+    set_segment(0, {"KLAX TO KSBA", 80, 290, 270, 12});
     ASSERT_EQ(write_trip("KLAX", fs.segment), TripResult::ok);
     const std::string before = slurp("KLAX");
     name_trip("KLAX");
-    set_segment(0, "NEWER", 81, 1, 1, 1);
+    set_segment(0, {"NEWER", 81, 1, 1, 1});
 
     ASSERT_TRUE(press(SaveTrip));
     EXPECT_EQ(shown(7, 13 + 24, 7), "Notice!");

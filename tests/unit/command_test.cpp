@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/test_data.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

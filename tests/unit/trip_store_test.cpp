@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "platform/replace_file.h"
-#include "support/test_data.h"
+#include "support/route.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ TEST(TripFile, OnlyRowsZeroToSevenAreWritten) {
     ScratchDir dir;
     reset_flight_state(fs);
     for (nav& row : fs.segment) clear_route_row(row);
-    for (int i = 0; i < 5; ++i) set_segment(i, "LEG", 10, 90, 270, 15);
-    set_segment(9, "BEYOND", 99, 99, 99, 99);
+    for (int i = 0; i < 5; ++i) set_segment(i, {"LEG", 10, 90, 270, 15});
+    set_segment(9, {"BEYOND", 99, 99, 99, 99});
     ASSERT_EQ(write_trip("TRIP", fs.segment), TripResult::ok);
     const Bytes b = slurp("TRIP");
     ASSERT_EQ(b.size(), kTripFileSize);
