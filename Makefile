@@ -3,7 +3,7 @@ JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
 
-.PHONY: run build test deps test-deps deb pictures clean
+.PHONY: run build test deps test-deps format deb pictures clean
 
 deps:
 	@scripts/install-deps.sh
@@ -19,8 +19,17 @@ build: deps
 run: build
 	cd $(BUILD)/run && ./talvern
 
-# A normal build and a sanitizer build, warnings as errors in both.
+# Every C++ source as .clang-format lays it out: `make format` rewrites them,
+# `make test` fails on the first one that differs.
+SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
+
+format:
+	clang-format -i $(SOURCES)
+
+# The layout of the sources, then a normal build and a sanitizer build,
+# warnings as errors in both.
 test: test-deps
+	clang-format --dry-run -Werror $(SOURCES)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -27,8 +27,8 @@ struct nav {
     int16_t wind_spd;
 };
 
-constexpr int kSegments = 15;      // room in the route
-constexpr int kRouteRows = 8;      // rows every operation uses
+constexpr int kSegments = 15;  // room in the route
+constexpr int kRouteRows = 8;  // rows every operation uses
 constexpr int kPerformanceKeys = 14741;
 
 struct FlightState {

@@ -15,59 +15,69 @@ void reset_flight_state(FlightState& s) {
     s.num9 = 95;  // "29.92" (29.29 is not offered)
 }
 
-#define ITEM(s) ListItem{s, nullptr}
+namespace {
+
+constexpr ListItem item(const char* s) {
+    return ListItem{s, nullptr};
+}
+
+}  // namespace
 
 const ListItem aircraftname[] = {
-    ITEM("CESSNA 152"),       ITEM("CESSNA 172"),       ITEM("CESSNA 172RG"),
-    ITEM("CESSNA CARDINAL"),  ITEM("CESSNA CARDINAL RG"), ITEM("CESSNA 182"),
-    ITEM("CESSNA 182RG"),     ITEM("CESSNA 210"),       ITEM("CESSNA T210"),
-    ITEM("CESSNA P210"),      ITEM("CESSNA 310"),       ITEM("PIPER TOMAHAWK"),
-    ITEM("PIPER WARRIOR II"), ITEM("PIPER ARCHER"),     ITEM("PIPER ARROW"),
-    ITEM("PIPER AZTEC"),      ITEM("PIPER SENECA I"),   ITEM("PIPER SENECA II"),
-    ITEM("PIPER SENECA III"), ITEM("BONANZA A36"),      ITEM(nullptr)};
+    item("CESSNA 152"),       item("CESSNA 172"),         item("CESSNA 172RG"),
+    item("CESSNA CARDINAL"),  item("CESSNA CARDINAL RG"), item("CESSNA 182"),
+    item("CESSNA 182RG"),     item("CESSNA 210"),         item("CESSNA T210"),
+    item("CESSNA P210"),      item("CESSNA 310"),         item("PIPER TOMAHAWK"),
+    item("PIPER WARRIOR II"), item("PIPER ARCHER"),       item("PIPER ARROW"),
+    item("PIPER AZTEC"),      item("PIPER SENECA I"),     item("PIPER SENECA II"),
+    item("PIPER SENECA III"), item("BONANZA A36"),        item(nullptr)};
 
-const ListItem rpm[] = {ITEM("2000"), ITEM("2100"), ITEM("2200"), ITEM("2300"), ITEM("2400"),
-                        ITEM("2500"), ITEM("2600"), ITEM("2700"), ITEM(nullptr)};
+const ListItem rpm[] = {item("2000"), item("2100"), item("2200"), item("2300"), item("2400"),
+                        item("2500"), item("2600"), item("2700"), item(nullptr)};
 
-const ListItem mp[] = {ITEM("0"),  ITEM("16"), ITEM("17"), ITEM("18"), ITEM("19"), ITEM("20"),
-                       ITEM("21"), ITEM("22"), ITEM("23"), ITEM("24"), ITEM("25"), ITEM("26"),
-                       ITEM("28"), ITEM("29"), ITEM("30"), ITEM("31"), ITEM("32"), ITEM("33"),
-                       ITEM("34"), ITEM("35"), ITEM("36"), ITEM("37"), ITEM("38"), ITEM("39"),
-                       ITEM("40"), ITEM(nullptr)};
+const ListItem mp[] = {item("0"),  item("16"),   item("17"), item("18"), item("19"), item("20"),
+                       item("21"), item("22"),   item("23"), item("24"), item("25"), item("26"),
+                       item("28"), item("29"),   item("30"), item("31"), item("32"), item("33"),
+                       item("34"), item("35"),   item("36"), item("37"), item("38"), item("39"),
+                       item("40"), item(nullptr)};
 
-const ListItem cruise_alt[] = {ITEM("2000"),  ITEM("3000"),  ITEM("4000"), ITEM("5000"),
-                               ITEM("6000"),  ITEM("7000"),  ITEM("8000"), ITEM("9000"),
-                               ITEM("10000"), ITEM("11000"), ITEM("12000"), ITEM(nullptr)};
+const ListItem cruise_alt[] = {item("2000"),  item("3000"),  item("4000"),  item("5000"),
+                               item("6000"),  item("7000"),  item("8000"),  item("9000"),
+                               item("10000"), item("11000"), item("12000"), item(nullptr)};
 
-const ListItem tmps[] = {ITEM("-20"), ITEM("-10"), ITEM("0"),   ITEM("10"),  ITEM("20"),
-                         ITEM("30"),  ITEM("40"),  ITEM("50"),  ITEM("60"),  ITEM("70"),
-                         ITEM("80"),  ITEM("90"),  ITEM("100"), ITEM("110"), ITEM("120"),
-                         ITEM(nullptr)};
+const ListItem tmps[] = {item("-20"), item("-10"), item("0"),   item("10"),
+                         item("20"),  item("30"),  item("40"),  item("50"),
+                         item("60"),  item("70"),  item("80"),  item("90"),
+                         item("100"), item("110"), item("120"), item(nullptr)};
 
 // 28.97 to 30.52 in hundredths; 29.29 is not offered.
 const ListItem altim[] = {
-    ITEM("28.97"), ITEM("28.98"), ITEM("28.99"), ITEM("29.00"), ITEM("29.01"), ITEM("29.02"), ITEM("29.03"), ITEM("29.04"),
-    ITEM("29.05"), ITEM("29.06"), ITEM("29.07"), ITEM("29.08"), ITEM("29.09"), ITEM("29.10"), ITEM("29.11"), ITEM("29.12"),
-    ITEM("29.13"), ITEM("29.14"), ITEM("29.15"), ITEM("29.16"), ITEM("29.17"), ITEM("29.18"), ITEM("29.19"), ITEM("29.20"),
-    ITEM("29.21"), ITEM("29.22"), ITEM("29.23"), ITEM("29.24"), ITEM("29.25"), ITEM("29.26"), ITEM("29.27"), ITEM("29.28"),
-    ITEM("29.30"), ITEM("29.31"), ITEM("29.32"), ITEM("29.33"), ITEM("29.34"), ITEM("29.35"), ITEM("29.36"), ITEM("29.37"),
-    ITEM("29.38"), ITEM("29.39"), ITEM("29.40"), ITEM("29.41"), ITEM("29.42"), ITEM("29.43"), ITEM("29.44"), ITEM("29.45"),
-    ITEM("29.46"), ITEM("29.47"), ITEM("29.48"), ITEM("29.49"), ITEM("29.50"), ITEM("29.51"), ITEM("29.52"), ITEM("29.53"),
-    ITEM("29.54"), ITEM("29.55"), ITEM("29.56"), ITEM("29.57"), ITEM("29.58"), ITEM("29.59"), ITEM("29.60"), ITEM("29.61"),
-    ITEM("29.62"), ITEM("29.63"), ITEM("29.64"), ITEM("29.65"), ITEM("29.66"), ITEM("29.67"), ITEM("29.68"), ITEM("29.69"),
-    ITEM("29.70"), ITEM("29.71"), ITEM("29.72"), ITEM("29.73"), ITEM("29.74"), ITEM("29.75"), ITEM("29.76"), ITEM("29.77"),
-    ITEM("29.78"), ITEM("29.79"), ITEM("29.80"), ITEM("29.81"), ITEM("29.82"), ITEM("29.83"), ITEM("29.84"), ITEM("29.85"),
-    ITEM("29.86"), ITEM("29.87"), ITEM("29.88"), ITEM("29.89"), ITEM("29.90"), ITEM("29.91"), ITEM("29.92"), ITEM("29.93"),
-    ITEM("29.94"), ITEM("29.95"), ITEM("29.96"), ITEM("29.97"), ITEM("29.98"), ITEM("29.99"), ITEM("30.00"), ITEM("30.01"),
-    ITEM("30.02"), ITEM("30.03"), ITEM("30.04"), ITEM("30.05"), ITEM("30.06"), ITEM("30.07"), ITEM("30.08"), ITEM("30.09"),
-    ITEM("30.10"), ITEM("30.11"), ITEM("30.12"), ITEM("30.13"), ITEM("30.14"), ITEM("30.15"), ITEM("30.16"), ITEM("30.17"),
-    ITEM("30.18"), ITEM("30.19"), ITEM("30.20"), ITEM("30.21"), ITEM("30.22"), ITEM("30.23"), ITEM("30.24"), ITEM("30.25"),
-    ITEM("30.26"), ITEM("30.27"), ITEM("30.28"), ITEM("30.29"), ITEM("30.30"), ITEM("30.31"), ITEM("30.32"), ITEM("30.33"),
-    ITEM("30.34"), ITEM("30.35"), ITEM("30.36"), ITEM("30.37"), ITEM("30.38"), ITEM("30.39"), ITEM("30.40"), ITEM("30.41"),
-    ITEM("30.42"), ITEM("30.43"), ITEM("30.44"), ITEM("30.45"), ITEM("30.46"), ITEM("30.47"), ITEM("30.48"), ITEM("30.49"),
-    ITEM("30.50"), ITEM("30.51"), ITEM("30.52"), ITEM(nullptr)};
-
-#undef ITEM
+    item("28.97"), item("28.98"), item("28.99"), item("29.00"), item("29.01"), item("29.02"),
+    item("29.03"), item("29.04"), item("29.05"), item("29.06"), item("29.07"), item("29.08"),
+    item("29.09"), item("29.10"), item("29.11"), item("29.12"), item("29.13"), item("29.14"),
+    item("29.15"), item("29.16"), item("29.17"), item("29.18"), item("29.19"), item("29.20"),
+    item("29.21"), item("29.22"), item("29.23"), item("29.24"), item("29.25"), item("29.26"),
+    item("29.27"), item("29.28"), item("29.30"), item("29.31"), item("29.32"), item("29.33"),
+    item("29.34"), item("29.35"), item("29.36"), item("29.37"), item("29.38"), item("29.39"),
+    item("29.40"), item("29.41"), item("29.42"), item("29.43"), item("29.44"), item("29.45"),
+    item("29.46"), item("29.47"), item("29.48"), item("29.49"), item("29.50"), item("29.51"),
+    item("29.52"), item("29.53"), item("29.54"), item("29.55"), item("29.56"), item("29.57"),
+    item("29.58"), item("29.59"), item("29.60"), item("29.61"), item("29.62"), item("29.63"),
+    item("29.64"), item("29.65"), item("29.66"), item("29.67"), item("29.68"), item("29.69"),
+    item("29.70"), item("29.71"), item("29.72"), item("29.73"), item("29.74"), item("29.75"),
+    item("29.76"), item("29.77"), item("29.78"), item("29.79"), item("29.80"), item("29.81"),
+    item("29.82"), item("29.83"), item("29.84"), item("29.85"), item("29.86"), item("29.87"),
+    item("29.88"), item("29.89"), item("29.90"), item("29.91"), item("29.92"), item("29.93"),
+    item("29.94"), item("29.95"), item("29.96"), item("29.97"), item("29.98"), item("29.99"),
+    item("30.00"), item("30.01"), item("30.02"), item("30.03"), item("30.04"), item("30.05"),
+    item("30.06"), item("30.07"), item("30.08"), item("30.09"), item("30.10"), item("30.11"),
+    item("30.12"), item("30.13"), item("30.14"), item("30.15"), item("30.16"), item("30.17"),
+    item("30.18"), item("30.19"), item("30.20"), item("30.21"), item("30.22"), item("30.23"),
+    item("30.24"), item("30.25"), item("30.26"), item("30.27"), item("30.28"), item("30.29"),
+    item("30.30"), item("30.31"), item("30.32"), item("30.33"), item("30.34"), item("30.35"),
+    item("30.36"), item("30.37"), item("30.38"), item("30.39"), item("30.40"), item("30.41"),
+    item("30.42"), item("30.43"), item("30.44"), item("30.45"), item("30.46"), item("30.47"),
+    item("30.48"), item("30.49"), item("30.50"), item("30.51"), item("30.52"), item(nullptr)};
 
 int list_length(const ListItem* list) {
     int n = 0;

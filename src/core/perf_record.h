@@ -18,7 +18,9 @@ using pwr_settings = fltdata;
 constexpr std::size_t kRecordSize = 20;
 
 // A record is usable when its true airspeed lies in 51..250 kt.
-constexpr bool record_valid(const fltdata& r) { return r.tas > 50 && r.tas <= 250; }
+constexpr bool record_valid(const fltdata& r) {
+    return r.tas > 50 && r.tas <= 250;
+}
 
 void encode_record(const fltdata& r, unsigned char out[kRecordSize]);
 fltdata decode_record(const unsigned char in[kRecordSize]);

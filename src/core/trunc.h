@@ -18,7 +18,11 @@ constexpr Int trunc_to(double v) {
     return static_cast<Int>(v);
 }
 
-constexpr int16_t trunc16(double v) { return trunc_to<int16_t>(v); }
-constexpr int32_t trunc32(double v) { return trunc_to<int32_t>(v); }
+constexpr int16_t trunc16(double v) {
+    return trunc_to<int16_t>(v);
+}
+constexpr int32_t trunc32(double v) {
+    return trunc_to<int32_t>(v);
+}
 
 }  // namespace corvalo

@@ -201,8 +201,7 @@ int vcWinResume(VcWindow* win);
 // Text into a window's page: in the window's text colour, or in `attr`.
 int vcAtSay(VcWindow* win, int row, int col, const char* text);
 int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
-// A number through a mask (kit/mask.h).
-int vcAtSayNum(VcWindow* win, int row, int col, double value, const char* mask, uint8_t attr);
+// Numbers are written as text through vcFormatMask (kit/mask.h).
 
 // Screen-level composition: compose what `win` covers (vc_WinPutBranch: every
 // changed cell) into the screen buffer, and the buffer onto the display.

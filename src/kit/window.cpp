@@ -368,10 +368,6 @@ int vcAtSay(VcWindow* win, int row, int col, const char* text) {
     return win ? vcAtSayX(win, row, col, text, win->scheme->text) : -1;
 }
 
-int vcAtSayNum(VcWindow* win, int row, int col, double value, const char* mask, uint8_t attr) {
-    return vcAtSayX(win, row, col, vcFormatMask(value, mask).c_str(), attr);
-}
-
 int vc_WinPut(VcWindow* win) {
     if (!win) return -1;
     kit_damage_window(win);
