@@ -34,9 +34,9 @@ constexpr uint8_t kBackdrop = 0x17;  // light grey on blue
 
 // The title line: 80 characters with the program name and the two key hints.
 void write_title(VcWindow* status) {
-    char line[81];
-    std::memset(line, ' ', 80);
-    line[80] = '\0';
+    char line[kScreenCols + 1];
+    std::memset(line, ' ', kScreenCols);
+    line[kScreenCols] = '\0';
     auto place = [&line](int col, const char* text) {
         std::memcpy(line + col, text, std::strlen(text));
     };
