@@ -62,15 +62,8 @@ class CalcSession : public FormSession {
 
     std::string dir() const { return t_->dir(); }
 
-    void choose(int entry) {
-        t().key(Key::Home);
-        keys(Key::Down, entry);
-        t().key(Key::Tab);
-    }
-    void type_number(int value) {
-        if (value != 0) t().type(std::to_string(value));
-        t().key(Key::Tab);
-    }
+    void choose(int entry) { forms::choose(t(), entry); }
+    void type_number(int value) { forms::type_number(t(), value); }
 
     // From the start screen through the worksheet to the Flight Log window.
     void enter(const Flight& f) {
@@ -87,15 +80,7 @@ class CalcSession : public FormSession {
         t().key(Key::Enter);
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
 
-        t().key(Key::Tab);
-        for (const Leg& l : f.legs) {
-            t().type(l.name);
-            t().key(Key::Tab);
-            type_number(l.course);
-            type_number(l.nm);
-            type_number(l.wind_dir);
-            type_number(l.wind_speed);
-        }
+        type_legs(t(), f.legs);
         keys(Key::Tab, kDone - nav_field(static_cast<int>(f.legs.size()), 0));
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
         t().key(Key::Enter);

@@ -11,6 +11,7 @@
 
 #include "expect.h"
 #include "harness.h"
+#include "support/route.h"
 
 namespace e2e::forms {
 
@@ -276,6 +277,30 @@ inline void walk_tab_order(Terminal& t, const std::vector<FormObject>& objs, int
         t.key(Key::Tab, mods);
         ASSERT_TRUE(EventuallyFocused(t, o));
         EXPECT_TRUE(Unfocused(t, objs[static_cast<size_t>(before)]));
+    }
+}
+
+// Typing as a pilot does: a list entry (counted from the top) and on to the
+// next object; a number (0 left empty) and on; the legs of a route, from the
+// worksheet's Get Trip button.
+inline void choose(Terminal& t, int entry) {
+    t.key(Key::Home);
+    for (int i = 0; i < entry; ++i) t.key(Key::Down);
+    t.key(Key::Tab);
+}
+inline void type_number(Terminal& t, int value) {
+    if (value != 0) t.type(std::to_string(value));
+    t.key(Key::Tab);
+}
+inline void type_legs(Terminal& t, const std::vector<Leg>& legs) {
+    t.key(Key::Tab);
+    for (const Leg& l : legs) {
+        t.type(l.name);
+        t.key(Key::Tab);
+        type_number(t, l.course);
+        type_number(t, l.nm);
+        type_number(t, l.wind_dir);
+        type_number(t, l.wind_speed);
     }
 }
 

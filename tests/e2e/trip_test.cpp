@@ -114,23 +114,13 @@ class TripSession : public testing::Test {
 
 // ---- Save Trip, a new run, Get Trip and UPpdate Form give the same log
 
-struct Leg {
-    const char* name;
-    int course, nm, wind_dir, wind_speed;
-};
-const Leg kLegs[] = {{"KLAX TO SMO", 290, 15, 250, 12}, {"SMO TO KSBA", 285, 70, 270, 18}};
+const std::vector<Leg> kLegs = {{"KLAX TO SMO", 15, 290, 250, 12},
+                                {"SMO TO KSBA", 70, 285, 270, 18}};
 
 class TripRoundTrip : public TripSession {
    protected:
-    void choose(int entry) {
-        t().key(Key::Home);
-        keys(Key::Down, entry);
-        t().key(Key::Tab);
-    }
-    void type_number(int v) {
-        if (v != 0) t().type(std::to_string(v));
-        t().key(Key::Tab);
-    }
+    void choose(int entry) { forms::choose(t(), entry); }
+    void type_number(int v) { forms::type_number(t(), v); }
     // Cessna 172, 2400 rpm, 5000 ft, 60 and 40 °F, 1000 ft at both ends; trip "KLAX";
     // then Continue.
     void fill_performance_form() {
@@ -176,15 +166,7 @@ class TripRoundTrip : public TripSession {
 TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(fill_performance_form());
-    t().key(Key::Tab);
-    for (const Leg& l : kLegs) {
-        t().type(l.name);
-        t().key(Key::Tab);
-        type_number(l.course);
-        type_number(l.nm);
-        type_number(l.wind_dir);
-        type_number(l.wind_speed);
-    }
+    type_legs(t(), kLegs);
     keys(Key::Tab, kDone - nav_field(2, 0));
     ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
     const auto log_before = log_rows();
@@ -211,7 +193,7 @@ TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
     focus(worksheet_objects()[kUpdate]);
     t().key(Key::Enter);
     for (int i = 0; i < 2; ++i) {
-        const Leg& l = kLegs[i];
+        const Leg& l = kLegs[static_cast<std::size_t>(i)];
         const int r = 3 + 2 * i;
         std::string name = l.name;
         name.resize(30, ' ');

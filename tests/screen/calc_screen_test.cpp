@@ -40,16 +40,10 @@ class RecordingBackend : public HeadlessBackend {
     std::vector<ScreenBuffer> shows, waits;
 };
 
-std::string row_of(const ScreenBuffer& s, int row) {
-    std::string out;
-    for (int c = 0; c < kScreenCols; ++c) out += static_cast<char>(s.at(row, c).ch);
-    return out;
-}
-
 // Which dialog a screen shows, by a text only that dialog has.
 std::string dialog_on(const ScreenBuffer& s) {
     for (int r = 0; r < kScreenRows - 1; ++r) {
-        const std::string row = row_of(s, r);
+        const std::string row = row_text(s, r);
         for (const DialogMark& m : kDialogMarks)
             if (row.find(m.line) != std::string::npos) return m.name;
         if (row.find("Notice!") != std::string::npos) return "ReadyDrive";
@@ -108,11 +102,7 @@ class CalcScreenTest : public KitTest {
         return raised;
     }
 
-    std::string page(int row, int col, int len) const {
-        std::string s;
-        for (int c = col; c < col + len; ++c) s += static_cast<char>(fs.win->cell(row, c).ch);
-        return s;
-    }
+    std::string page(int row, int col, int len) const { return page_text(fs.win, row, col, len); }
     bool log_blank() const {
         for (int r = 3; r <= 47; ++r)
             if (page(r, 0, 90) != std::string(90, ' ')) return false;
@@ -159,7 +149,7 @@ TEST_F(CalcScreenTest, ManifoldPressureMissingOnTheFirstCalculation) {
     // Between the two, the missing file was named on the help line in 0x9F.
     bool named = false;
     for (const ScreenBuffer& s : rec.shows)
-        if (row_of(s, 24) == help_line("can't open normal takeoff file") &&
+        if (row_text(s, 24) == help_line("can't open normal takeoff file") &&
             s.at(24, 0).attr == 0x9F && dialog_on(s) == "none")
             named = true;
     EXPECT_TRUE(named);
@@ -259,7 +249,7 @@ TEST_F(CalcScreenTest, MissingDataFiles) {
         EXPECT_EQ(calc(1), Raised{"file_error"});
         EXPECT_EQ(help(), help_line(kAborted));
         bool named = false;
-        for (const ScreenBuffer& s : rec.shows) named |= row_of(s, 24) == help_line(c.message);
+        for (const ScreenBuffer& s : rec.shows) named |= row_text(s, 24) == help_line(c.message);
         EXPECT_TRUE(named);
         write_data_file(c.missing, 120, kCruise);
     }
@@ -272,7 +262,7 @@ TEST_F(CalcScreenTest, CruiseFileMissingAfterTheDeparture) {
     EXPECT_EQ(calc(1), Raised{"file_error"});
     bool named = false;
     for (const ScreenBuffer& s : rec.shows)
-        named |= row_of(s, 24) == help_line("can't open Normal Cruise file");
+        named |= row_text(s, 24) == help_line("can't open Normal Cruise file");
     EXPECT_TRUE(named);
 }
 

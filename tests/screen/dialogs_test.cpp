@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string row_text(const ScreenBuffer& s, int row, int c0, int len) {
-    std::string out;
-    for (int c = c0; c < c0 + len; ++c) out += static_cast<char>(s.at(row, c).ch);
-    return out;
-}
-
 // The Flight Log window with something in its log area, and the help line.
 class DialogTest : public KitTest {
    protected:

@@ -157,9 +157,7 @@ TEST_F(KitWindow, ClockShowsEachSecondAsItBegins) {
     };
     std::vector<Shown> shown;
     backend.on_present = [&](const ScreenBuffer& s) {
-        std::string t;
-        for (int c = 35; c <= 42; ++c) t += static_cast<char>(s.at(0, c).ch);
-        shown.push_back({backend.wall_ms, t});
+        shown.push_back({backend.wall_ms, row_text(s, 0, 35, 8)});
     };
     vcProcessEvents();
 

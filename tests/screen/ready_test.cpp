@@ -47,9 +47,7 @@ class ReadyTest : public KitTest {
         return backend.input.empty();
     }
     std::string shown(int row, int col, int len) const {
-        std::string s;
-        for (int c = col; c < col + len; ++c) s += static_cast<char>(backend.screen.at(row, c).ch);
-        return s;
+        return row_text(backend.screen, row, col, len);
     }
 };
 

@@ -26,6 +26,7 @@
 #include "screens/screens.h"
 #include "support/data_files.h"
 #include "support/flight_log_window.h"
+#include "support/kit_fixture.h"
 #include "support/route.h"
 #include "support/scratch_dir.h"
 
@@ -63,9 +64,7 @@ class RecordingBackend : public HeadlessBackend {
     }
     void present(const ScreenBuffer& s) override {
         HeadlessBackend::present(s);
-        std::string text;
-        for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(s.at(24, c).ch);
-        HelpLine h{trimmed(text), s.at(24, 0).attr};
+        HelpLine h{trimmed(row_text(s, 24)), s.at(24, 0).attr};
         if (help.empty() || !(help.back() == h)) help.push_back(h);
     }
     std::vector<HelpLine> help;
@@ -172,10 +171,7 @@ class SaveLogTest : public testing::Test {
     }
     bool key_left() const { return backend.input.size() == 1 && backend.input.front().code == 'z'; }
     std::string row(int r, int c0, int len, bool waiting = false) const {
-        const ScreenBuffer& screen = waiting ? backend.waiting : backend.screen;
-        std::string s;
-        for (int c = c0; c < c0 + len; ++c) s += static_cast<char>(screen.at(r, c).ch);
-        return s;
+        return row_text(waiting ? backend.waiting : backend.screen, r, c0, len);
     }
     std::string form() const { return log_form_text(fs, fs.t); }
 

@@ -97,9 +97,7 @@ class TripScreen : public KitTest {
     }
     // What the display showed while the operation waited for its key.
     std::string shown(int row, int col, int len) const {
-        std::string s;
-        for (int c = col; c < col + len; ++c) s += static_cast<char>(rec.at_wait.at(row, c).ch);
-        return s;
+        return row_text(rec.at_wait, row, col, len);
     }
     const Cell& shown_cell(int row, int col) const { return rec.at_wait.at(row, col); }
     // Message window row `r`, from window column 0, as shown.

@@ -10,6 +10,20 @@
 #include "kit/term/headless.h"
 #include "support/expected_screen.h"
 
+// CP437 bytes of `len` cells of `row` from `col`: of a screen buffer, or of
+// a window's page.
+inline std::string row_text(const ScreenBuffer& s, int row, int col = 0, int len = kScreenCols) {
+    std::string out;
+    for (int c = col; c < col + len; ++c) out += static_cast<char>(s.at(row, c).ch);
+    return out;
+}
+inline std::string page_text(const VcWindow* w, int row, int col, int len) {
+    std::string out;
+    for (int c = col; c < col + len; ++c)
+        out += static_cast<char>(w->page[static_cast<std::size_t>(row * w->page_cols + c)].ch);
+    return out;
+}
+
 class KitTest : public ::testing::Test {
    protected:
     void SetUp() override {
