@@ -63,10 +63,11 @@ void draw_window_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
         return;
     }
     const Cell* page = &w->page[static_cast<std::size_t>(pr * w->page_cols)];
-    for (int c = a; c <= z; ++c) {
-        int pc = c - ileft + w->view_col;
-        line[c] = pc >= 0 && pc < w->page_cols ? page[pc] : blank;
-    }
+    const int shift = w->view_col - ileft;  // page column of screen column 0
+    const int on_page = std::min(z, w->page_cols - 1 - shift);
+    int c = a;
+    for (; c <= on_page; ++c) line[c] = page[c + shift];
+    for (; c <= z; ++c) line[c] = blank;
 }
 
 // The shadow of `w` on screen row `r` between columns c0 and c1: one row
@@ -87,9 +88,21 @@ void shade_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
 void compose_span(int r, int c0, int c1) {
     KitState& k = kit();
     Cell* line = &k.screen.at(r, 0);
-    for (int c = c0; c <= c1; ++c) line[c] = kBlank;
-    for (const auto& wp : k.windows) {
-        const VcWindow* w = wp.get();
+    const auto& ws = k.windows;
+    // Windows under the topmost one that covers the whole span cannot show
+    // there: composing starts at that one.
+    std::size_t first = 0;
+    for (std::size_t i = ws.size(); i-- > 0;) {
+        const VcWindow* w = ws[i].get();
+        if (w->visible && r >= w->top && r <= w->bottom && w->left <= c0 && w->right >= c1) {
+            first = i;
+            break;
+        }
+    }
+    if (first == 0)
+        for (int c = c0; c <= c1; ++c) line[c] = kBlank;
+    for (std::size_t i = first; i < ws.size(); ++i) {
+        const VcWindow* w = ws[i].get();
         if (!w->visible) continue;
         if (r >= w->top && r <= w->bottom && w->left <= c1 && w->right >= c0)
             draw_window_span(w, r, std::max(c0, std::max(w->left, 0)),

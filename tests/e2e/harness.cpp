@@ -383,6 +383,13 @@ unsigned Terminal::input_modes() const {
     return fd_ >= 0 && tcgetattr(fd_, &t) == 0 ? static_cast<unsigned>(t.c_iflag) : 0;
 }
 
+void Terminal::cursor_pos(int* row, int* col) const {
+    VTermPos pos{0, 0};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    *row = pos.row;
+    *col = pos.col;
+}
+
 std::string Terminal::text(int row, int col, int len) const {
     std::u32string out;
     for (int c = col; c < col + len && c < cols_; ++c) out += cell_char(row, c);

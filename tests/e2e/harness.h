@@ -129,6 +129,8 @@ class Terminal {
     const std::vector<int>& mouse_modes() const { return mouse_modes_; }
     bool altscreen() const { return altscreen_; }
     bool cursor_visible() const { return cursor_visible_; }
+    // Where the cursor stands, visible or not.
+    void cursor_pos(int* row, int* col) const;
     // Bytes read from the pty so far.
     size_t bytes_read() const { return bytes_read_; }
     bool closed() const { return eof_; }

@@ -302,24 +302,29 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
         paint_too_small();
         return;
     }
+    // Only the cells from the first to the last that changed on each row go to curses.
     cchar_t line[kScreenCols];
     for (int r = 0; r < kScreenRows; ++r) {
-        bool same = have_shown_;
-        for (int c = 0; same && c < kScreenCols; ++c) same = screen.at(r, c) == shown_.at(r, c);
-        if (same) continue;
-        for (int c = 0; c < kScreenCols; ++c) {
-            const Cell& cell = screen.at(r, c);
-            wchar_t wc[2] = {0, 0};
-            wc[0] = utf8_ ? static_cast<wchar_t>(cp437_to_unicode(cell.ch))
-                          : static_cast<wchar_t>(cp437_to_ascii(cell.ch));
-            // Text in its background's colour is hidden, with or without colours.
-            if (!colour_ && (cell.attr & 0x07) == ((cell.attr >> 4) & 0x07) && !(cell.attr & 0x08))
-                wc[0] = L' ';
-            short pair = 0;
-            int a = attr_of(cell.attr, &pair);
-            setcchar(&line[c], wc, static_cast<attr_t>(a), pair, nullptr);
+        const Cell* want = &screen.at(r, 0);
+        const Cell* had = &shown_.at(r, 0);
+        int lo = 0, hi = kScreenCols - 1;
+        if (have_shown_) {
+            if (std::memcmp(want, had, sizeof(Cell) * kScreenCols) == 0) continue;
+            while (want[lo] == had[lo]) ++lo;
+            while (want[hi] == had[hi]) --hi;
         }
-        mvadd_wchnstr(r, 0, line, kScreenCols);
+        for (int c = lo; c <= hi; ++c) {
+            wchar_t wc[2] = {0, 0};
+            wc[0] = utf8_ ? static_cast<wchar_t>(cp437_to_unicode(want[c].ch))
+                          : static_cast<wchar_t>(cp437_to_ascii(want[c].ch));
+            // Text in its background's colour is hidden, with or without colours.
+            const uint8_t at = want[c].attr;
+            if (!colour_ && (at & 0x07) == ((at >> 4) & 0x07) && !(at & 0x08)) wc[0] = L' ';
+            short pair = 0;
+            int a = attr_of(want[c].attr, &pair);
+            setcchar(&line[c - lo], wc, static_cast<attr_t>(a), pair, nullptr);
+        }
+        mvadd_wchnstr(r, lo, line, hi - lo + 1);
     }
     shown_ = screen;
     have_shown_ = true;
