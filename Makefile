@@ -2,6 +2,9 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
+# The C++ runtime linked into the program: a quicker start. `make run` only;
+# the package and the tests use the shared runtime.
+STATIC_RUNTIME ?= OFF
 
 .PHONY: run build test deps test-deps format deb pictures clean
 
@@ -13,9 +16,11 @@ test-deps:
 
 # The program alone: no test tools needed.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	    -DCORVALO_STATIC_RUNTIME=$(STATIC_RUNTIME)
 	cmake --build $(BUILD) -j $(JOBS)
 
+run: STATIC_RUNTIME = ON
 run: build
 	cd $(BUILD)/run && ./talvern
 
@@ -30,7 +35,8 @@ format:
 # warnings as errors in both.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON \
+	    -DCORVALO_STATIC_RUNTIME=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCORVALO_WERROR=ON -DCORVALO_SANITIZE=ON -DBUILD_TESTING=ON
