@@ -1,7 +1,8 @@
 // The kit's state, and the start and end of a run of it.
 #include "kit/internal.h"
 
-KitState kit_state;
+// Constant-initialised: nothing of it runs before main but registering its end.
+constinit KitState kit_state;
 
 void vcSetBackend(Backend* backend) {
     kit().backend = backend;

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,50 @@ TEST_F(KitWindow, RestartForgetsWhatTheLastRunLeft) {
     backend.click(7, 12);
     vcProcessEvents();
     EXPECT_EQ(g_pressed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Input that arrives together is handled whole before the screen is updated:
+// a burst of keys, a press with its release. Input that arrives apart is shown
+// as it comes.
+TEST_F(KitWindow, OneScreenUpdatePerBurstOfInput) {
+    static int16_t value = 0;
+    VcWindow* w = vcCreateWin(nullptr, 5, 10, 9, 29, vcBorderFromID(1), " Hi ", 0, 0, 0,
+                              vcColorFromID(4), 7, nullptr);
+    VcObject* field = vcNumField(w, 0, 0, "#####", &value, nullptr, nullptr);
+    vcPushButton(w, 2, 1, " OK ", count_press, nullptr, nullptr);
+    vcStartForm(w, field);
+    vcUpdateVIO();
+
+    struct Case {
+        const char* what;
+        std::function<void()> queue;
+        int updates;
+    } cases[] = {
+        {"keys in one burst", [&] { backend.keys("1000"); }, 1},
+        {"press and release together",
+         [&] {
+             backend.mouse(VC_MOUSE_PRESS, 8, 12);
+             backend.mouse(VC_MOUSE_RELEASE, 8, 12);
+         },
+         1},
+        {"keys a second apart",
+         [&] {
+             for (int i = 1; i <= 3; ++i)
+                 backend.at(backend.wall_ms + 1000 * i, {InputEvent::key, VK_TAB, 0, 0});
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        c.queue();
+        int before = backend.presents;
+        vcProcessEvents();
+        EXPECT_EQ(backend.presents - before, c.updates) << c.what;
+    }
+    EXPECT_EQ(text(6, 11, 15), " 1000");
 }
 
 }  // namespace
