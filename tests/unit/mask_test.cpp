@@ -1,0 +1,79 @@
+// Masked numbers are formatted in integers; they must give what printf's
+// "%.6f" gives for every value, the halfway cases included.
+#include "kit/mask.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string printf_six(double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return buf;
+}
+
+TEST(SixDecimals, SameAsPrintf) {
+    std::vector<double> values = {
+        0.0,
+        -0.0,
+        1.0,
+        -1.0,
+        0.5,
+        1.0 / 128,
+        -1.0 / 128,
+        3.0 / 128,
+        0.0000005,
+        0.0000015,
+        0.0000025,
+        2.5e-7,
+        4.9999996,
+        4.99999949999,
+        59.5,
+        999999999.999999,
+        -999999999.4,
+        123.456789,
+        1e-300,
+        -1e-300,
+        5e-324,
+        0.1,
+        0.7,
+        12.96,
+        32767,
+        -32768,
+        1.0 / 3,
+        std::nextafter(1e9, 0.0),
+        std::nextafter(0.0000005, 1.0),
+        std::nextafter(0.0000005, 0.0),
+    };
+    // Exact halfway cases: odd multiples of 2^-7 .. 2^-20 at six decimals.
+    for (int k = 7; k <= 20; ++k)
+        for (int odd = 1; odd < 40; odd += 2) values.push_back(std::ldexp(odd, -k) + odd % 7);
+    std::mt19937_64 rng(14);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(unit(rng) * std::pow(10.0, static_cast<int>(rng() % 16) - 6));
+    for (double v : values) {
+        char buf[32];
+        if (!vcSixDecimals(v, buf, sizeof buf)) {
+            EXPECT_GE(std::fabs(v), 1e9) << v;
+            continue;
+        }
+        ASSERT_EQ(std::string(buf), printf_six(v)) << std::hexfloat << v;
+    }
+}
+
+TEST(SixDecimals, LeavesLargeValuesToPrintf) {
+    char buf[32];
+    EXPECT_FALSE(vcSixDecimals(1e9, buf, sizeof buf));
+    EXPECT_FALSE(vcSixDecimals(-1e300, buf, sizeof buf));
+    EXPECT_EQ(vcFormatMask(1e63, "###.#"), "*****");
+    EXPECT_EQ(vcFormatMask(-2e9, "###########"), "-2000000000");
+}
+
+}  // namespace
