@@ -23,6 +23,7 @@ constexpr const char* ext = ".LOG";
 constexpr int kPromptRow = 6, kPromptCol = 17;
 constexpr const char kPrompt[] = "selection ->  ";
 constexpr int kEchoCol = kPromptCol + sizeof kPrompt - 1;
+constexpr int kAltEnter = 0x1C00;
 
 struct Say {
     int row, col;
@@ -65,7 +66,14 @@ int read_selection(VcWindow* w) {
             put_cursor(w, kEchoCol);
             continue;
         }
-        const bool character = (code >= 0x20 && code < 0x7F) || (code >= 0x80 && code <= 0xFF);
+        // A terminal sends ESC pressed just before Enter as Alt+Enter.
+        if (code == kAltEnter) {
+            if (!kept) kept = VK_ESC;
+            return kept;
+        }
+        // ESC and TAB are characters too: kept, they make a line that is no choice.
+        const bool character = code == VK_ESC || code == VK_TAB || (code >= 0x20 && code < 0x7F) ||
+                               (code >= 0x80 && code <= 0xFF);
         if (!character || kept) continue;
         kept = code;
         const char echo[] = {static_cast<char>(code), '\0'};

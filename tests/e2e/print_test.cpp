@@ -293,6 +293,15 @@ TEST_F(PrintSession, SelectionWindowAndTheWaysBackBeforeAnyCalc) {
     EXPECT_TRUE(
         help_shows(t(), "Make Selection and Press <enter> \"Q\" returns to Flight Log Window"));
 
+    // ESC and Enter, sent together as a quick hand sends them: back the same way.
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_for_text(12, 34, "selection ->", kStepTimeout)) << t().screen_text();
+    t().write_raw("\x1b\r");
+    ASSERT_TRUE(t().wait_until([&] { return window_rows() == before_print; })) << t().screen_text();
+    t().settle();
+    EXPECT_TRUE(
+        help_shows(t(), "Make Selection and Press <enter> \"Q\" returns to Flight Log Window"));
+
     // F before any CALC: nothing to print, no file.
     ASSERT_NO_FATAL_FAILURE(print("F"));
     ASSERT_TRUE(help_becomes("Nothing Calculated"));

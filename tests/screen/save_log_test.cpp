@@ -209,10 +209,18 @@ TEST_F(SaveLogTest, SelectionWindowAsItWaits) {
 }
 
 TEST_F(SaveLogTest, EverythingButABFReturnsSilently) {
-    const char* inputs[] = {"Q\r", "q\r", "x\r", "\r", "\x1b\r", "1\r", "Qf\r"};
-    for (const char* in : inputs) {
-        SCOPED_TRACE(testing::PrintToString(std::string(in)));
-        EXPECT_EQ(print(in), std::vector<HelpLine>{});
+    // ESC and TAB give characters: kept first, they hold the line as any other would.
+    const InputEvent alt_enter{InputEvent::key, 0x1C00, 0, 0};  // ESC and Enter at once
+    std::vector<std::vector<InputEvent>> inputs;
+    for (const char* in : {"Q\r", "q\r", "x\r", "\r", "\x1b\r", "1\r", "Qf\r",
+                           "\x1b"
+                           "a\r",
+                           "\tF\r"})
+        inputs.push_back(keys_of(in));
+    inputs.push_back({alt_enter});
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "input " << i);
+        EXPECT_EQ(print(inputs[i]), std::vector<HelpLine>{});
         EXPECT_TRUE(key_left());
         EXPECT_EQ(row(24, 0, 80), trimmed(kPrompt) + std::string(80 - 65, ' '));
         EXPECT_EQ(row(12, 34, 9), "XXXXXXXXX");  // the window is gone
@@ -237,6 +245,8 @@ TEST_F(SaveLogTest, LineEditing) {
         {{k('b'), k('q'), k(VK_ENTER), k('k')}, "lpt2.txt"},
         {{press, release, k('F'), k(VK_TAB), k(VK_UP), k(VK_ENTER)}, "KJOTKO.LOG"},
         {{k(VK_BACKSPACE), k('B'), k(VK_ENTER), k('k')}, "lpt2.txt"},
+        {{k(VK_ESC), k(VK_BACKSPACE), k('f'), k(VK_ENTER)}, "KJOTKO.LOG"},
+        {{k('f'), k(0x1C00)}, "KJOTKO.LOG"},  // the ESC of Alt+Enter comes after the f
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
