@@ -310,6 +310,37 @@ TEST_F(PrintSession, SelectionWindowAndTheWaysBackBeforeAnyCalc) {
     EXPECT_EQ(t().bells(), 0);
 }
 
+// A terminal of eight colours draws the window's shadow dark grey, as bold black, not in its
+// own foreground colour made bright.
+TEST_F(PrintSession, ShadowStaysDarkOnAnEightColourTerminal) {
+    // The focus colours are not told apart here: the help line shows where the focus is.
+    Options options;
+    options.env = {{"CORVALO_ALARM_MS", "0"}, {"TERM", "linux"}};
+    t_ = start_talvern(options);
+    ASSERT_EQ(t_->error(), "");
+    ASSERT_TRUE(t().wait_for_text(24, 0, " select an aircraft for your flight", kStartTimeout));
+    keys(Key::Tab, kContinue);
+    t().settle();
+    t().key(Key::Enter);
+    t().settle();
+    keys(Key::Tab, kDone);
+    t().settle();
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_for_text(24, 0, "Start from beginning", kStepTimeout))
+        << t().screen_text();
+    keys(Key::Tab, kPrintButton);
+    ASSERT_TRUE(t().wait_for_text(24, 0, "Save or Print Flight Log", kStepTimeout));
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_for_text(12, 34, "selection ->", kStepTimeout)) << t().screen_text();
+    t().settle();
+    for (const auto& [row, col] : {std::pair{10, 63}, {7, 64}, {18, 19}, {18, 64}}) {
+        SCOPED_TRACE(testing::Message() << "shadow at " << row << "," << col);
+        EXPECT_EQ(t().attr(row, col), 0x00);  // black on black, made bright: dark grey
+        EXPECT_TRUE(t().style(row, col) & kBold);
+    }
+    EXPECT_EQ(t().attr(10, 62), 0x17);  // the window itself: white on blue, bold for bright
+}
+
 TEST_F(PrintSession, FileNamedAfterTheTrip) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(enter_flight());

@@ -172,6 +172,9 @@ void NcursesBackend::start() {
             for (int fg = 0; fg < 16; ++fg)
                 init_pair(static_cast<short>(1 + fg + bg * 16), curses_color(fg), curses_color(bg));
     } else {
+        // Pair 0 stands for black on black (a shadow's dark grey is bold black),
+        // not for the terminal's own colours.
+        assume_default_colors(COLOR_BLACK, COLOR_BLACK);
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
                 if (fg + bg * 8 > 0 && fg + bg * 8 < COLOR_PAIRS)
