@@ -112,7 +112,8 @@ void save_to_file() {
     }
     // The old log goes only when the new one is wholly written.
     platform::ReplacingFile media;
-    if ((exists && S_ISDIR(st.st_mode)) || !platform::replace_begin(media, savefile.c_str())) {
+    if (platform::replace_refused(savefile.c_str()) ||
+        !platform::replace_begin(media, savefile.c_str())) {
         say("Can't open file", kAttrHelp);
         return;
     }

@@ -23,6 +23,14 @@ mode_t mode_for(const char* target) {
 
 }  // namespace
 
+bool replace_refused(const char* target) {
+    struct stat st {};
+    if (::lstat(target, &st) != 0) return errno != ENOENT;
+    if (S_ISLNK(st.st_mode) && ::stat(target, &st) != 0) return errno != ENOENT;
+    return !S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           ::access(target, W_OK) != 0;
+}
+
 bool replace_begin(ReplacingFile& file, const char* target) {
     file = ReplacingFile{};
     // A hidden name: never listed as a trip, never taken for a user's file.

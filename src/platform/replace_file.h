@@ -13,6 +13,10 @@ struct ReplacingFile {
     std::string target_name;
 };
 
+// True when `target` exists but could not have been opened for writing (not
+// a plain file, read-only, someone else's): it is not replaced behind its back.
+bool replace_refused(const char* target);
+
 // Opens the temporary file for `target` (a bare name of the current
 // directory). False, with nothing created, when it cannot be made.
 bool replace_begin(ReplacingFile& file, const char* target);

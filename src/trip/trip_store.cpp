@@ -68,22 +68,9 @@ std::string trip_name(const char* field, std::size_t size) {
     return std::string(field, n);
 }
 
-namespace {
-
-// An existing file of that name that could not be opened for writing (not a
-// plain file, read-only, someone else's) is not replaced behind its back.
-bool refuses_writing(const std::string& name) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0) return errno != ENOENT;
-    if (S_ISLNK(st.st_mode) && ::stat(name.c_str(), &st) != 0) return errno != ENOENT;
-    return !S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-           ::access(name.c_str(), W_OK) != 0;
-}
-
-}  // namespace
-
 TripResult write_trip(const std::string& name, const nav rows[kRouteRows]) {
-    if (!platform::is_bare_name(name) || refuses_writing(name)) return TripResult::cannot_open;
+    if (!platform::is_bare_name(name) || platform::replace_refused(name.c_str()))
+        return TripResult::cannot_open;
     platform::ReplacingFile file;
     if (!platform::replace_begin(file, name.c_str())) return TripResult::cannot_open;
     unsigned char bytes[kTripFileSize];

@@ -387,6 +387,21 @@ TEST_F(SaveLogTest, OpenFailures) {
               (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
     std::filesystem::remove("KJOTKO.LOG");
 
+    // A read-only log, or a pipe of that name: neither could be opened for writing, so neither
+    // is replaced by the new log.
+    std::ofstream("KJOTKO.LOG") << "old log";
+    ASSERT_EQ(chmod("KJOTKO.LOG", 0444), 0);
+    EXPECT_EQ(print("f\ry"),
+              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_EQ(slurp("KJOTKO.LOG"), "old log");
+    std::filesystem::remove("KJOTKO.LOG");
+    ASSERT_EQ(mkfifo("KJOTKO.LOG", 0600), 0);
+    EXPECT_EQ(print("f\ry"),
+              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_TRUE(std::filesystem::is_fifo("KJOTKO.LOG"));
+    EXPECT_EQ(entries(), 1u);
+    std::filesystem::remove("KJOTKO.LOG");
+
     // A directory that has gone away holds no new file.
     std::filesystem::create_directory("gone");
     ASSERT_EQ(chdir("gone"), 0);
