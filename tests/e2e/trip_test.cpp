@@ -82,20 +82,40 @@ class TripSession : public testing::Test {
         return t_->wait_until([&] { return t_->row_text(row).rfind(text, 0) == 0; }, kStepTimeout);
     }
 
-    // What the planner shows before a button leaves it: the screen, the text cursor and the
-    // mouse reporting it asked the terminal for.
+    // What the planner shows before a button leaves it: the screen, the text cursor, the
+    // mouse reporting it asked the terminal for, and how many mouse mode changes were seen.
     struct Scene {
         Snapshot cells;
         bool cursor;
         int mouse;
+        std::size_t mouse_changes;
     };
-    Scene remember() { return {snapshot(*t_), t_->cursor_visible(), t_->mouse_mode()}; }
+    Scene remember() {
+        return {snapshot(*t_), t_->cursor_visible(), t_->mouse_mode(), t_->mouse_modes().size()};
+    }
 
-    // The planner's own screen again, exactly as before.
-    testing::AssertionResult back_as_before(const Scene& before) {
+    // Since `before`: mouse reporting went off (the terminal handed to the child) and came
+    // on again (taken back). Until then an unchanged screen only means nothing happened yet.
+    bool handed_over_and_back(const Scene& before) const {
+        const auto& m = t_->mouse_modes();
+        std::size_t i = before.mouse_changes;
+        while (i < m.size() && m[i] != 0) ++i;
+        while (i < m.size() && m[i] == 0) ++i;
+        return i < m.size();
+    }
+
+    enum class Child { ran, none };
+
+    // The planner's own screen again, exactly as before; after a child, only once the
+    // terminal was given to it and taken back.
+    testing::AssertionResult back_as_before(const Scene& before, Child child = Child::ran) {
         const Snapshot want = without_help_line(before.cells);
-        const bool ok =
-            t_->wait_until([&] { return without_help_line(snapshot(*t_)) == want; }, kStepTimeout);
+        const bool ok = t_->wait_until(
+            [&] {
+                return (child == Child::none || handed_over_and_back(before)) &&
+                       without_help_line(snapshot(*t_)) == want;
+            },
+            kStepTimeout);
         t_->settle();
         if (!ok || without_help_line(snapshot(*t_)) != want)
             return testing::AssertionFailure() << "screen not restored\n" << t_->screen_text();
@@ -331,7 +351,7 @@ TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {
         EXPECT_TRUE(Shows(t(), uniform(1, 0, 7, 79, U' ', 0x07)));
         EXPECT_TRUE(t().altscreen());
         t().type(" ");
-        EXPECT_TRUE(back_as_before(before));
+        EXPECT_TRUE(back_as_before(before, Child::none));
         ASSERT_NO_FATAL_FAILURE(quit());
     }
 }
