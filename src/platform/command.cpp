@@ -26,6 +26,28 @@ std::string command_processor() {
     return command_processor(std::getenv("COMSPEC"), std::getenv("SHELL"));
 }
 
+namespace {
+
+bool owns_terminal() {
+    return ::isatty(STDIN_FILENO) && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+}
+
+// An interactive shell moves the terminal to a process group of its own and
+// gives it back when it exits; killed, it cannot. The terminal is taken back
+// here, or every later read of it would fail. SIGTTOU, blocked, lets a caller
+// that is no longer in the foreground do so.
+void take_back_terminal() {
+    if (owns_terminal()) return;
+    sigset_t ttou{}, old{};
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+}  // namespace
+
 int run_processor(const std::string& processor, const char* command) {
     // Everything the child needs is prepared before fork: only exec-safe
     // calls happen in the child.
@@ -46,6 +68,7 @@ int run_processor(const std::string& processor, const char* command) {
     sigaddset(&block, SIGCHLD);
     sigprocmask(SIG_BLOCK, &block, &old_mask);
 
+    const bool had_terminal = owns_terminal();
     const pid_t pid = ::fork();
     if (pid == 0) {
         // The child starts with the signals as a shell expects them, not as
@@ -77,6 +100,7 @@ int run_processor(const std::string& processor, const char* command) {
         }
     }
 
+    if (had_terminal) take_back_terminal();
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     for (int i = 0; i < 3; ++i) sigaction(kIgnored[i], &old[i], nullptr);
     return status;

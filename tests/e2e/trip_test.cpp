@@ -383,6 +383,39 @@ TEST_F(TripSession, SystemGivesAnInteractiveShellUntilExit) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// An interactive shell takes the terminal for a process group of its own. Killed, it never
+// hands it back; resized, only it hears of the new size. The planner sees to both itself.
+TEST_F(TripSession, AShellKilledWithTheTerminalLeavesThePlannerWorking) {
+    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
+    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
+    const Scene before = remember();
+    t().key(Key::Enter);
+    ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+    t().type("kill -9 $$\r");
+    EXPECT_TRUE(back_as_before(before));
+    t().key(Key::Tab);
+    EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+TEST_F(TripSession, ATerminalResizedDuringTheShellIsMeasuredOnReturn) {
+    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
+    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
+    const Scene before = remember();
+    t().key(Key::Enter);
+    ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+    t().resize(20, 70);
+    t().type("exit\r");
+    const std::string too_small = "Corvalo needs a terminal of 80 x 25 or larger";
+    EXPECT_TRUE(t().wait_until([&] {
+        return handed_over_and_back(before) &&
+               t().row_text(10).find(too_small) != std::string::npos;
+    })) << t().screen_text();
+    t().resize(25, 80);
+    EXPECT_TRUE(back_as_before(before));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 TEST_F(TripSession, CtrlCDuringTheChildEndsOnlyTheChild) {
     script(dir() / "myshell", "echo waiting; read line; echo not interrupted > ran");
     ASSERT_NO_FATAL_FAILURE(start({{"SHELL", (dir() / "myshell").string()}}));

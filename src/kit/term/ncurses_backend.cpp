@@ -130,6 +130,7 @@ class NcursesBackend : public Backend {
     void read_input();
     void handle_signal(int sig);
     void on_resize();
+    void measure_terminal();
     void paint_too_small();
     void set_cursor(bool visible);
     int attr_of(uint8_t attr, short* pair) const;
@@ -246,6 +247,16 @@ void NcursesBackend::suspend() {
 
 void NcursesBackend::resume() {
     take_terminal();
+    // A child that made itself the terminal's foreground (an interactive
+    // shell) got the resize signals meant for us: the size is read anew.
+    measure_terminal();
+}
+
+void NcursesBackend::measure_terminal() {
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    on_resize();
 }
 
 // How light each of the eight PC colours looks, for a terminal without colour.
@@ -341,10 +352,7 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
 
 void NcursesBackend::handle_signal(int sig) {
     if (sig == SIGWINCH) {
-        struct winsize ws {};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-            resizeterm(ws.ws_row, ws.ws_col);
-        on_resize();
+        measure_terminal();
         return;
     }
     if (sig == SIGTSTP) {
