@@ -107,6 +107,39 @@ TEST_F(TerminalLife, CtrlZSuspendsAndResumingRedrawsEverything) {
     EXPECT_TRUE(Restored(*t_));
 }
 
+// Under a job-control shell the stopped planner hears nothing of a resize: the
+// shell holds the terminal then. On continuing it measures the terminal itself.
+TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {
+    Options o;
+    o.cwd = run_dir();
+    o.env = {{"PS1", "prompt> "}};
+    Terminal t({"/bin/sh", "-i"}, o);
+    ASSERT_EQ(t.error(), "");
+    ASSERT_TRUE(t.wait_for_text(0, 0, "prompt> ", 5s)) << t.screen_text();
+    t.type("./talvern\r");
+    ASSERT_TRUE(t.wait_for_text(24, 0, " select an aircraft for your flight", 5s));
+    t.type("\x1a");
+    ASSERT_TRUE(t.wait_until(
+        [&] { return !t.altscreen() && t.screen_text().find("prompt> ", 8) != std::string::npos; },
+        3s))
+        << t.screen_text();
+    t.resize(20, 70);
+    t.type("fg\r");
+    EXPECT_TRUE(t.wait_until(
+        [&] {
+            return t.row_text(10).find("Corvalo needs a terminal of 80 x 25 or larger") !=
+                   std::string::npos;
+        },
+        3s))
+        << t.screen_text();
+    t.resize(25, 80);
+    EXPECT_TRUE(t.wait_for_text(0, 0, "Corvalo V1.2", 3s)) << t.screen_text();
+    t.key(Key::Esc);
+    ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, 3s)) << t.screen_text();
+    t.type("exit\r");
+    EXPECT_TRUE(t.wait_exit(5s)) << t.screen_text();
+}
+
 // A crash gives the terminal back first, then lets whatever handled the
 // signal before (a sanitizer's report, or the default end) have it.
 TEST_F(TerminalLife, CrashHandsOnToThePreviousHandler) {

@@ -248,7 +248,7 @@ void NcursesBackend::suspend() {
 void NcursesBackend::resume() {
     take_terminal();
     // A child that made itself the terminal's foreground (an interactive
-    // shell) got the resize signals meant for us: the size is read anew.
+    // shell) got the resize signals meant for us.
     measure_terminal();
 }
 
@@ -361,7 +361,8 @@ void NcursesBackend::handle_signal(int sig) {
         raise(SIGTSTP);  // stops here until the shell continues us
         catch_signal(SIGTSTP, on_signal);
         take_terminal();
-        on_resize();
+        // A resize while stopped went to the shell that held the terminal.
+        measure_terminal();
         if (!too_small_) present(last_);
         return;
     }
