@@ -79,6 +79,8 @@ int run_processor(const std::string& processor, const char* command) {
         for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU})
             sigaction(sig, &dfl, nullptr);
         sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+        // The terminal is all it gets: nothing of the planner's stays open.
+        ::close_range(3, ~0U, 0);
         ::execv(processor.c_str(), argv);
         ::_exit(127);
     }

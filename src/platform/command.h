@@ -17,7 +17,8 @@ std::string command_processor();
 bool is_executable_file(const char* path);
 
 // Runs `processor -c command` (or `processor` alone, interactive, when
-// `command` is null) and waits for it to end. While it runs the caller
+// `command` is null), with standard input, output and error its only open
+// descriptors, and waits for it to end. While it runs the caller
 // ignores SIGINT, SIGQUIT and SIGTSTP, so a Ctrl+C meant for the child cannot
 // end the caller; a child stopped by Ctrl+Z is continued. A terminal the caller
 // had in the foreground is its own again afterwards, however the child ended.

@@ -356,8 +356,11 @@ TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {
     }
 }
 
+// The shell gets the terminal and nothing else of the planner's: none of its descriptors.
 TEST_F(TripSession, SystemRunsTheShellScriptAndComesBack) {
-    script(dir() / "myshell", "echo \"shell ran with [$*]\" > ran; echo hello from the shell");
+    script(dir() / "myshell",
+           "echo \"shell ran with [$*]\" > ran; echo hello from the shell\n"
+           "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > fds");
     ASSERT_NO_FATAL_FAILURE(start({{"SHELL", (dir() / "myshell").string()}}));
     ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
     const Scene before = remember();
@@ -366,6 +369,9 @@ TEST_F(TripSession, SystemRunsTheShellScriptAndComesBack) {
     std::string ran;
     std::getline(std::ifstream(dir() / "ran"), ran);
     EXPECT_EQ(ran, "shell ran with []");
+    std::ifstream fds(dir() / "fds");
+    for (std::string target; std::getline(fds, target);)
+        EXPECT_EQ(target.find("pipe:"), std::string::npos) << target;
     EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kSystem]));
     ASSERT_NO_FATAL_FAILURE(quit());
 }
