@@ -70,6 +70,14 @@ bool cannot_open(const char* message) {
     return false;
 }
 
+// Neither the addressed record nor the default one holds figures an
+// aircraft can have: the data files are damaged.
+bool unusable_data() {
+    calc_services().file_error();
+    fs.r = 1;
+    return false;
+}
+
 int16_t climb_or_cruise_record() {
     return with_manifold_pressure() ? performance_record(fs.record_hp) : fs.record_normal;
 }
@@ -167,10 +175,11 @@ bool departure_records() {
     if (read_record(fs.default_file, default_record(fs.new_depart_elev), &fs.defaults) !=
         ReadResult::ok)
         return cannot_open("can't open default file");
-    if (record_valid(fs.perform)) {
+    if (record_usable(fs.perform)) {
         fs.depart_rc = fs.perform.rc;
         fs.depart_cs = fs.perform.cs;
     } else {
+        if (!record_usable(fs.defaults)) return unusable_data();
         fs.depart_rc = fs.defaults.rc;
         fs.depart_cs = fs.defaults.cs;
         fs.climbdefault = 1;
@@ -191,7 +200,8 @@ bool cruise_lookup() {
     // absence is an error either way.
     if (read_record(fs.default_file, default_record(fs.crz_alt), &fs.defaults) != ReadResult::ok)
         return cannot_open("can't open Cruise Default file");
-    const fltdata& used = record_valid(fs.perform) ? fs.perform : fs.defaults;
+    const fltdata& used = record_usable(fs.perform) ? fs.perform : fs.defaults;
+    if (!record_usable(used)) return unusable_data();
     if (&used == &fs.defaults) fs.d = 1;
     fs.cruise_rc = used.rc;
     fs.cruise_cs = used.cs;

@@ -1,7 +1,12 @@
 #include "core/perf_record.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -44,13 +49,26 @@ fltdata decode_record(const unsigned char in[kRecordSize]) {
 }
 
 ReadResult read_record(const char* file, long n, fltdata* out) {
-    std::FILE* f = std::fopen(file, "rb");
-    if (!f) return ReadResult::cannot_open;
+    // Never blocks: a FIFO or a device could hold the calculation forever.
+    const int fd = ::open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return ReadResult::cannot_open;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::cannot_open;
+    }
     unsigned char buf[kRecordSize] = {};
-    bool whole = false;
-    if (n >= 1 && std::fseek(f, (n - 1) * static_cast<long>(kRecordSize), SEEK_SET) == 0)
-        whole = std::fread(buf, 1, kRecordSize, f) == kRecordSize;
-    std::fclose(f);
-    *out = whole ? decode_record(buf) : fltdata{};
+    std::size_t got = 0;
+    if (n >= 1 && n <= std::numeric_limits<off_t>::max() / static_cast<off_t>(kRecordSize)) {
+        const off_t at = static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
+        while (got < kRecordSize) {
+            const ssize_t r = pread(fd, buf + got, kRecordSize - got, at + static_cast<off_t>(got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+    }
+    ::close(fd);
+    *out = got == kRecordSize ? decode_record(buf) : fltdata{};
     return ReadResult::ok;
 }

@@ -71,22 +71,22 @@ TEST(CalcReplay, AllOnesAndEmptyInputs) {
     EXPECT_FALSE(drew());
 }
 
-TEST(CalcReplay, NonFiniteFuelFlowStaysNonFinite) {
+// No usable record anywhere: the data-file dialog, never a log of nonsense.
+TEST(CalcReplay, FuelFlowNoAircraftHasIsDamagedData) {
     for (double fc : {std::numeric_limits<double>::quiet_NaN(),
                       std::numeric_limits<double>::infinity(), -1e300, 1e300}) {
         run(encode_calc_input(plain_input(records(108, record(110, fc, 700)))));
-        EXPECT_TRUE(drew()) << fc;
-        EXPECT_FALSE(std::isfinite(fs.totalfuel)) << fc;
+        EXPECT_EQ(calc_recorder::reports(), std::vector<std::string>{"file_error"}) << fc;
     }
 }
 
 TEST(CalcReplay, ExtremeRecordsAndRoutes) {
-    run(encode_calc_input(plain_input(records(108, record(32767, 8.0, 32767)))));
-    EXPECT_EQ(fs.cruise_tas, 32767);  // invalid, and so is the default: its values are used
-    run(encode_calc_input(plain_input(records(108, record(-32768, -8.0, -700)))));
-    EXPECT_FALSE(drew());
-    run(encode_calc_input(plain_input(records(108, record(200, 8.0, -700)))));
-    EXPECT_EQ(calc_recorder::reports().back(), "ElevationError");
+    // Invalid, and so is the default: damaged data, whatever the figures.
+    for (const fltdata& r :
+         {record(32767, 8.0, 32767), record(-32768, -8.0, -700), record(200, 8.0, -700)}) {
+        run(encode_calc_input(plain_input(records(108, r))));
+        EXPECT_EQ(calc_recorder::reports(), std::vector<std::string>{"file_error"}) << r.tas;
+    }
 
     CalcInput extreme = plain_input(records(108, record(250, 8.0, 1)));
     for (int i = 0; i < 8; ++i) {
@@ -104,8 +104,9 @@ TEST(CalcReplay, ExtremeRecordsAndRoutes) {
 TEST(CalcReplay, ShortAndMissingFiles) {
     CalcInput in = plain_input(std::vector<uint8_t>(13, 0x41));
     run(encode_calc_input(in));
-    EXPECT_EQ(fs.climbdefault, 1);  // every record lies past the end: zeros
-    in.files = 0x07;                // no D file
+    // Every record lies past the end, the default one too: no data to fly by.
+    EXPECT_EQ(calc_recorder::reports(), std::vector<std::string>{"file_error"});
+    in.files = 0x07;  // no D file
     run(encode_calc_input(in));
     EXPECT_EQ(calc_recorder::reports(),
               (std::vector<std::string>{"status:can't open default file", "file_error"}));

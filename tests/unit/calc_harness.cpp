@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/flight_state.h"
 #include "core/inputs.h"
 #include "core/lists.h"
+#include "core/perf_record.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -115,4 +117,9 @@ void run_calc_on_bytes(const uint8_t* data, std::size_t size) {
     for (const std::string& c : calc_recorder::calls)
         if (c == "draw_flight_log") drawn = true;
     if (drawn && fs.r != 0) std::abort();
+    // A log is only ever drawn from figures an aircraft can have.
+    if (drawn &&
+        !(fs.cruise_fc > 0 && fs.cruise_fc < kMaxFuelFlow && fs.depart_rc > 0 && fs.depart_cs > 0 &&
+          fs.cruise_rc > 0 && std::isfinite(fs.totalfuel) && fs.totalfuel >= 0))
+        std::abort();
 }

@@ -344,7 +344,8 @@ TEST_F(Calculation, SegmentWithoutHeadwayIsReportedOnce) {
     EXPECT_EQ(fs.climb_distance, 0);
 }
 
-TEST_F(Calculation, NoMilesPerMinuteOrNoClimbRateStopsBeforeDividing) {
+// (A rate of climb of 0 is damaged data: see the data-file fault table.)
+TEST_F(Calculation, NoMilesPerMinuteStopsBeforeDividing) {
     const struct {
         const char* what;
         int16_t tas, rc;
@@ -352,7 +353,6 @@ TEST_F(Calculation, NoMilesPerMinuteOrNoClimbRateStopsBeforeDividing) {
     } cases[] = {
         {"first leg at 59 kt", 59, 700, {100, 90, 90, 0}},
         {"last leg at 50 kt", 110, 700, {100, 90, 90, 60}},
-        {"departure rate of climb 0", 110, 0, {100, 90, 90, 0}},
     };
     for (const auto& c : cases) {
         calc_recorder::reset();

@@ -142,7 +142,7 @@ class Lookup : public CoreTest {
 };
 
 TEST_F(Lookup, ReadsTheAddressedRecords) {
-    write_n({{5, make_record(100, 0, 700, 70)}, {14, make_record(110, 8.5, 500, 75, 65)}});
+    write_n({{5, make_record(100, 8.0, 700, 70)}, {14, make_record(110, 8.5, 500, 75, 65)}});
     write_d();
     departure_file_and_record();
     EXPECT_STREQ(fs.takeoffile, "n172pf.dat");
@@ -199,8 +199,9 @@ TEST_F(Lookup, ManifoldPressureRecordsGoThroughTheTable) {
     fs.m_pressr = 23;
     fs.rpm_value = 2500;
     fs.crz_alt = 7000;
-    write_data_file("nparr.dat", 2200, fltdata{},
-                    {{108, make_record(120, 0, 900, 80)}, {1133, make_record(140, 10.5, 400, 85)}});
+    write_data_file(
+        "nparr.dat", 2200, fltdata{},
+        {{108, make_record(120, 9.0, 900, 80)}, {1133, make_record(140, 10.5, 400, 85)}});
     write_data_file("parrd.dat", 11, fltdata{});
     departure_file_and_record();
     EXPECT_EQ(fs.record_hp, 4423);
