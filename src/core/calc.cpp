@@ -9,6 +9,7 @@
 #include "core/wind.h"
 
 using corvalo::trunc16;
+using corvalo::trunc32;
 using corvalo::wrap16;
 using corvalo::wrap32;
 
@@ -155,7 +156,7 @@ void remaining() {
         fs.rem_distc[i] = fs.rdistc;
         fs.rem_hours[i] = fs.rem_time / static_cast<float>(kMinutesPerHour);
         if (fs.rem_hours[i] < 1) fs.rem_hours[i] = 0;
-        fs.rem_minutes[i] = static_cast<float>(trunc16(fs.rem_time) % 60);
+        fs.rem_minutes[i] = static_cast<float>(trunc32(fs.rem_time) % 60);
     }
 }
 

@@ -84,7 +84,9 @@ void fuel_time(nav* segment, int16_t groundspeed, double cruise_fc, float* legti
     *totaldistance = wrap16(int32_t{*totaldistance} + segment->distc);
     *leghours = *legtime / kMinutesPerHour;
     if (*leghours < 1) *leghours = 0;
-    *legminutes = static_cast<float>(trunc16(*legtime) % 60);
+    // Whole minutes in a wide integer: a leg of more than 32767 minutes
+    // must not show the minutes of a saturated count.
+    *legminutes = static_cast<float>(trunc32(*legtime) % 60);
     *totalhours = *totaltime / kMinutesPerHour;
-    *totalminutes = static_cast<float>(trunc16(*totaltime) % 60);
+    *totalminutes = static_cast<float>(trunc32(*totaltime) % 60);
 }

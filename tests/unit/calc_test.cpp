@@ -365,6 +365,20 @@ TEST_F(Calculation, NoMilesPerMinuteStopsBeforeDividing) {
     }
 }
 
+// A leg of days (a wind all but stopping the aircraft): the minutes of every
+// time shown are still the whole minutes modulo 60.
+TEST_F(Calculation, MinutesPastThirtyTwoThousand) {
+    // 999 NM at 1 kt between two ordinary legs of 110 kt.
+    route({{110, 90, 90, 0}, {999, 90, 90, 109}, {110, 90, 90, 0}});
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_FLOAT_EQ(fs.legtime[1], 59940);
+    EXPECT_EQ(fs.legminutes[1], 0);
+    EXPECT_EQ(fs.rem_minutes[0], 0);  // 59940 + 60 minutes still to fly
+    EXPECT_EQ(fs.rem_minutes[1], 0);
+    // 60 + 59940 + 60 minutes of legs and the climb of 3.57 minutes.
+    EXPECT_EQ(static_cast<int>(fs.totalminutes), 3);
+}
+
 TEST_F(Calculation, TotalDistanceThatWrapsIsBadMileage) {
     const std::vector<std::vector<int16_t>> routes = {
         {30000, 30000, 5536},   // wraps to exactly 0

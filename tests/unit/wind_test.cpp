@@ -129,6 +129,9 @@ TEST_F(Wind, LegTimeAndFuel) {
         {150, 100, 10.0, 90, 15, 1.5f, 30},
         {60, 60, 6.0, 60, 6, 1, 0},
         {1, 120, 9.0, 0.5f, 0.075f, 0, 0},
+        // Past 32767 minutes the whole minutes still come out right.
+        {999, 1, 8.0, 59940, 7992, 999, 0},
+        {10000, 11, 1.0, 54545.453f, 909.0909f, 909.0909f, 5},
     };
     for (const auto& c : cases) {
         nav s = segment(c.distc, 90, 90, 0);
