@@ -5,6 +5,7 @@ ASAN  ?= build-asan
 # The C++ runtime linked into the program: a quicker start. `make run` only;
 # the package and the tests use the shared runtime.
 STATIC_RUNTIME ?= OFF
+FUZZ  ?= build-fuzz
 
 .PHONY: run build test deps test-deps format deb pictures clean
 
@@ -32,13 +33,15 @@ format:
 	clang-format -i $(SOURCES)
 
 # The layout of the sources, then a normal build and a sanitizer build,
-# warnings as errors in both.
+# warnings as errors in both; between them every fuzz target runs for 10
+# seconds where clang is installed.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON \
 	    -DCORVALO_STATIC_RUNTIME=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	FUZZ_BUILD=$(FUZZ) FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh 10
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCORVALO_WERROR=ON -DCORVALO_SANITIZE=ON -DBUILD_TESTING=ON
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
@@ -54,4 +57,4 @@ pictures: build
 	cmake --build $(BUILD) --target update_pictures
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into tests/fuzz/corpus/<target>/.
+
+The seeds are a few well-formed inputs of each reader, so that fuzzing starts
+from the shapes real files and terminals produce. Run it again after changing
+an input layout; the files it writes are checked in."""
+import os
+import struct
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def record(tas, fc, rc, cs, bhp=65, rpm=2300, mp=0):
+    return struct.pack("<hdhhhhh", tas, fc, rc, cs, bhp, rpm, mp)
+
+
+def seeds(target, items):
+    d = os.path.join(HERE, target)
+    os.makedirs(d, exist_ok=True)
+    for name, data in items.items():
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(data)
+
+
+def words(*vs):
+    return b"".join(struct.pack("<h", v) for v in vs)
+
+
+# The calculation: 7 selection bytes, two elevations, eight route rows of
+# four words, the mask of files written, then the content of every file.
+def calc_input(sel, dep, arr, route, files, data):
+    rows = list(route) + [(0, 0, 0, 0)] * (8 - len(route))
+    return bytes(sel) + words(dep, arr) + b"".join(words(*r) for r in rows) + bytes([files]) + data
+
+
+good = record(110, 8.5, 700, 70) * 108
+arrow = record(140, 10.5, 900, 80, 70, 2500, 23) * 2200
+seeds("fuzz_calc", {
+    "c172_two_legs": calc_input([2, 4, 1, 2, 11, 9, 95], 500, 1000,
+                                [(100, 90, 0, 0), (100, 180, 200, 15)], 0x0F, good),
+    "c172_eight_legs": calc_input([2, 6, 1, 6, 11, 9, 95], 0, 0,
+                                  [(40 + i, 45 * i + 1, 270, 20) for i in range(8)], 0x0F, good),
+    "arrow_manifold": calc_input([15, 6, 9, 6, 11, 9, 95], 1000, 2000,
+                                 [(150, 360, 360, 20)], 0x0F, arrow),
+    "no_default_file": calc_input([2, 4, 1, 2, 11, 9, 95], 500, 1000, [(100, 90, 0, 0)], 0x07,
+                                  good),
+    "empty_files": calc_input([2, 4, 1, 2, 11, 9, 95], 500, 1000, [(100, 90, 0, 0)], 0x0F, b""),
+})
+
+
+# The lookups: aircraft row, files mask, split of the rest between the N/A/B
+# files and the D file, m_pressr, rpm, cruise altitude, rounded departure
+# elevation, the two temperature deviations, a record number (two words).
+def lookup_input(row, files, split, mp, rpm, crz, dep, tdep, tcrz, rec, data):
+    return bytes([row, files]) + struct.pack("<H", split) + words(mp, rpm, crz, dep, tdep, tcrz) + \
+        struct.pack("<HH", 0, rec) + data
+
+
+seeds("fuzz_data_record", {
+    "c172_records": lookup_input(1, 0x0F, 14 * 20, 0, 2300, 3000, 2000, 5, 0, 14,
+                                 record(110, 8.5, 700, 70) * 14 + record(95, 7.0, 600, 66) * 2),
+    "arrow_records": lookup_input(14, 0x0F, 1133 * 20, 23, 2500, 7000, 2000, 0, 0, 1133,
+                                  record(140, 10.5, 900, 80, 70, 2500, 23) * 1133 +
+                                  record(120, 9.0, 800, 75) * 6),
+    "hot_day_a_file": lookup_input(1, 0x0F, 20 * 20, 0, 2400, 5000, 3000, 25, 30, 5,
+                                   record(105, 8.0, 650, 70) * 20 + record(95, 7.0, 600, 66) * 4),
+    "bad_fuel_flow": lookup_input(1, 0x0F, 14 * 20, 0, 2300, 3000, 2000, 0, 0, 14,
+                                  record(110, float("nan"), 700, 70) * 14 +
+                                  record(95, 7.0, 600, 66) * 2),
+})
+
+seeds("fuzz_input", {
+    # The first byte chooses where the rest is cut in two reads.
+    "keys": b"\x03\t\x1b[Z\r\x7fab1-+\x1b[A\x1b[B\x1b[5~\x1b[6~\x1b[H\x1b[F\x1b[3~",
+    "mouse": b"\x05\x1b[<0;6;1M\x1b[<0;6;1m\x1b[<32;7;3M\x1b[M !!\x1b[M#!!",
+    "alt_and_function_keys": b"\x02\x1bx\x1b1\x1b\x1b[A\x1bOP\x1b[15~\x1b[[A\x1b[1;2P",
+    "strings": b"\x08\x1b]11;rgb:0000/0000/0000\x07\x1bP1$r0m\x1b\\\x1b_a\x1b\\q",
+    "utf8": "\x01é→x".encode("utf-8"),
+})
+
+
+def trip_row(name, distc, crs, wd, ws):
+    raw = name.encode("ascii")[:30]
+    return raw + b"\0" * (31 - len(raw)) + words(distc, crs, wd, ws)
+
+
+seeds("fuzz_trip_file", {
+    "eight_rows": b"".join(trip_row("LEG %d" % i, 40 + i, 90, 270, 15) for i in range(8)),
+    "two_rows": trip_row("KJOT", 42, 270, 300, 25) + trip_row("KORD", 30, 45, 0, 0) +
+    b"".join(trip_row("", 0, 0, 0, 0) for _ in range(6)),
+    "short": trip_row("HALF", 10, 10, 10, 10)[:20],
+})
+
+seeds("fuzz_lister_names", {
+    "trip": b"TRIP1",
+    "eight": b"ABCDEFGH",
+    "with_dot": b"a.dat",
+    "control": b"A\x1b[2J",
+})

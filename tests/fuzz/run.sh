@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS seconds each (default 10), one after the
+# other, starting from its checked-in seeds in tests/fuzz/corpus/<target>/.
+# What a run adds to a corpus stays in the build directory, never in the tree;
+# a crash leaves its input there too and makes the script fail.
+#
+#   tests/fuzz/run.sh [SECONDS]        FUZZ_BUILD=dir  FUZZ_JOBS=n (build jobs)
+#
+# Needs clang (libFuzzer); without it the script says so and succeeds.
+set -euo pipefail
+seconds=${1:-10}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${FUZZ_BUILD:-$root/build-fuzz}
+jobs=${FUZZ_JOBS:-$(nproc)}
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz: clang++ not found, fuzz targets skipped"
+  exit 0
+fi
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target fuzz_all
+
+failed=0
+ran=0
+for exe in "$build"/tests/fuzz/fuzz_*; do
+  [ -x "$exe" ] && [ -f "$exe" ] || continue
+  name=$(basename "$exe")
+  seeds="$root/tests/fuzz/corpus/$name"
+  work="$build/fuzz-corpus/$name"
+  artifacts="$build/fuzz-artifacts/$name/"
+  mkdir -p "$work" "$artifacts"
+  [ -d "$seeds" ] || echo "fuzz: $name has no seed corpus in tests/fuzz/corpus/$name"
+  log="$build/fuzz-$name.log"
+  if "$exe" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts" \
+      "$work" $( [ -d "$seeds" ] && echo "$seeds" ) >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    echo "fuzz: $name passed, ${runs:-?} executions in ${seconds} s"
+  else
+    echo "fuzz: $name FAILED (log: $log, input in $artifacts)"
+    tail -n 30 "$log"
+    failed=$((failed + 1))
+  fi
+  ran=$((ran + 1))
+done
+echo "fuzz: $ran targets run, $failed of them failing"
+[ "$failed" -eq 0 ]
