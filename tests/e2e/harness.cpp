@@ -199,6 +199,8 @@ bool Terminal::read_chunk(int timeout_ms) {
     ssize_t n = read(fd_, buf, sizeof buf);
     if (n > 0) {
         bytes_read_ += static_cast<size_t>(n);
+        recent_.append(buf, static_cast<size_t>(n));
+        if (recent_.size() > 8192) recent_.erase(0, recent_.size() - 4096);
         vterm_input_write(vt_, buf, static_cast<size_t>(n));
         vterm_screen_flush_damage(screen_);
         if (!pending_.empty()) flush_input();  // replies to the program's queries

@@ -131,8 +131,9 @@ class Terminal {
     bool cursor_visible() const { return cursor_visible_; }
     // Where the cursor stands, visible or not.
     void cursor_pos(int* row, int* col) const;
-    // Bytes read from the pty so far.
+    // Bytes read from the pty so far, and the last few kilobytes of them.
     size_t bytes_read() const { return bytes_read_; }
+    const std::string& recent_output() const { return recent_; }
     bool closed() const { return eof_; }
     // The terminal's input modes (termios c_iflag) as the program set or left them.
     unsigned input_modes() const;
@@ -169,6 +170,7 @@ class Terminal {
     bool altscreen_ = false;
     bool cursor_visible_ = true;
     size_t bytes_read_ = 0;
+    std::string recent_;
 };
 
 // The planner started from a scratch copy of the run directory.

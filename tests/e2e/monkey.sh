@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# A long monkey run: EVENTS random keys and clicks (default 100000) with SEED
+# (default 1989) against the planner of BUILD (default build-asan when it has
+# been built, else build), through the end-to-end test binary.
+#
+#   tests/e2e/monkey.sh [EVENTS] [SEED]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+events=${1:-100000}
+seed=${2:-1989}
+build=${BUILD:-}
+if [ -z "$build" ]; then
+  build=$root/build
+  [ -x "$root/build-asan/tests/e2e_tests" ] && build=$root/build-asan
+fi
+[ -x "$build/tests/e2e_tests" ] || { echo "monkey: build $build first (make test)"; exit 1; }
+cd "$build"
+CORVALO_MONKEY_EVENTS=$events CORVALO_MONKEY_SEED=$seed \
+  ./tests/e2e_tests --gtest_filter='Monkey.*'
