@@ -156,6 +156,30 @@ TEST_F(TerminalLife, CrashHandsOnToThePreviousHandler) {
 #endif
 }
 
+// The cursor shows after the program, however it was shown when the program
+// last took the terminal back from a child: here the worksheet's text cursor
+// is on, and NEW and System come in one read, so no screen is drawn between.
+TEST(TerminalCursor, VisibleAfterExitWhateverItWasWhenAChildRan) {
+    Options opt;
+    opt.env = {{"COMSPEC", "/bin/true"}, {"SHELL", "/bin/true"}};
+    auto t = start_talvern(opt);
+    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", 5s));
+    t->click(19, 45);  // Continue
+    ASSERT_TRUE(t->wait_for_text(24, 0, "Get Trip", 3s)) << t->screen_text();
+    t->key(Key::Tab);  // the first segment's name: the text cursor shows
+    ASSERT_TRUE(t->wait_until([&] { return t->cursor_visible(); }, 3s));
+    t->settle();
+    // NEW (row 3, column 15) and System (row 19, column 33), pressed and released.
+    t->write_raw("\x1b[<0;16;4M\x1b[<0;16;4m\x1b[<0;34;20M\x1b[<0;34;20m");
+    ASSERT_TRUE(t->wait_for_text(24, 0, "Shell to Dos", 3s)) << t->screen_text();
+    t->settle();
+    EXPECT_FALSE(t->cursor_visible());
+    t->click(21, 45);  // Exit
+    auto st = t->wait_exit(3s);
+    ASSERT_TRUE(st) << t->screen_text();
+    EXPECT_TRUE(Restored(*t));
+}
+
 // A terminal type that cannot place the cursor is refused like an unknown one,
 // before anything is drawn.
 TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {

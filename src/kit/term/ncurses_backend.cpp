@@ -35,8 +35,10 @@ namespace {
 constexpr char kMouseOn[] = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
 // What a crash handler writes to give the terminal back without curses.
+// The cursor is shown again after leaving the alternate screen too: some
+// terminals bring back there the cursor state of the moment they entered it.
 constexpr char kEmergencyReset[] =
-    "\033[?1003l\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
+    "\033[?1003l\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\033[?25h\r\n";
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
@@ -95,6 +97,14 @@ void write_raw(const char* s) {
     std::fflush(stdout);
 }
 
+// After curses has left the alternate screen: a terminal that brings back the
+// cursor state saved on entering it may have hidden the cursor again.
+void show_cursor() {
+    const char* cnorm = tigetstr("cnorm");
+    if (cnorm && cnorm != reinterpret_cast<const char*>(-1)) putp(cnorm);
+    std::fflush(stdout);
+}
+
 // PC colour order (blue = 1) to curses order (red = 1): swap bits 0 and 2.
 short curses_color(int pc) {
     return static_cast<short>((pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2));
@@ -143,8 +153,9 @@ class NcursesBackend : public Backend {
     bool too_small_ = false;
     bool have_shown_ = false;
     int cursor_state_ = -1;
-    ScreenBuffer last_;   // what the kit asked for last
-    ScreenBuffer shown_;  // what curses has been given
+    bool retaking_ = false;  // the next update is the first since take_terminal
+    ScreenBuffer last_;      // what the kit asked for last
+    ScreenBuffer shown_;     // what curses has been given
     std::deque<InputEvent> pending_;
     InputDecoder decoder_;
 };
@@ -220,7 +231,7 @@ void NcursesBackend::stop() {
     refresh();
     curs_set(1);
     endwin();
-    std::fflush(stdout);
+    show_cursor();
 }
 
 // Gives the terminal back as it was found, keeping curses' modes for later.
@@ -228,6 +239,7 @@ void NcursesBackend::leave_terminal() {
     def_prog_mode();
     write_raw(kMouseOff);
     endwin();
+    show_cursor();
 }
 
 // Takes the terminal again; the next present repaints everything.
@@ -237,6 +249,7 @@ void NcursesBackend::take_terminal() {
     clearok(curscr, TRUE);
     have_shown_ = false;
     cursor_state_ = -1;
+    retaking_ = true;
 }
 
 void NcursesBackend::suspend() {
@@ -345,9 +358,15 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
     // With no cursor to show, curses need not move it back after each update.
     leaveok(stdscr, screen.cursor_visible ? FALSE : TRUE);
     if (screen.cursor_visible) move(screen.cursor_row, screen.cursor_col);
-    set_cursor(screen.cursor_visible);
+    // The first update after the terminal was taken back enters the
+    // alternate screen again; a cursor change before it would be the state
+    // that terminals saving the cursor there bring back at the end.
+    const bool retaking = retaking_;
+    retaking_ = false;
+    if (!retaking) set_cursor(screen.cursor_visible);
     wnoutrefresh(stdscr);
     doupdate();
+    if (retaking) set_cursor(screen.cursor_visible);
 }
 
 void NcursesBackend::handle_signal(int sig) {
