@@ -35,22 +35,32 @@ class Reader {
     std::size_t pos_ = 0;
 };
 
-// The files are opened by bare name: the process works in a scratch
-// directory of its own (in memory where the machine has one).
-void enter_scratch() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string tmpl = std::string(base) + "/corvalo-fuzz-data-XXXXXX";
-    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-    std::filesystem::current_path(tmpl);
-    static const std::string dir = tmpl;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
+// The files are opened by bare name: each run works in a scratch directory
+// of the process (in memory where the machine has one), and leaves it after.
+const std::filesystem::path& scratch() {
+    static const std::filesystem::path dir = [] {
+        const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string tmpl = std::string(base) + "/corvalo-fuzz-data-XXXXXX";
+        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch(), ec);
+        });
+        return std::filesystem::path(tmpl);
+    }();
+    return dir;
 }
+
+class InScratch {
+   public:
+    InScratch() : back_(std::filesystem::current_path()) {
+        std::filesystem::current_path(scratch());
+    }
+    ~InScratch() { std::filesystem::current_path(back_); }
+
+   private:
+    std::filesystem::path back_;
+};
 
 void write_file(const char* name, const uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen(name, "wb");
@@ -66,7 +76,7 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    enter_scratch();
+    const InScratch here;
     Reader in(data, size);
     reset_flight_state(fs);
     calc_recorder::reset();

@@ -11,6 +11,9 @@ set -euo pipefail
 seconds=${1:-10}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
+# Absolute, so that a target that changes directory still finds its corpus.
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 jobs=${FUZZ_JOBS:-$(nproc)}
 
 if ! command -v clang++ >/dev/null 2>&1; then
