@@ -178,8 +178,7 @@ TEST_P(DataFileFault, DefaultRecordOrDataFileDialog) {
     fs.num1 = 2;  // "CESSNA 172"; the other choices as the form starts
     fs.depart_elev = 500;
     fs.arriv_elev = 1000;
-    set_segment(0, "LEG 1", 60, 90, 90, 0);
-    set_segment(1, "LEG 2", 60, 180, 90, 10);
+    set_route({{"LEG 1", 60, 90, 90, 0}, {"LEG 2", 60, 180, 90, 10}});
     n_file_of(kGood);
     d_file_of(kGoodDefault);
     c.damage();
