@@ -370,10 +370,20 @@ int vcWinResume(VcWindow* win) {
 
 int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr) {
     if (!win || !text) return -1;
-    int c = col;
-    for (; *text; ++text, ++c)
-        if (win->on_page(row, c)) win->cell(row, c) = Cell{static_cast<uint8_t>(*text), attr};
-    if (c > col) kit_damage_page(win, row, col, c - 1);
+    if (row < 0 || row >= win->page_rows) return 0;
+    const int len = static_cast<int>(std::strlen(text));
+    const int c0 = std::max(col, 0), c1 = std::min(col + len, win->page_cols) - 1;
+    // Only the cells that change need composing again.
+    Cell* line = &win->cell(row, 0);
+    int lo = c1 + 1, hi = -1;
+    for (int c = c0; c <= c1; ++c) {
+        const Cell cell{static_cast<uint8_t>(text[c - col]), attr};
+        if (line[c] == cell) continue;
+        line[c] = cell;
+        lo = std::min(lo, c);
+        hi = c;
+    }
+    if (hi >= 0) kit_damage_page(win, row, lo, hi);
     return 0;
 }
 
