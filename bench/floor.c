@@ -247,15 +247,21 @@ int main(int argc, char** argv) {
     }
     start();
     int at = 0;
-    put_clock(&now, clock_ms());
+    int64_t shown_second = clock_ms() / 1000;
+    put_clock(&now, shown_second * 1000);
     present(&now);
     for (;;) {
         int64_t ms = clock_ms();
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
         int n = poll(fds, 2, (int)(1000 - ms % 1000));
         if (n == 0) {
-            put_clock(&now, clock_ms());
-            present(&now);
+            /* A new second shows; the same one again (the clock frozen) costs nothing. */
+            int64_t second = clock_ms() / 1000;
+            if (second != shown_second) {
+                shown_second = second;
+                put_clock(&now, second * 1000);
+                present(&now);
+            }
             continue;
         }
         if (n < 0) continue;
