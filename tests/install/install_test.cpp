@@ -17,6 +17,7 @@
 #include "expect.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "support/scratch_dir.h"
 
 namespace e2e::forms {
 namespace {
@@ -228,6 +229,49 @@ TEST(InstalledTree, CommandLines) {
         EXPECT_EQ(out.status, c.status);
         EXPECT_EQ(out.text.substr(0, c.output.size()), c.output) << out.text;
     }
+}
+
+// A working directory that cannot be made or entered ends the launcher with status 1 and says
+// which one, before anything is linked or started.
+TEST(InstalledTree, UnusableWorkingDirectoryIsReported) {
+    ScratchDir home{ScratchDir::Cwd::stay};
+    ASSERT_EQ(home.error(), "");
+    using fs::perms;
+    fs::permissions(home.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                     perms::others_read | perms::others_exec);
+    const std::string file = home.path() + "/a file", locked = home.path() + "/locked";
+    spit(file, "");
+    fs::create_directory(locked);
+    fs::permissions(locked, perms::none);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> as_user;
+        std::string work;
+    };
+    std::vector<Case> cases = {{"a regular file", {}, file}};
+    // Root enters any directory, so the locked one is tried as nobody, where nobody can reach
+    // the installed tree.
+    std::vector<std::string> as_user;
+    if (geteuid() == 0) as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> probe = as_user;
+    probe.insert(probe.end(), {"test", "-x", kTree + "/bin/corvalo"});
+    if (run(probe).status == 0)
+        cases.push_back({"a directory that may not be entered", as_user, locked});
+    else
+        RecordProperty("skipped", "nobody cannot reach " + kTree);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv = c.as_user;
+        argv.insert(argv.end(), {"env", "CORVALO_HOME=" + c.work, kTree + "/bin/corvalo"});
+        const Output out = run(argv);
+        EXPECT_EQ(out.status, 1) << out.text;
+        EXPECT_NE(out.text.find("corvalo: cannot make or enter the working directory " + c.work),
+                  std::string::npos)
+            << out.text;
+    }
+    fs::permissions(locked, perms::owner_all);
 }
 
 class WorkingDirectory : public InstalledSession {};
