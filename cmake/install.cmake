@@ -46,5 +46,24 @@ foreach(page corvalo talvern morvik)
   configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   list(APPEND CORVALO_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
 endforeach()
-install(FILES ${CORVALO_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Installed compressed, as Debian wants them; -n keeps the name and time out of
+# the file, so the same page always gives the same bytes.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(corvalo_man_gz)
+foreach(page IN LISTS CORVALO_MAN_PAGES)
+  add_custom_command(OUTPUT ${page}.gz COMMAND ${GZIP_PROGRAM} -9nkf ${page} DEPENDS ${page}
+                     VERBATIM)
+  list(APPEND corvalo_man_gz ${page}.gz)
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${corvalo_man_gz})
+install(FILES ${corvalo_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The changelog is compressed the same way.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog COPYONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+                   COMMAND ${GZIP_PROGRAM} -9nkf ${CMAKE_BINARY_DIR}/doc/changelog
+                   DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+              ${CMAKE_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -4,13 +4,16 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvalo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flight-log planner for light aircraft, in a text terminal")
+# Lines as dpkg and apt show them, none wider than a terminal.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-       "Corvalo works out a flight log for one of twenty light-aircraft types: "
-       "wind correction, magnetic heading, ground speed, leg time and fuel of every "
-       "segment, climb and descent, totals and a performance summary, on an 80 x 25 "
-       "terminal with keyboard and mouse. It saves routes as trip files and prints "
-       "the log as a one-page form. Start it with the command corvalo.")
-set(CPACK_PACKAGE_CONTACT "Corvalo developers <corvalo@localhost>")
+       "Corvalo works out a flight log for one of twenty light-aircraft types:\n"
+       "wind correction, magnetic heading, ground speed, leg time and fuel of\n"
+       "every segment, climb and descent, totals and a performance summary, on\n"
+       "an 80 x 25 terminal with keyboard and mouse. It saves routes as trip\n"
+       "files and prints the log as a one-page form. Start it with the command\n"
+       "corvalo.")
+# The same name and address close the entries of packaging/changelog.
+set(CPACK_PACKAGE_CONTACT "Corvalo developers <corvalo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -188,9 +188,11 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
         {"libexec/corvalo/talvern", true},
         {"libexec/corvalo/morvik", true},
         {"share/corvalo/n152pf.dat", false},
-        {"share/man/man1/corvalo.1", false},
-        {"share/man/man1/talvern.1", false},
-        {"share/man/man1/morvik.1", false},
+        {"share/man/man1/corvalo.1.gz", false},
+        {"share/man/man1/talvern.1.gz", false},
+        {"share/man/man1/morvik.1.gz", false},
+        {"share/doc/corvalo/copyright", false},
+        {"share/doc/corvalo/changelog.gz", false},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.path);
@@ -388,6 +390,29 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
     EXPECT_NE(depends.text.find("libncursesw6"), std::string::npos) << depends.text;
     for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
         EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
+    // dpkg and apt show the description as it stands: no line wider than a terminal.
+    std::istringstream description(run({"dpkg-deb", "-f", kDebFile, "Description"}).text);
+    for (std::string line; std::getline(description, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// What Debian expects of any package's documentation: the manual pages compressed (and the same
+// pages the build checks), a copyright file, and a changelog whose first entry is this version.
+TEST(DebianPackage, CarriesCompressedManualPagesCopyrightAndChangelog) {
+    const std::string doc = kDebRoot + "/share/doc/corvalo/";
+    for (const char* page : {"corvalo.1", "talvern.1", "morvik.1"}) {
+        SCOPED_TRACE(page);
+        const std::string installed = kDebRoot + "/share/man/man1/" + page;
+        EXPECT_FALSE(fs::exists(installed));
+        const Output text = run({"gzip", "-dc", installed + ".gz"});
+        EXPECT_EQ(text.status, 0) << text.text;
+        EXPECT_TRUE(text.text == slurp(std::string(MAN_DIR) + "/" + page))
+            << "not the page in " << MAN_DIR;
+    }
+    EXPECT_GT(fs::file_size(doc + "copyright"), 0u);
+    const Output changelog = run({"gzip", "-dc", doc + "changelog.gz"});
+    EXPECT_EQ(changelog.status, 0) << changelog.text;
+    const std::string entry = std::string("corvalo (") + CORVALO_VERSION + ") ";
+    EXPECT_EQ(changelog.text.substr(0, entry.size()), entry) << changelog.text;
 }
 
 class DebianPackageSession : public InstalledSession {};
