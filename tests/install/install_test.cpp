@@ -193,6 +193,7 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
         {"share/man/man1/morvik.1.gz", false},
         {"share/doc/corvalo/copyright", false},
         {"share/doc/corvalo/changelog.gz", false},
+        {"share/doc/corvalo/docs/flight-log.svg", false},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.path);
