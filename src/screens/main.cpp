@@ -17,7 +17,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     if (argc == 1) {
-        vcSetBackend(terminal_backend());
+        vcSetBackend(terminal_backend("Corvalo needs a terminal of 80 x 25 or larger"));
         return run_talvern();
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

@@ -112,6 +112,7 @@ short curses_color(int pc) {
 
 class NcursesBackend : public Backend {
    public:
+    void set_too_small_notice(const char* text) { too_small_notice_ = text ? text : ""; }
     void start() override;
     void stop() override;
     void present(const ScreenBuffer& screen) override;
@@ -135,6 +136,7 @@ class NcursesBackend : public Backend {
     bool input_pending() override;
 
    private:
+    const char* too_small_notice_ = "";
     void leave_terminal();
     void take_terminal();
     void read_input();
@@ -306,7 +308,7 @@ void NcursesBackend::set_cursor(bool visible) {
 
 void NcursesBackend::paint_too_small() {
     erase();
-    const char* msg = "Corvalo needs a terminal of 80 x 25 or larger";
+    const char* msg = too_small_notice_;
     int len = static_cast<int>(std::strlen(msg));
     int row = LINES / 2, col = COLS > len ? (COLS - len) / 2 : 0;
     mvaddnstr(row, col, msg, COLS);
@@ -478,7 +480,8 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
 
 }  // namespace
 
-Backend* terminal_backend() {
+Backend* terminal_backend(const char* too_small_notice) {
     static NcursesBackend backend;
+    backend.set_too_small_notice(too_small_notice);
     return &backend;
 }

@@ -3,5 +3,6 @@
 #include "kit/term/backend.h"
 
 // Never fails silently: a terminal that cannot be set up ends the program
-// with a message.
-Backend* terminal_backend();
+// with a message. While the terminal is smaller than the screen it shows
+// `too_small_notice` (the program's words) in its middle.
+Backend* terminal_backend(const char* too_small_notice);
