@@ -1,5 +1,6 @@
 #include "perf_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,10 +33,15 @@ constexpr double kTurboZeroMp = 10.0;
 constexpr double kFullThrottleMpTolerance = 0.5;
 
 // Continuous operation: a normally aspirated engine at most this many inches
-// over square (rpm / 100); a turbocharged one loses an inch of its maximum
-// for every full 100 rpm below the rated.
+// over square (rpm / 100); a turbocharged one holds its maximum down to the
+// climb-out rpm, loses an inch for every full 100 rpm below it, and is never
+// more over square than the fleet's most (the Seneca II's 40 in at 2575 rpm).
+// The planner reads its departure climb at the climb-out rpm and the cruise
+// pressure, so a cruise at the maximum needs that record too.
 constexpr double kNormalOversquare = 4.0;
+constexpr double kTurboOversquare = 15.0;
 constexpr double kTurboMpPer100Rpm = 1.0;
+constexpr int kClimbOutRpm = 2400;
 
 // Behind a fixed-pitch propeller the list's rpm step just above the
 // full-throttle rpm stands for full throttle, if it is this close.
@@ -118,7 +124,9 @@ double mp_limit(const Aircraft& ac, double alt) {
 // The pressure a pilot may hold continuously at an rpm.
 double oversquare_limit(const Aircraft& ac, int rpm) {
     if (ac.turbo)
-        return ac.max_mp - kTurboMpPer100Rpm * std::floor((ac.rated_rpm.value - rpm) / 100.0);
+        return std::min(
+            ac.max_mp - kTurboMpPer100Rpm * std::max(0.0, std::floor((kClimbOutRpm - rpm) / 100.0)),
+            rpm / 100.0 + kTurboOversquare);
     return rpm / 100.0 + kNormalOversquare;
 }
 

@@ -431,6 +431,66 @@ const RouteError kRouteErrors[] = {
 INSTANTIATE_TEST_SUITE_P(Calc, RouteErrors, testing::ValuesIn(kRouteErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the settings pilots fly most, with the shipped data
+
+// A flight at a cruise setting from the handbook: the log must come from the aircraft's own
+// records (no default notice) with power and speed near the book's.
+struct BookFlight {
+    const char* name;
+    Flight flight;
+    int bhp_lo, bhp_hi;
+    int tas_lo, tas_hi;
+};
+void PrintTo(const BookFlight& b, std::ostream* os) {
+    *os << b.name;
+}
+
+Flight book_flight(int aircraft, int rpm, int mp, int cruise, int dep_temp, int crz_temp) {
+    Flight f;
+    f.aircraft = aircraft;
+    f.rpm = rpm;
+    f.mp = mp;
+    f.cruise = cruise;
+    f.dep_temp = dep_temp;
+    f.crz_temp = crz_temp;
+    f.legs = {{"KJOT TO KTOK", 150, 90, 0, 0}};
+    return f;
+}
+
+class BookFlights : public CalcSession, public testing::WithParamInterface<BookFlight> {};
+
+TEST_P(BookFlights, AreFlownFromTheirOwnRecords) {
+    const BookFlight& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter(b.flight));
+    press_calc();
+    ASSERT_TRUE(log_drawn()) << t().screen_text();
+    t().settle();
+    EXPECT_EQ(log_text(0, 36, 28), std::string(28, ' ')) << t().screen_text();
+    EXPECT_EQ(log_text(1, 36, 25), std::string(25, ' ')) << t().screen_text();
+    // The summary row: true airspeed under its heading, percent power under its own.
+    const int tas = std::stoi(log_text(9, 20, 16));
+    const int bhp = std::stoi(log_text(9, 50, 25));
+    EXPECT_GE(bhp, b.bhp_lo);
+    EXPECT_LE(bhp, b.bhp_hi);
+    EXPECT_GE(tas, b.tas_lo);
+    EXPECT_LE(tas, b.tas_hi);
+}
+
+// Temperatures in degrees F from the list: 30 F is within a few degrees of standard at 7000 to
+// 8000 ft; -20 F at 10000 to 12000 ft and 10 F at the departure are well below it (the cold
+// band); 80 F at 6000 ft is well above it (the hot band).
+const BookFlight kBookFlights[] = {
+    {"Cessna172At8000Ft2600Rpm", book_flight(1, 2600, 0, 8000, 60, 30), 70, 76, 113, 122},
+    {"Cessna172HotDayAt6000Ft2500Rpm", book_flight(1, 2500, 0, 6000, 90, 80), 62, 68, 108, 116},
+    {"ArrowAt7000Ft2500Rpm23In", book_flight(14, 2500, 23, 7000, 60, 30), 68, 76, 134, 146},
+    {"SenecaIIColdDayAt10000Ft2400Rpm34In", book_flight(17, 2400, 34, 10000, 10, -20), 72, 84, 160,
+     180},
+    {"T210ColdDayAt12000FtMaximumContinuous", book_flight(8, 2700, 36, 12000, 10, -20), 95, 100,
+     180, 200},
+};
+INSTANTIATE_TEST_SUITE_P(Calc, BookFlights, testing::ValuesIn(kBookFlights),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CalcSession, MouseMovesAndReleasesLeaveADialogOpenAPressClosesIt) {
     ASSERT_NO_FATAL_FAILURE(enter(with_legs({})));
     press_calc();

@@ -335,6 +335,27 @@ TEST_F(AircraftData, CommonDepartureSettingsNeedNoDefaults) {
     }
 }
 
+TEST_F(AircraftData, TurbochargedCruisePressuresHaveTheirClimbOutRecord) {
+    // A turbocharged cruise up to the maximum pressure reads its departure climb at 2400 rpm
+    // and that pressure, on any day; only the Seneca II's 40 in is beyond 15 in over square
+    // there.
+    for (const Aircraft& ac : fleet()) {
+        if (!ac.turbo) continue;
+        for (int band = 0; band < 3; ++band) {
+            for (int alt = 2000; alt <= 5000; alt += 1000) {
+                for (int mp = 24; mp <= std::min<int>(static_cast<int>(ac.max_mp), 39); ++mp) {
+                    fltdata r{};
+                    ASSERT_EQ(read_record(run_file(ac.files[band]).c_str(),
+                                          record_with_mp(alt, 2400, mp), &r),
+                              ReadResult::ok);
+                    EXPECT_TRUE(record_usable(r)) << ac.name << " " << kBandNames[band] << " "
+                                                  << alt << " ft " << mp << " in";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AircraftData, FiguresMatchThoseTheModelWasFittedTo) {
     int published = 0;
     for (const Aircraft& ac : fleet()) {
