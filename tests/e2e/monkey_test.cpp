@@ -228,7 +228,7 @@ TEST(Monkey, RandomKeysAndClicksNeitherKillNorHangTheProgram) {
     // How often each window or dialog was on the screen when looked at.
     std::vector<std::pair<std::string, int>> seen = {
         {" Performance Data ", 0}, {" Navigational Data ", 0}, {" Flight Log ", 0}, {"Error!", 0},
-        {"Warning!", 0},           {"Print Utility", 0}};
+        {"Warning!", 0},           {"selection ->", 0}};
     // An Exit button reached in spite of the monkey's care: a clean end, then
     // a new session goes on with the rest of the events.
     auto start_again = [&](const ExitStatus& st, long i) {
