@@ -221,6 +221,8 @@ TEST(TerminalType, HighlightsStayVisibleWithoutColour) {
     ASSERT_NE(focused, -1) << "the rpm list's focus cannot be seen";
     EXPECT_NE(t->style(highlight, 6), t->style(focused, 29))
         << "a highlight without the focus looks like the focus";
+    // The window's shadow (two columns right of its border) is no highlight.
+    for (int r = 4; r < 12; ++r) EXPECT_EQ(t->style(r, 60) & kBold, 0) << "shadow row " << r;
     t->key(Key::Esc);
     ASSERT_TRUE(t->wait_exit(2s));
     EXPECT_TRUE(Restored(*t));

@@ -283,9 +283,13 @@ int NcursesBackend::attr_of(uint8_t attr, short* pair) const {
     if (!colour_) {
         // As a monochrome PC display shows colours: a background lighter than
         // the text is reverse video, bright text bold, blue text underlined.
+        // Dark grey (a shadow) is no highlight: dim where the terminal can.
         *pair = 0;
         if (kLightness[bg] > kLightness[fg & 7]) a |= A_REVERSE;
-        if (fg & 8) a |= A_BOLD;
+        if (fg == 8)
+            a |= A_DIM;
+        else if (fg & 8)
+            a |= A_BOLD;
         if ((fg & 7) == 1) a |= A_UNDERLINE;
         return a;
     }
