@@ -156,6 +156,9 @@ class NumField : public EntryField {
 
     void draw() override {
         std::string t = shown();
+        // A value that does not fit (one put in, not typed) shows as stars,
+        // as masked numbers do, never cut to its last digits.
+        if (static_cast<int>(t.size()) > width_) t.assign(static_cast<std::size_t>(width_), '*');
         int pad = width_ - static_cast<int>(t.size());
         for (int c = 0; c < width_; ++c)
             set(win, row, col + c,

@@ -211,6 +211,28 @@ TEST_F(Forms, UpdateNavFormReloadsTheFieldsFromTheRoute) {
     EXPECT_EQ(fs.segment[1].magnetic_crs, 10);
 }
 
+// A loaded value wider than its field (a trip file may hold any number) shows
+// as stars, never as its last digits, and goes back into the route unchanged.
+TEST_F(Forms, ValuesWiderThanTheirFieldShowStarsAndStayWhole) {
+    tabs(12);
+    backend.key(VK_ENTER);
+    backend.key(VK_SHIFT_TAB);  // UPpdate Form
+    fs.segment[0] = nav{"WIDE", 32767, -32768, 0, 0};
+    fs.segment[1] = nav{"FITS", 999, -99, 0, 0};
+    backend.key(VK_ENTER);
+    run();
+    EXPECT_EQ(text(3 + 3, 6 + 33, 6 + 35), "***");
+    EXPECT_EQ(text(3 + 3, 6 + 38, 6 + 40), "***");
+    EXPECT_EQ(text(3 + 5, 6 + 33, 6 + 35), "-99");
+    EXPECT_EQ(text(3 + 5, 6 + 38, 6 + 40), "999");
+    tabs(42);  // round to DONE
+    backend.key(VK_ENTER);
+    run();
+    EXPECT_EQ(fs.segment[0].distc, 32767);
+    EXPECT_EQ(fs.segment[0].magnetic_crs, -32768);
+    EXPECT_EQ(fs.segment[1].magnetic_crs, -99);
+}
+
 TEST_F(Forms, FlightLogHiddenByNavAndNewShownByDone) {
     tabs(12);
     backend.key(VK_ENTER);  // Continue
