@@ -29,9 +29,9 @@ constexpr char32_t kBackChar = U'\u2590';
 constexpr int kTitleRow = 0;
 constexpr int kClockCol = 35, kClockLen = 8;
 
-constexpr auto kStartTimeout = 5s;
-constexpr auto kStepTimeout = 3s;
-constexpr auto kExitTimeout = 2s;
+constexpr auto kStartTimeout = kDefaultTimeout;
+constexpr auto kStepTimeout = kDefaultTimeout;
+constexpr auto kExitTimeout = kDefaultTimeout;
 
 struct At {
     int row, col;
@@ -315,9 +315,11 @@ inline void expect_refused_click(Terminal& t, const Spot& spot) {
     const Snapshot before = snapshot(t);
     const int bells = t.bells();
     t.mouse_press(spot.row, spot.col);
-    EXPECT_TRUE(t.wait_until([&] { return t.bells() >= bells + 1; }, 2s)) << "no bell on press";
+    EXPECT_TRUE(t.wait_until([&] { return t.bells() >= bells + 1; }, kDefaultTimeout))
+        << "no bell on press";
     t.mouse_release(spot.row, spot.col);
-    EXPECT_TRUE(t.wait_until([&] { return t.bells() >= bells + 2; }, 2s)) << "no bell on release";
+    EXPECT_TRUE(t.wait_until([&] { return t.bells() >= bells + 2; }, kDefaultTimeout))
+        << "no bell on release";
     t.settle();
     EXPECT_EQ(t.bells(), bells + 2);
     EXPECT_TRUE(snapshot(t) == before) << t.screen_text();
@@ -328,12 +330,14 @@ inline void expect_refused_click(Terminal& t, const Spot& spot) {
 class FormSession : public testing::Test {
    protected:
     void SetUp() override {
-        t_ = start_talvern();
+        t_ = start_talvern(session_options());
         ASSERT_EQ(t_->error(), "");
         ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
         // Let the first paint finish before anything is compared against it.
         t_->settle();
     }
+
+    virtual Options session_options() const { return {}; }
 
     Terminal& t() { return *t_; }
 

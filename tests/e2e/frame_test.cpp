@@ -52,8 +52,8 @@ constexpr int kShadowAttr = 0x08;
 
 constexpr int kBellsPerPress = 1, kBellsPerRelease = 1;  // outside the current window
 
-constexpr auto kStartTimeout = 5s;
-constexpr auto kExitTimeout = 2s;
+constexpr auto kStartTimeout = kDefaultTimeout;
+constexpr auto kExitTimeout = kDefaultTimeout;
 
 // ---- helpers
 
@@ -146,7 +146,7 @@ TEST_F(Frame, ClockShowsLocalTimeAndAdvances) {
         << "clock shows " << first << ", local time is " << local.tm_hour << ":" << local.tm_min
         << ":" << local.tm_sec;
 
-    ASSERT_TRUE(t_->wait_until([&] { return clock_text(*t_) != first; }, 3s))
+    ASSERT_TRUE(t_->wait_until([&] { return clock_text(*t_) != first; }, kDefaultTimeout))
         << "clock stood at " << first;
     EXPECT_TRUE(looks_like_clock(clock_text(*t_))) << clock_text(*t_);
     for (int c = kClockCol; c < kClockCol + kClockLen; ++c)
@@ -292,13 +292,14 @@ TEST_F(Frame, PressAndReleaseOutsideTheWindowRingAndChangeNothing) {
         int bells = t_->bells();
 
         t_->mouse_press(spot.row, spot.col);
-        EXPECT_TRUE(t_->wait_until([&] { return t_->bells() >= bells + kBellsPerPress; }, 2s));
+        EXPECT_TRUE(
+            t_->wait_until([&] { return t_->bells() >= bells + kBellsPerPress; }, kDefaultTimeout));
         t_->settle();
         EXPECT_EQ(t_->bells(), bells + kBellsPerPress) << "after the press";
 
         t_->mouse_release(spot.row, spot.col);
         int want = bells + kBellsPerPress + kBellsPerRelease;
-        EXPECT_TRUE(t_->wait_until([&] { return t_->bells() >= want; }, 2s));
+        EXPECT_TRUE(t_->wait_until([&] { return t_->bells() >= want; }, kDefaultTimeout));
         t_->settle();
         EXPECT_EQ(t_->bells(), want) << "after the release";
         EXPECT_TRUE(snapshot(*t_) == before) << t_->screen_text();
@@ -318,7 +319,7 @@ TEST_F(Frame, ClickInsideTheWindowIsSilent) {
     slow_click(*t_, 12, 30);
     slow_click(*t_, 0, 5);
     int want = kBellsPerPress + kBellsPerRelease;
-    EXPECT_TRUE(t_->wait_until([&] { return t_->bells() >= want; }, 2s));
+    EXPECT_TRUE(t_->wait_until([&] { return t_->bells() >= want; }, kDefaultTimeout));
     t_->settle();
     EXPECT_EQ(t_->bells(), want);
     EXPECT_TRUE(frame_complete(*t_));
@@ -329,7 +330,7 @@ TEST_F(Frame, ClickInsideTheWindowIsSilent) {
 TEST_F(Frame, QuickClickOutsideRingsForPressAndRelease) {
     t_->click(0, 5);
     int want = kBellsPerPress + kBellsPerRelease;
-    EXPECT_TRUE(t_->wait_until([&] { return t_->bells() >= want; }, 2s));
+    EXPECT_TRUE(t_->wait_until([&] { return t_->bells() >= want; }, kDefaultTimeout));
     t_->settle();
     EXPECT_EQ(t_->bells(), want);
 }

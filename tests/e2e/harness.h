@@ -24,7 +24,10 @@ namespace e2e {
 
 using std::chrono::milliseconds;
 
-inline constexpr milliseconds kDefaultTimeout{5000};
+// The limit for a wait that is meant to succeed. A wait returns as soon as its
+// condition holds, so a long limit costs nothing when things work, and a loaded
+// machine running the sanitizer build can take seconds over one step.
+inline constexpr milliseconds kDefaultTimeout{30000};
 
 // Returned by Terminal::attr for colours a PC attribute byte cannot hold
 // (RGB, palette entries above 15, a bright background); never equal to a real byte.

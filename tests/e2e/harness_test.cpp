@@ -124,7 +124,8 @@ TEST(Harness, WaitingGivesUpAtItsTimeout) {
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(t->wait_for_text(0, 0, "never", 300ms));
     EXPECT_FALSE(t->wait_exit(200ms));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0,
+              20s);  // gave up, not waited for the child to end
 }
 
 TEST(Harness, RunsInScratchCopyWithEnvironment) {

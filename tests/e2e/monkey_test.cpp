@@ -221,7 +221,7 @@ TEST(Monkey, RandomKeysAndClicksNeitherKillNorHangTheProgram) {
                {"CORVALO_ALARM_MS", "0"},     {"ESCDELAY", "300"}};
     auto t = start_talvern(opt);
     ASSERT_EQ(t->error(), "");
-    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", 5s))
+    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout))
         << t->screen_text();
     Monkey monkey(t.get(), seed);
     long exits = 0;
@@ -238,7 +238,7 @@ TEST(Monkey, RandomKeysAndClicksNeitherKillNorHangTheProgram) {
         ++exits;
         t = start_talvern(opt);
         monkey = Monkey(t.get(), seed + static_cast<unsigned>(i));
-        return t->wait_for_text(24, 0, " select an aircraft for your flight", 5s);
+        return t->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout);
     };
     for (long i = 1; i <= events; ++i) {
         monkey.event();
@@ -258,9 +258,10 @@ TEST(Monkey, RandomKeysAndClicksNeitherKillNorHangTheProgram) {
         // kernel signals only a change of size).
         const std::size_t before = t->bytes_read();
         t->resize(25, 81);
-        const bool answered = t->wait_until([&] { return t->bytes_read() > before; }, 10s);
+        const bool answered =
+            t->wait_until([&] { return t->bytes_read() > before; }, kDefaultTimeout);
         if (!answered) {
-            if (auto st = t->wait_exit(2s)) {  // it was just ending
+            if (auto st = t->wait_exit(kDefaultTimeout)) {  // it was just ending
                 ASSERT_TRUE(start_again(*st, i));
                 continue;
             }

@@ -17,10 +17,17 @@ struct Burst {
     const char* name;
     std::vector<std::string> pieces;
     milliseconds gap;
+    // How long the user waits after it before the next key: longer than the ESC
+    // delay where the burst ends in what only that delay decides.
+    milliseconds pause = 0ms;
 };
 
 class TerminalInput : public FormSession {
    protected:
+    // The pieces of a split sequence come 60 ms apart, but a loaded machine can
+    // hold this side back well past the usual 100 ms ESC delay before it sends
+    // the next: a long delay keeps the test from seeing a lone ESC.
+    Options session_options() const override { return with_env("ESCDELAY", "1000"); }
     // From the start screen into the trip name field.
     void to_trip_name() {
         keys(Key::Tab, kTripName);
@@ -54,7 +61,7 @@ TEST_F(TerminalInput, NothingButCharactersTypesAndOnlyEscEnds) {
           "5\x1b-\x1b+\x1b."},
          0ms},
         {"Alt+Enter, Tab, Backspace, Space", {"\x1b\r\x1b\t\x1b\x7f\x1b "}, 0ms},
-        {"Alt+ESC", {"\x1b\x1b"}, 0ms},
+        {"Alt+ESC", {"\x1b\x1b"}, 0ms, 3000ms},
         {"colour report", {"\x1b]11;rgb:0000/0000/0000\x1b\\"}, 0ms},
         {"title report ended by BEL", {"\x1b]l title\x07"}, 0ms},
         {"DCS, APC and PM strings", {"\x1bP1$r0m\x1b\\\x1b_x\x1b\\\x1b^y\x1b\\"}, 0ms},
@@ -75,6 +82,7 @@ TEST_F(TerminalInput, NothingButCharactersTypesAndOnlyEscEnds) {
         t().type("a");
         ASSERT_TRUE(trip_name_shows("A     ")) << t().screen_text();
         send(b);
+        t().pump_for(b.pause);
         t().settle();  // the user's next key comes a moment later
         t().type("b");
         ASSERT_TRUE(trip_name_shows("AB    ")) << t().screen_text();

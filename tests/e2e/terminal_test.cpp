@@ -20,8 +20,9 @@ class TerminalLife : public ::testing::Test {
     void SetUp() override {
         t_ = start_talvern();
         ASSERT_TRUE(t_->error().empty()) << t_->error();
-        ASSERT_TRUE(t_->wait_for_text(0, 0, "Corvalo V1.2", 5s)) << t_->screen_text();
-        ASSERT_TRUE(t_->wait_for_text(24, 0, " select an aircraft for your flight", 5s));
+        ASSERT_TRUE(t_->wait_for_text(0, 0, "Corvalo V1.2", kDefaultTimeout)) << t_->screen_text();
+        ASSERT_TRUE(
+            t_->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout));
     }
     bool frame_shown() {
         return t_->text(0, 0, 12) == "Corvalo V1.2" && t_->text(3, 7, 18) == "Aircraft Selection" &&
@@ -32,8 +33,8 @@ class TerminalLife : public ::testing::Test {
 
 TEST_F(TerminalLife, TooSmallShowsAMessageUntilLargeEnough) {
     t_->resize(20, 70);
-    ASSERT_TRUE(
-        t_->wait_until([&] { return t_->row_text(10).find(kTooSmall) != std::string::npos; }, 3s))
+    ASSERT_TRUE(t_->wait_until(
+        [&] { return t_->row_text(10).find(kTooSmall) != std::string::npos; }, kDefaultTimeout))
         << t_->screen_text();
     // Nothing typed or clicked meanwhile acts on the form nobody can see.
     t_->key(Key::Tab);
@@ -42,21 +43,22 @@ TEST_F(TerminalLife, TooSmallShowsAMessageUntilLargeEnough) {
     t_->click(4, 30);
     t_->settle();
     t_->resize(25, 80);
-    ASSERT_TRUE(t_->wait_until([&] { return frame_shown(); }, 3s)) << t_->screen_text();
-    EXPECT_TRUE(t_->wait_for_text(24, 0, " select an aircraft for your flight", 3s))
+    ASSERT_TRUE(t_->wait_until([&] { return frame_shown(); }, kDefaultTimeout))
+        << t_->screen_text();
+    EXPECT_TRUE(t_->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout))
         << t_->screen_text();
     EXPECT_EQ(t_->attr(4, 6), 0x4F) << "the highlight moved:\n" << t_->screen_text();
     // And the form takes keys again.
     t_->key(Key::Tab);
-    EXPECT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", 3s));
+    EXPECT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout));
 }
 
 TEST_F(TerminalLife, EscStillEndsWhileTooSmall) {
     t_->resize(20, 70);
-    ASSERT_TRUE(
-        t_->wait_until([&] { return t_->row_text(10).find(kTooSmall) != std::string::npos; }, 3s));
+    ASSERT_TRUE(t_->wait_until(
+        [&] { return t_->row_text(10).find(kTooSmall) != std::string::npos; }, kDefaultTimeout));
     t_->key(Key::Esc);
-    auto st = t_->wait_exit(2s);
+    auto st = t_->wait_exit(kDefaultTimeout);
     ASSERT_TRUE(st);
     EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
     EXPECT_TRUE(Restored(*t_));
@@ -65,7 +67,7 @@ TEST_F(TerminalLife, EscStillEndsWhileTooSmall) {
 TEST_F(TerminalLife, LargerTerminalShowsTheScreenAtTheTopLeft) {
     t_->resize(30, 100);
     t_->key(Key::Tab);
-    ASSERT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", 3s));
+    ASSERT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout));
     EXPECT_TRUE(frame_shown()) << t_->screen_text();
     EXPECT_EQ(t_->text(0, 61, 17), "TAB=Select Fields");
     for (int r : {0, 12, 29}) EXPECT_EQ(t_->cell_char(r, 90), U' ') << r;
@@ -93,16 +95,16 @@ TEST_F(TerminalLife, CtrlZSuspendsAndResumingRedrawsEverything) {
                 if (m[i] == 0) return true;
             return false;
         },
-        3s));
+        kDefaultTimeout));
     t_->send_signal(SIGCONT);
-    ASSERT_TRUE(t_->wait_until([&] { return off_then_on() && frame_shown(); }, 3s))
+    ASSERT_TRUE(t_->wait_until([&] { return off_then_on() && frame_shown(); }, kDefaultTimeout))
         << t_->screen_text();
     EXPECT_TRUE(t_->altscreen());
     t_->key(Key::Tab);
-    ASSERT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", 3s))
+    ASSERT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout))
         << t_->screen_text();
     t_->key(Key::Esc);
-    auto st = t_->wait_exit(2s);
+    auto st = t_->wait_exit(kDefaultTimeout);
     ASSERT_TRUE(st);
     EXPECT_TRUE(Restored(*t_));
 }
@@ -115,13 +117,13 @@ TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {
     o.env = {{"PS1", "prompt> "}};
     Terminal t({"/bin/sh", "-i"}, o);
     ASSERT_EQ(t.error(), "");
-    ASSERT_TRUE(t.wait_for_text(0, 0, "prompt> ", 5s)) << t.screen_text();
+    ASSERT_TRUE(t.wait_for_text(0, 0, "prompt> ", kDefaultTimeout)) << t.screen_text();
     t.type("./talvern\r");
-    ASSERT_TRUE(t.wait_for_text(24, 0, " select an aircraft for your flight", 5s));
+    ASSERT_TRUE(t.wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout));
     t.type("\x1a");
     ASSERT_TRUE(t.wait_until(
         [&] { return !t.altscreen() && t.screen_text().find("prompt> ", 8) != std::string::npos; },
-        3s))
+        kDefaultTimeout))
         << t.screen_text();
     t.resize(20, 70);
     t.type("fg\r");
@@ -130,21 +132,21 @@ TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {
             return t.row_text(10).find("Corvalo needs a terminal of 80 x 25 or larger") !=
                    std::string::npos;
         },
-        3s))
+        kDefaultTimeout))
         << t.screen_text();
     t.resize(25, 80);
-    EXPECT_TRUE(t.wait_for_text(0, 0, "Corvalo V1.2", 3s)) << t.screen_text();
+    EXPECT_TRUE(t.wait_for_text(0, 0, "Corvalo V1.2", kDefaultTimeout)) << t.screen_text();
     t.key(Key::Esc);
-    ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, 3s)) << t.screen_text();
+    ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, kDefaultTimeout)) << t.screen_text();
     t.type("exit\r");
-    EXPECT_TRUE(t.wait_exit(5s)) << t.screen_text();
+    EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
 }
 
 // A crash gives the terminal back first, then lets whatever handled the
 // signal before (a sanitizer's report, or the default end) have it.
 TEST_F(TerminalLife, CrashHandsOnToThePreviousHandler) {
     ASSERT_TRUE(t_->send_signal(SIGSEGV));
-    auto st = t_->wait_exit(10s);
+    auto st = t_->wait_exit(kDefaultTimeout);
     ASSERT_TRUE(st);
     EXPECT_TRUE(Restored(*t_));
 #ifdef __SANITIZE_ADDRESS__
@@ -163,19 +165,19 @@ TEST(TerminalCursor, VisibleAfterExitWhateverItWasWhenAChildRan) {
     Options opt;
     opt.env = {{"COMSPEC", "/bin/true"}, {"SHELL", "/bin/true"}};
     auto t = start_talvern(opt);
-    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", 5s));
+    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout));
     t->click(19, 45);  // Continue
-    ASSERT_TRUE(t->wait_for_text(24, 0, "Get Trip", 3s)) << t->screen_text();
+    ASSERT_TRUE(t->wait_for_text(24, 0, "Get Trip", kDefaultTimeout)) << t->screen_text();
     t->key(Key::Tab);  // the first segment's name: the text cursor shows
-    ASSERT_TRUE(t->wait_until([&] { return t->cursor_visible(); }, 3s));
+    ASSERT_TRUE(t->wait_until([&] { return t->cursor_visible(); }, kDefaultTimeout));
     t->settle();
     // NEW (row 3, column 15) and System (row 19, column 33), pressed and released.
     t->write_raw("\x1b[<0;16;4M\x1b[<0;16;4m\x1b[<0;34;20M\x1b[<0;34;20m");
-    ASSERT_TRUE(t->wait_for_text(24, 0, "Shell to Dos", 3s)) << t->screen_text();
+    ASSERT_TRUE(t->wait_for_text(24, 0, "Shell to Dos", kDefaultTimeout)) << t->screen_text();
     t->settle();
     EXPECT_FALSE(t->cursor_visible());
     t->click(21, 45);  // Exit
-    auto st = t->wait_exit(3s);
+    auto st = t->wait_exit(kDefaultTimeout);
     ASSERT_TRUE(st) << t->screen_text();
     EXPECT_TRUE(Restored(*t));
 }
@@ -187,7 +189,7 @@ TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
         SCOPED_TRACE(term);
         auto t = start_talvern(with_env("TERM", term));
         ASSERT_EQ(t->error(), "");
-        auto st = t->wait_exit(5s);
+        auto st = t->wait_exit(kDefaultTimeout);
         ASSERT_TRUE(st);
         EXPECT_TRUE(st->exited && st->code == 1) << st->describe();
         EXPECT_EQ(t->row_text(0).substr(0, 53),
@@ -202,10 +204,10 @@ TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
 TEST(TerminalType, HighlightsStayVisibleWithoutColour) {
     auto t = start_talvern(with_env("TERM", "vt100"));
     ASSERT_EQ(t->error(), "");
-    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", 5s))
+    ASSERT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout))
         << t->screen_text();
     t->key(Key::Tab);
-    ASSERT_TRUE(t->wait_for_text(24, 0, " select an RPM used for cruise", 3s));
+    ASSERT_TRUE(t->wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout));
     t->settle();
     // The one entry of a list (rows 4 to 11 at column `col`) that looks unlike the others.
     auto odd_row = [&](int col) {
@@ -224,7 +226,7 @@ TEST(TerminalType, HighlightsStayVisibleWithoutColour) {
     // The window's shadow (two columns right of its border) is no highlight.
     for (int r = 4; r < 12; ++r) EXPECT_EQ(t->style(r, 60) & kBold, 0) << "shadow row " << r;
     t->key(Key::Esc);
-    ASSERT_TRUE(t->wait_exit(2s));
+    ASSERT_TRUE(t->wait_exit(kDefaultTimeout));
     EXPECT_TRUE(Restored(*t));
 }
 
