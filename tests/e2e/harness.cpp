@@ -330,13 +330,28 @@ bool Terminal::wait_for_text(int row, int col, std::string_view utf8, millisecon
     return wait_until([&] { return text(row, col, static_cast<int>(len)) == utf8; }, timeout);
 }
 
+// Quiet means the child is also waiting: one that was merely not given the CPU
+// for a while (a loaded machine) may be halfway through an update.
+bool Terminal::child_busy() const {
+    if (pid_ <= 0 || status_) return false;
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+    if (!f) return false;
+    char buf[512];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    // "pid (name) state ...": the name may hold anything, so the state follows the last ')'.
+    const char* close = std::strrchr(buf, ')');
+    return close && close[1] == ' ' && (close[2] == 'R' || close[2] == 'D');
+}
+
 bool Terminal::settle(milliseconds quiet, milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
     while (!eof_) {
         int left = ms_until(deadline);
         if (left == 0) return false;
         auto q = static_cast<int>(quiet.count());
-        if (!read_chunk(std::min(left, q)) && left >= q) return true;
+        if (!read_chunk(std::min(left, q)) && left >= q && !child_busy()) return true;
     }
     return true;
 }

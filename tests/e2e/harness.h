@@ -112,7 +112,8 @@ class Terminal {
     bool wait_until(const std::function<bool()>& done, milliseconds timeout = kDefaultTimeout);
     bool wait_for_text(int row, int col, std::string_view utf8,
                        milliseconds timeout = kDefaultTimeout);
-    // Reads output until none has come for `quiet` (or `timeout` passes); true if it went quiet.
+    // Reads output until none has come for `quiet` while the program waits, not runs
+    // (or `timeout` passes); true if it went quiet.
     bool settle(milliseconds quiet = milliseconds{150}, milliseconds timeout = kDefaultTimeout);
     // Reads whatever output comes during `period`.
     void pump_for(milliseconds period);
@@ -154,6 +155,7 @@ class Terminal {
     bool read_chunk(int timeout_ms);
     void flush_input();
     void reap(bool block);
+    bool child_busy() const;
 
     int rows_;
     int cols_;

@@ -128,6 +128,17 @@ TEST(Harness, WaitingGivesUpAtItsTimeout) {
               20s);  // gave up, not waited for the child to end
 }
 
+// A program silent because it is still computing has not settled: only one that
+// waits has (a loaded machine makes any program's pauses long).
+TEST(Harness, SettlingWaitsForAChildStillAtWork) {
+    auto t =
+        sh("printf start; i=0; while [ $i -lt 300000 ]; do i=$((i+1)); done; printf ' done';"
+           " exec sleep 30");
+    ASSERT_TRUE(t->wait_for_text(0, 0, "start"));
+    EXPECT_TRUE(t->settle());
+    EXPECT_EQ(t->text(0, 0, 10), "start done") << t->screen_text();
+}
+
 TEST(Harness, RunsInScratchCopyWithEnvironment) {
     namespace fs = std::filesystem;
     ScratchDir source(ScratchDir::Cwd::stay);
