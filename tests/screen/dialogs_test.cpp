@@ -327,17 +327,21 @@ TEST(Alarm, WaitFollowsTheSetting) {
         f();
         return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - t0).count();
     };
+    // Tones far longer than any setting here: a setting not followed waits seconds,
+    // well clear of what a loaded machine adds to a short wait.
+    constexpr int kTones = 5000;
+    constexpr long kWellShort = 2500;
     platform::speaker_set_wait_ms(0);
     EXPECT_FALSE(platform::speaker_tone(40, 145));  // forced stand-in: the speaker is left alone
-    EXPECT_LT(elapsed_ms([] { platform::speaker_wait(320); }), 100);
+    EXPECT_LT(elapsed_ms([] { platform::speaker_wait(kTones); }), kWellShort);
     platform::speaker_set_wait_ms(-1);
 
     setenv("CORVALO_ALARM_MS", "60", 1);
     EXPECT_FALSE(platform::speaker_tone(40, 145));
-    EXPECT_GE(elapsed_ms([] { platform::speaker_wait(320); }), 60);
-    EXPECT_LT(elapsed_ms([] { platform::speaker_wait(320); }), 300);
+    EXPECT_GE(elapsed_ms([] { platform::speaker_wait(kTones); }), 60);
+    EXPECT_LT(elapsed_ms([] { platform::speaker_wait(kTones); }), kWellShort);
     setenv("CORVALO_ALARM_MS", "0", 1);
-    EXPECT_LT(elapsed_ms([] { platform::speaker_wait(320); }), 100);
+    EXPECT_LT(elapsed_ms([] { platform::speaker_wait(kTones); }), kWellShort);
     // Not a number: ignored, the tones' own length counts.
     setenv("CORVALO_ALARM_MS", "soon", 1);
     EXPECT_GE(elapsed_ms([] { platform::speaker_wait(40); }), 40);
