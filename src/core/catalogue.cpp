@@ -117,28 +117,52 @@ void choosefile(const char* a_file, const char* b_file, const char* n_file, int1
         copy_name(current_file, n_file);
 }
 
-void fill_performance() {
+namespace {
+
+// The table and the work fields as the fill leaves them. The fill always gives the same
+// table, so it is worked out once, at compile time.
+struct PerformanceFill {
+    int16_t table[kPerformanceKeys];
+    int16_t index, limit, value, count;
+};
+
+constexpr PerformanceFill run_performance_fill() {
     constexpr int16_t kRecords = 2200;
-    for (int16_t& entry : fs.performance) entry = 0;
-    fs.index = 4016;
-    fs.value = 1;
-    fs.limit = 4040;
-    fs.count = 0;
-    while (fs.value <= kRecords) {
-        if (fs.index > fs.limit) {  // one manifold-pressure run complete
-            fs.index += 75;
-            fs.limit += 100;
+    PerformanceFill f{};
+    f.index = 4016;
+    f.value = 1;
+    f.limit = 4040;
+    f.count = 0;
+    while (f.value <= kRecords) {
+        if (f.index > f.limit) {  // one manifold-pressure run complete
+            f.index += 75;
+            f.limit += 100;
             continue;
         }
-        if (fs.index >= 0 && fs.index < kPerformanceKeys) fs.performance[fs.index] = fs.value;
-        if (++fs.count == 200) {  // one altitude block complete
-            fs.index += 275;
-            fs.limit += 300;
-            fs.count = 0;
+        if (f.index >= 0 && f.index < kPerformanceKeys) f.table[f.index] = f.value;
+        if (++f.count == 200) {  // one altitude block complete
+            f.index += 275;
+            f.limit += 300;
+            f.count = 0;
         }
-        ++fs.index;
-        ++fs.value;
+        ++f.index;
+        ++f.value;
     }
+    return f;
+}
+
+constexpr PerformanceFill kPerformanceFill = run_performance_fill();
+
+}  // namespace
+
+void fill_performance() {
+    // Comparing first leaves a table already filled by an earlier calculation unwritten.
+    if (std::memcmp(fs.performance, kPerformanceFill.table, sizeof fs.performance) != 0)
+        std::memcpy(fs.performance, kPerformanceFill.table, sizeof fs.performance);
+    fs.index = kPerformanceFill.index;
+    fs.limit = kPerformanceFill.limit;
+    fs.value = kPerformanceFill.value;
+    fs.count = kPerformanceFill.count;
 }
 
 int16_t performance_record(int16_t key) {

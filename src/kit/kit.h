@@ -201,6 +201,9 @@ int vcWinResume(VcWindow* win);
 // Text into a window's page: in the window's text colour, or in `attr`.
 int vcAtSay(VcWindow* win, int row, int col, const char* text);
 int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
+// `count` cells into a page row from `col`, clipped to the page; as with text, only the
+// cells that change are composed again.
+int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count);
 // Numbers are written as text through vcFormatMask (kit/mask.h).
 
 // Screen-level composition: compose what `win` covers (vc_WinPutBranch: every

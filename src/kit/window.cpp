@@ -387,6 +387,22 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr) {
     return 0;
 }
 
+int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count) {
+    if (!win || !cells) return -1;
+    if (row < 0 || row >= win->page_rows) return 0;
+    const int c0 = std::max(col, 0), c1 = std::min(col + count, win->page_cols) - 1;
+    Cell* line = &win->cell(row, 0);
+    int lo = c1 + 1, hi = -1;
+    for (int c = c0; c <= c1; ++c) {
+        if (line[c] == cells[c - col]) continue;
+        line[c] = cells[c - col];
+        lo = std::min(lo, c);
+        hi = c;
+    }
+    if (hi >= 0) kit_damage_page(win, row, lo, hi);
+    return 0;
+}
+
 int vcAtSay(VcWindow* win, int row, int col, const char* text) {
     return win ? vcAtSayX(win, row, col, text, win->scheme->text) : -1;
 }

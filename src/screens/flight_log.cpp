@@ -1,7 +1,9 @@
 // The Flight Log window: its six buttons above a page larger than the
 // screen, where the calculated log is painted, and the screens' side of the
 // calculation behind its CALC button.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/calc.h"
 #include "core/calc_services.h"
@@ -49,16 +51,30 @@ int cont4(VcObject* obj) {
     return 0;
 }
 
-int ClearOldData() {
-    VcWindow* w = fs.win;
-    if (!w) return 0;
-    auto blanks = [w](int row, int col, std::size_t count, uint8_t attr) {
-        for (int c = col; c < col + static_cast<int>(count) && c < w->page_cols; ++c)
-            if (w->on_page(row, c)) w->cell(row, c) = Cell{' ', attr};
+namespace {
+
+constexpr int kLogLastRow = 47;  // the last page row a log may have used
+
+// The log's part of the page as it is wiped: the notices above the log and
+// rows 3 to kLogLastRow. `put(row, col, cell)` writes one cell.
+template <typename Put>
+void blank_log_area(const VcWindow& w, Put put) {
+    auto blanks = [&](int row, int col, std::size_t count, uint8_t attr) {
+        for (int c = col; c < col + static_cast<int>(count) && c < w.page_cols; ++c)
+            if (w.on_page(row, c)) put(row, c, Cell{' ', attr});
     };
     blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), kAttrBlank);
     blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), kAttrBlank);
-    for (int r = 3; r <= 47; ++r) blanks(r, 0, static_cast<std::size_t>(w->page_cols), kAttrPlain);
+    for (int r = 3; r <= kLogLastRow; ++r)
+        blanks(r, 0, static_cast<std::size_t>(w.page_cols), kAttrPlain);
+}
+
+}  // namespace
+
+int ClearOldData() {
+    VcWindow* w = fs.win;
+    if (!w) return 0;
+    blank_log_area(*w, [w](int row, int col, Cell cell) { w->cell(row, col) = cell; });
     vcWinRefresh(w);
     return 0;
 }
@@ -66,11 +82,24 @@ int ClearOldData() {
 void draw_flight_log() {
     VcWindow* w = fs.win;
     if (!w) return;
-    vcWinSuspend(w);
-    ClearOldData();
-    for (const LogText& t : log_view(fs, w->scheme->text))
-        vcAtSayX(w, t.row, t.col, t.text.c_str(), t.attr);
-    vcWinResume(w);
+    for (const auto& o : w->objects) o->draw();
+    // The log is laid over a wiped copy of the page, and only the rows that
+    // differ go to the page: the same log drawn again changes nothing.
+    const int rows = w->page_rows, cols = w->page_cols;
+    std::vector<Cell> next(w->page.begin(), w->page.begin() + rows * cols);
+    blank_log_area(*w, [&](int row, int col, Cell cell) { next[row * cols + col] = cell; });
+    for (const LogText& t : log_view(fs, w->scheme->text)) {
+        if (t.row < 0 || t.row >= rows) continue;
+        const int len = static_cast<int>(t.text.size());
+        for (int c = std::max(t.col, 0); c < std::min(t.col + len, cols); ++c)
+            next[t.row * cols + c] = Cell{static_cast<uint8_t>(t.text[c - t.col]), t.attr};
+    }
+    static_assert(sizeof(Cell) == 2, "a row compares as bytes");
+    for (int r = 0; r < rows; ++r) {
+        const Cell* row = &next[r * cols];
+        if (std::memcmp(row, &w->cell(r, 0), cols * sizeof(Cell)) != 0)
+            vcPutCells(w, r, 0, row, cols);
+    }
 }
 
 void calc_status_error(const char* msg) {

@@ -61,6 +61,22 @@ TEST_F(PerformanceTable, KnownKeysAndGuardedLookups) {
     for (const auto& c : cases) EXPECT_EQ(performance_record(c.key), c.record) << c.key;
 }
 
+TEST_F(PerformanceTable, EachFillRestoresTheWholeTableAndLeavesTheWorkFieldsAtItsEnd) {
+    const std::vector<int16_t> filled(std::begin(fs.performance), std::end(fs.performance));
+    // A table changed since the last fill, in and outside the records' keys.
+    fs.performance[0] = 9;
+    fs.performance[4016] = 0;
+    fs.performance[4041] = 3;
+    fs.performance[14740] = -1;
+    fs.index = fs.limit = fs.value = fs.count = 77;
+    fill_performance();
+    EXPECT_EQ(std::vector<int16_t>(std::begin(fs.performance), std::end(fs.performance)), filled);
+    EXPECT_EQ(fs.index, 15016);
+    EXPECT_EQ(fs.limit, 15040);
+    EXPECT_EQ(fs.value, 2201);
+    EXPECT_EQ(fs.count, 0);
+}
+
 TEST(RecordNumbers, NormalDefaultAndKeys) {
     EXPECT_EQ(get_normal_record(2300, 3000), 14);
     EXPECT_EQ(get_normal_record(2400, 2000), 5);
