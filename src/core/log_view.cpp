@@ -18,6 +18,10 @@ constexpr uint8_t kReminder = 0x0E;  // yellow on black
 constexpr uint8_t kWarning = 0x0C;   // light red on black
 constexpr uint8_t kBlank = 0x00;     // black on black
 
+// Room for the texts of an eight-segment log with every warning, so the list
+// is laid out without growing.
+constexpr std::size_t kTextsOfAFullLog = 256;
+
 constexpr int16_t kExtremeDeviation = 30;  // °C from standard, either way
 constexpr int16_t kDensityLimit = 13999;   // ft, the top of the performance data
 
@@ -49,6 +53,7 @@ class Layout {
     Layout(const FlightState& s, uint8_t plain) : s_(s), plain_(plain) {}
 
     std::vector<LogText> take() {
+        out_.reserve(kTextsOfAFullLog);
         const int n = s_.n < 0 ? 0 : s_.n > kRouteRows ? kRouteRows : s_.n;
         if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, kNotice);
         if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, kNotice);

@@ -56,12 +56,13 @@ namespace {
 constexpr int kLogLastRow = 47;  // the last page row a log may have used
 
 // The log's part of the page as it is wiped: the notices above the log and
-// rows 3 to kLogLastRow. `put(row, col, cell)` writes one cell.
-template <typename Put>
-void blank_log_area(const VcWindow& w, Put put) {
+// rows 3 to kLogLastRow. `fill(row, col, count, cell)` writes `count` cells of
+// one row, already cut to the page.
+template <typename Fill>
+void blank_log_area(const VcWindow& w, Fill fill) {
     auto blanks = [&](int row, int col, std::size_t count, uint8_t attr) {
-        for (int c = col; c < col + static_cast<int>(count) && c < w.page_cols; ++c)
-            if (w.on_page(row, c)) put(row, c, Cell{' ', attr});
+        const int end = std::min(col + static_cast<int>(count), w.page_cols);
+        if (row >= 0 && row < w.page_rows && col < end) fill(row, col, end - col, Cell{' ', attr});
     };
     blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), kAttrBlank);
     blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), kAttrBlank);
@@ -74,7 +75,9 @@ void blank_log_area(const VcWindow& w, Put put) {
 int ClearOldData() {
     VcWindow* w = fs.win;
     if (!w) return 0;
-    blank_log_area(*w, [w](int row, int col, Cell cell) { w->cell(row, col) = cell; });
+    blank_log_area(*w, [w](int row, int col, int count, Cell cell) {
+        std::fill_n(&w->cell(row, col), count, cell);
+    });
     vcWinRefresh(w);
     return 0;
 }
@@ -87,7 +90,9 @@ void draw_flight_log() {
     // differ go to the page: the same log drawn again changes nothing.
     const int rows = w->page_rows, cols = w->page_cols;
     std::vector<Cell> next(w->page.begin(), w->page.begin() + rows * cols);
-    blank_log_area(*w, [&](int row, int col, Cell cell) { next[row * cols + col] = cell; });
+    blank_log_area(*w, [&](int row, int col, int count, Cell cell) {
+        std::fill_n(&next[row * cols + col], count, cell);
+    });
     for (const LogText& t : log_view(fs, w->scheme->text)) {
         if (t.row < 0 || t.row >= rows) continue;
         const int len = static_cast<int>(t.text.size());
