@@ -53,10 +53,11 @@ int cont4(VcObject* obj) {
 
 namespace {
 
-constexpr int kLogLastRow = 47;  // the last page row a log may have used
+// The page rows a log may have used below the notices.
+constexpr int kLogFirstRow = 3, kLogLastRow = 47;
 
 // The log's part of the page as it is wiped: the notices above the log and
-// rows 3 to kLogLastRow. `fill(row, col, count, cell)` writes `count` cells of
+// the rows from kLogFirstRow to kLogLastRow. `fill(row, col, count, cell)` writes `count` cells of
 // one row, already cut to the page.
 template <typename Fill>
 void blank_log_area(const VcWindow& w, Fill fill) {
@@ -66,7 +67,7 @@ void blank_log_area(const VcWindow& w, Fill fill) {
     };
     blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), kAttrBlank);
     blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), kAttrBlank);
-    for (int r = 3; r <= kLogLastRow; ++r)
+    for (int r = kLogFirstRow; r <= kLogLastRow; ++r)
         blanks(r, 0, static_cast<std::size_t>(w.page_cols), kAttrPlain);
 }
 
@@ -87,11 +88,20 @@ void draw_flight_log() {
     if (!w) return;
     for (const auto& o : w->objects) o->draw();
     // The log is laid over a wiped copy of the page, and only the rows that
-    // differ go to the page: the same log drawn again changes nothing.
+    // differ go to the page: the same log drawn again changes nothing. The
+    // copy is kept from one calculation to the next.
+    static std::vector<Cell> next;
     const int rows = w->page_rows, cols = w->page_cols;
-    std::vector<Cell> next(w->page.begin(), w->page.begin() + rows * cols);
+    next.resize(w->page.size());
+    for (int r = 0; r < rows; ++r)  // the rows the wipe replaces whole need no copy
+        if (r < kLogFirstRow || r > kLogLastRow) std::copy_n(&w->cell(r, 0), cols, &next[r * cols]);
+    const std::vector<Cell> plain_row(static_cast<std::size_t>(cols), Cell{' ', kAttrPlain});
     blank_log_area(*w, [&](int row, int col, int count, Cell cell) {
-        std::fill_n(&next[row * cols + col], count, cell);
+        Cell* at = &next[row * cols + col];
+        if (cell == plain_row[0])
+            std::copy_n(plain_row.begin(), count, at);  // a copy, where a fill goes cell by cell
+        else
+            std::fill_n(at, count, cell);
     });
     for (const LogText& t : log_view(fs, w->scheme->text)) {
         if (t.row < 0 || t.row >= rows) continue;

@@ -306,4 +306,32 @@ TEST_F(CalcScreenTest, CalculatingAgainGivesTheSameLog) {
     EXPECT_TRUE(first == fs.win->page);
 }
 
+// Each log replaces the one before it whole, on the page and on the screen:
+// the page as a log drawn on a fresh page leaves it, the screen as a whole
+// composition shows it.
+TEST_F(CalcScreenTest, EachLogReplacesTheOneBeforeOnThePageAndOnTheScreen) {
+    const std::vector<Leg> three = {{"KJOT TO KTOK", 100, 90, 0, 0},
+                                    {"KTOK TO KDPA", 40, 180, 270, 15},
+                                    {"KDPA TO KORD", 30, 45, 0, 0}};
+    const std::vector<Leg> one = {{"KJOT TO KORD", 120, 60, 0, 0}};
+    for (const std::vector<Leg>* route : {&three, &one, &three}) {
+        set_route(*route);
+        screen();  // shown: only what the calculation changes is left to compose
+        EXPECT_EQ(calc(0), Raised{});
+        const std::vector<Cell> drawn = fs.win->page;
+        // Below the log's last line (its second density warning) nothing of a longer one.
+        const int n = static_cast<int>(route->size());
+        for (int r = n + 32; r <= 47; ++r)
+            for (int c = 0; c < fs.win->page_cols; ++c)
+                ASSERT_EQ(fs.win->cell(r, c), (Cell{' ', kAttrPlain})) << r << ", " << c;
+        const ScreenBuffer shown = screen();
+        vcWinRefresh(fs.win);
+        EXPECT_TRUE(shown.cells == screen().cells) << route->size() << " legs";
+
+        fill_page(fs.win);
+        EXPECT_EQ(calc(0), Raised{});
+        EXPECT_TRUE(drawn == fs.win->page) << route->size() << " legs";
+    }
+}
+
 }  // namespace
