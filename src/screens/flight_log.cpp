@@ -105,9 +105,12 @@ void draw_flight_log() {
     });
     for (const LogText& t : log_view(fs, w->scheme->text)) {
         if (t.row < 0 || t.row >= rows) continue;
-        const int len = static_cast<int>(t.text.size());
-        for (int c = std::max(t.col, 0); c < std::min(t.col + len, cols); ++c)
-            next[t.row * cols + c] = Cell{static_cast<uint8_t>(t.text[c - t.col]), t.attr};
+        const char* text = t.text.data();
+        const uint8_t attr = t.attr;
+        Cell* line = &next[t.row * cols];
+        const int end = std::min(t.col + static_cast<int>(t.text.size()), cols);
+        for (int c = std::max(t.col, 0); c < end; ++c)
+            line[c] = Cell{static_cast<uint8_t>(text[c - t.col]), attr};
     }
     static_assert(sizeof(Cell) == 2, "a row compares as bytes");
     for (int r = 0; r < rows; ++r) {
