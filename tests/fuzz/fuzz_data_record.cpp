@@ -14,26 +14,9 @@
 #include "core/catalogue.h"
 #include "core/flight_state.h"
 #include "core/perf_record.h"
+#include "support/byte_reader.h"
 
 namespace {
-
-class Reader {
-   public:
-    Reader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    int16_t word() {
-        const uint16_t lo = byte();
-        const uint16_t hi = byte();
-        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-    }
-    const uint8_t* rest() const { return data_ + (pos_ < size_ ? pos_ : size_); }
-    std::size_t rest_size() const { return pos_ < size_ ? size_ - pos_ : 0; }
-
-   private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
 
 // The files are opened by bare name: each run works in a scratch directory
 // of the process (in memory where the machine has one), and leaves it after.
@@ -77,7 +60,7 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const InScratch here;
-    Reader in(data, size);
+    ByteReader in(data, size);
     reset_flight_state(fs);
     calc_recorder::reset();
 

@@ -15,27 +15,10 @@
 #include "core/inputs.h"
 #include "core/lists.h"
 #include "core/perf_record.h"
+#include "support/byte_reader.h"
 #include "support/scratch_dir.h"
 
 namespace {
-
-class Reader {
-   public:
-    Reader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    int16_t word() {
-        const uint16_t lo = byte();
-        const uint16_t hi = byte();
-        return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-    }
-    const uint8_t* rest() const { return data_ + pos_; }
-    std::size_t rest_size() const { return pos_ < size_ ? size_ - pos_ : 0; }
-
-   private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
 
 void put_word(std::vector<uint8_t>& out, int16_t v) {
     const auto u = static_cast<uint16_t>(v);
@@ -78,7 +61,7 @@ std::vector<uint8_t> encode_calc_input(const CalcInput& in) {
 }
 
 void run_calc_on_bytes(const uint8_t* data, std::size_t size) {
-    Reader in(data, size);
+    ByteReader in(data, size);
     reset_flight_state(fs);
     calc_recorder::reset();
 
