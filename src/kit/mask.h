@@ -4,6 +4,7 @@
 // after a first rounding to six decimals, so a value a hair below a whole
 // number shows that number. A value that does not fit shows as "*"s. It
 // needs no window, so a layout worked out away from the screen can use it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,22 +52,28 @@ inline std::string vcFormatMask(double value, const char* mask) {
     const char* dot = std::strchr(mask, '.');
     const std::size_t decimals = dot ? std::strlen(dot + 1) : 0;
     if (!std::isfinite(value)) return std::string(width, '*');
-    std::string s;
     char buf[32];
-    if (vcSixDecimals(value, buf, sizeof buf)) {
-        s = buf;
-    } else {
+    std::string large;  // printf's text of a value too large for vcSixDecimals
+    const char* s = buf;
+    if (!vcSixDecimals(value, buf, sizeof buf)) {
         // Sized for the value: a cut buffer would show only its first digits.
         const int len = std::snprintf(nullptr, 0, "%.6f", value);
         if (len <= 0) return std::string(width, '*');
-        s.assign(static_cast<std::size_t>(len) + 1, '\0');
-        std::snprintf(s.data(), s.size(), "%.6f", value);
-        s.resize(static_cast<std::size_t>(len));
+        large.assign(static_cast<std::size_t>(len) + 1, '\0');
+        std::snprintf(large.data(), large.size(), "%.6f", value);
+        large.resize(static_cast<std::size_t>(len));
+        s = large.c_str();
     }
-    std::size_t point = s.find('.');
-    s = decimals ? s.substr(0, point + 1 + decimals) : s.substr(0, point);
+    // Cut after the mask's decimals, or before the point when it has none.
+    const std::size_t point = static_cast<std::size_t>(std::strchr(s, '.') - s);
+    std::size_t n = std::min(decimals ? point + 1 + decimals : point, std::strlen(s));
     // A value cut to zero shows no sign.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    if (s.size() > width) return std::string(width, '*');
-    return std::string(width - s.size(), ' ') + s;
+    if (s[0] == '-' && std::strspn(s, "-0.") >= n) {
+        ++s;
+        --n;
+    }
+    if (n > width) return std::string(width, '*');
+    std::string out(width - n, ' ');
+    out.append(s, n);
+    return out;
 }
