@@ -27,5 +27,12 @@ struct ScreenBuffer {
 
 // CP437 character byte to Unicode code point, and to a plain ASCII stand-in
 // for terminals without a UTF-8 locale.
-char32_t cp437_to_unicode(uint8_t ch);
-char cp437_to_ascii(uint8_t ch);
+// Inline: the terminal backend converts every cell it sends.
+extern const char32_t kCp437Unicode[256];
+extern const char kCp437Ascii[257];
+inline char32_t cp437_to_unicode(uint8_t ch) {
+    return ch == 0 ? U' ' : kCp437Unicode[ch];
+}
+inline char cp437_to_ascii(uint8_t ch) {
+    return kCp437Ascii[ch];
+}

@@ -1,8 +1,6 @@
 #include "kit/cell.h"
 
-namespace {
-
-constexpr char32_t kUnicode[256] = {
+const char32_t kCp437Unicode[256] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023,
@@ -27,7 +25,7 @@ constexpr char32_t kUnicode[256] = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-constexpr char kAscii[] =
+const char kCp437Ascii[257] =
     " ???????????????"
     "><|?????^v><?-^v"
     " !\"#$%&'()*+,-./"
@@ -44,13 +42,3 @@ constexpr char kAscii[] =
     "+++++++++++#####"
     "????????????????"
     "??????????????#?";
-
-}  // namespace
-
-char32_t cp437_to_unicode(uint8_t ch) {
-    return ch == 0 ? U' ' : kUnicode[ch];
-}
-
-char cp437_to_ascii(uint8_t ch) {
-    return kAscii[ch];
-}

@@ -390,16 +390,14 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr) {
 int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count) {
     if (!win || !cells) return -1;
     if (row < 0 || row >= win->page_rows) return 0;
-    const int c0 = std::max(col, 0), c1 = std::min(col + count, win->page_cols) - 1;
+    int lo = std::max(col, 0), hi = std::min(col + count, win->page_cols) - 1;
+    // Only the span from the first to the last cell that changes is written and composed.
     Cell* line = &win->cell(row, 0);
-    int lo = c1 + 1, hi = -1;
-    for (int c = c0; c <= c1; ++c) {
-        if (line[c] == cells[c - col]) continue;
-        line[c] = cells[c - col];
-        lo = std::min(lo, c);
-        hi = c;
-    }
-    if (hi >= 0) kit_damage_page(win, row, lo, hi);
+    while (lo <= hi && line[lo] == cells[lo - col]) ++lo;
+    while (hi >= lo && line[hi] == cells[hi - col]) --hi;
+    if (lo > hi) return 0;
+    std::copy(cells + (lo - col), cells + (hi - col) + 1, line + lo);
+    kit_damage_page(win, row, lo, hi);
     return 0;
 }
 
