@@ -18,10 +18,6 @@ constexpr uint8_t kReminder = 0x0E;  // yellow on black
 constexpr uint8_t kWarning = 0x0C;   // light red on black
 constexpr uint8_t kBlank = 0x00;     // black on black
 
-// Room for the texts of an eight-segment log with every warning, so the list
-// is laid out without growing.
-constexpr std::size_t kTextsOfAFullLog = 256;
-
 constexpr int16_t kExtremeDeviation = 30;  // °C from standard, either way
 constexpr int16_t kDensityLimit = 13999;   // ft, the top of the performance data
 
@@ -44,16 +40,17 @@ struct SummaryRow {
 
 // A text field of the state, cut at its size even when it lacks its end.
 template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-    return std::string(field, std::find(field, field + N, '\0'));
+std::string_view text_of(const char (&field)[N]) {
+    return std::string_view(field,
+                            static_cast<std::size_t>(std::find(field, field + N, '\0') - field));
 }
 
 class Layout {
    public:
-    Layout(const FlightState& s, uint8_t plain) : s_(s), plain_(plain) {}
+    Layout(const FlightState& s, uint8_t plain, const std::function<void(const LogText&)>& put)
+        : s_(s), plain_(plain), put_(put) {}
 
-    std::vector<LogText> take() {
-        out_.reserve(kTextsOfAFullLog);
+    void run() {
         const int n = s_.n < 0 ? 0 : s_.n > kRouteRows ? kRouteRows : s_.n;
         if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, kNotice);
         if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, kNotice);
@@ -65,13 +62,12 @@ class Layout {
         totals_row(n + 6);
         summary(n);
         warnings(n);
-        return std::move(out_);
     }
 
    private:
-    void say(int row, int col, std::string text) { say(row, col, std::move(text), plain_); }
-    void say(int row, int col, std::string text, uint8_t attr) {
-        out_.push_back(LogText{row, col, std::move(text), attr});
+    void say(int row, int col, std::string_view text) { say(row, col, text, plain_); }
+    void say(int row, int col, std::string_view text, uint8_t attr) {
+        put_(LogText{row, col, text, attr});
     }
     void num(int row, int col, double value, const char* mask, uint8_t attr) {
         say(row, col, vcFormatMask(value, mask), attr);
@@ -199,11 +195,11 @@ class Layout {
 
     const FlightState& s_;
     const uint8_t plain_;
-    std::vector<LogText> out_;
+    const std::function<void(const LogText&)>& put_;
 };
 
 }  // namespace
 
-std::vector<LogText> log_view(const FlightState& s, uint8_t plain) {
-    return Layout(s, plain).take();
+void log_view(const FlightState& s, uint8_t plain, const std::function<void(const LogText&)>& put) {
+    Layout(s, plain, put).run();
 }

@@ -5,8 +5,8 @@
 // warnings. Only the layout is worked out here, in drawing order; the window
 // paints it. Nothing is computed but what to show.
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <functional>
+#include <string_view>
 
 #include "core/flight_state.h"
 
@@ -18,10 +18,10 @@ constexpr const char kDefaultCruiseNotice[] = "Default Cruise Data Used!";
 // One text of the log at a page position, in a PC attribute byte.
 struct LogText {
     int row, col;
-    std::string text;
+    std::string_view text;
     uint8_t attr;
-    friend bool operator==(const LogText&, const LogText&) = default;
 };
 
-// The log of `s`; `plain` is the window's own text attribute.
-std::vector<LogText> log_view(const FlightState& s, uint8_t plain);
+// Gives `put` the texts of the log of `s` in drawing order, each valid only
+// during its call; `plain` is the window's own text attribute.
+void log_view(const FlightState& s, uint8_t plain, const std::function<void(const LogText&)>& put);

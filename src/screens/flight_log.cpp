@@ -103,15 +103,15 @@ void draw_flight_log() {
         else
             std::fill_n(at, count, cell);
     });
-    for (const LogText& t : log_view(fs, w->scheme->text)) {
-        if (t.row < 0 || t.row >= rows) continue;
+    log_view(fs, w->scheme->text, [&](const LogText& t) {
+        if (t.row < 0 || t.row >= rows) return;
         const char* text = t.text.data();
         const uint8_t attr = t.attr;
         Cell* line = &next[t.row * cols];
         const int end = std::min(t.col + static_cast<int>(t.text.size()), cols);
         for (int c = std::max(t.col, 0); c < end; ++c)
             line[c] = Cell{static_cast<uint8_t>(text[c - t.col]), attr};
-    }
+    });
     static_assert(sizeof(Cell) == 2, "a row compares as bytes");
     for (int r = 0; r < rows; ++r) {
         const Cell* row = &next[r * cols];
