@@ -1,9 +1,14 @@
 // How the planner lives with its terminal: a resize, a terminal too small for
 // it, a larger one, and suspending with Ctrl+Z.
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "expect.h"
 #include "harness.h"
@@ -14,6 +19,24 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kTooSmall = "Corvalo needs a terminal of 80 x 25 or larger";
+
+// For a failure message: how the child stands with its signals, and where it waits.
+std::string process_state(pid_t pid) {
+    std::string out;
+    for (const char* what : {"status", "wchan"}) {
+        std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/" + what).c_str(), "r");
+        if (!f) continue;
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string_view l(line);
+            if (std::string_view(what) == "wchan" || l.starts_with("State") ||
+                l.starts_with("Sig") || l.starts_with("ShdPnd"))
+                out += std::string(what) + ": " + std::string(l) + (l.ends_with('\n') ? "" : "\n");
+        }
+        std::fclose(f);
+    }
+    return out;
+}
 
 class TerminalLife : public ::testing::Test {
    protected:
@@ -95,7 +118,9 @@ TEST_F(TerminalLife, CtrlZSuspendsAndResumingRedrawsEverything) {
                 if (m[i] == 0) return true;
             return false;
         },
-        kDefaultTimeout));
+        kDefaultTimeout))
+        << process_state(t_->pid()) << t_->bytes_read() << " bytes read\n"
+        << t_->screen_text();
     t_->send_signal(SIGCONT);
     ASSERT_TRUE(t_->wait_until([&] { return off_then_on() && frame_shown(); }, kDefaultTimeout))
         << t_->screen_text();
@@ -106,6 +131,47 @@ TEST_F(TerminalLife, CtrlZSuspendsAndResumingRedrawsEverything) {
     t_->key(Key::Esc);
     auto st = t_->wait_exit(kDefaultTimeout);
     ASSERT_TRUE(st);
+    EXPECT_TRUE(Restored(*t_));
+}
+
+// True while the child is blocked in write(): the terminal is not taking its output.
+bool blocked_writing(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
+    if (!f) return false;
+    long nr = -1;
+    const bool read = std::fscanf(f, "%ld", &nr) == 1;
+    std::fclose(f);
+    return read && nr == SYS_write && process_state(pid).find("State:\tS") != std::string::npos;
+}
+
+// A Ctrl+Z typed while the screen is being written, here held up by a terminal
+// that reads nothing for a while, is still a Ctrl+Z once the update is done.
+TEST_F(TerminalLife, CtrlZDuringAnUpdateIsNotLost) {
+    const std::size_t before = t_->mouse_modes().size();
+    // Repaints that nobody reads, until one is stuck writing.
+    bool stuck = false;
+    for (int i = 0; i < 400 && !stuck; ++i) {
+        t_->resize(i % 2 ? 25 : 26, 80);
+        for (int k = 0; k < 20 && !stuck; ++k) {
+            stuck = blocked_writing(t_->pid());
+            if (!stuck) poll(nullptr, 0, 5);
+        }
+    }
+    ASSERT_TRUE(stuck) << process_state(t_->pid());
+    t_->type("\x1a");
+    t_->resize(25, 80);
+    ASSERT_TRUE(t_->wait_until(
+        [&] {
+            const auto& m = t_->mouse_modes();
+            std::size_t i = before;
+            while (i < m.size() && m[i] != 0) ++i;
+            while (i < m.size() && m[i] == 0) ++i;
+            return i < m.size() && frame_shown();
+        },
+        kDefaultTimeout))
+        << process_state(t_->pid()) << t_->screen_text();
+    t_->key(Key::Esc);
+    ASSERT_TRUE(t_->wait_exit(kDefaultTimeout));
     EXPECT_TRUE(Restored(*t_));
 }
 

@@ -170,6 +170,12 @@ void NcursesBackend::start() {
         std::exit(1);
     }
     g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
+    // Our Ctrl+Z handler comes before curses: curses finds one already there and
+    // leaves it alone, instead of ignoring the signal during every update.
+    if (g_signal_pipe[0] < 0 && pipe(g_signal_pipe) == 0) {
+        for (int fd : g_signal_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    catch_signal(SIGTSTP, on_signal);
     // A terminal that cannot place the cursor (TERM=dumb) would show nothing.
     if (!terminal_type_usable() || !newterm(nullptr, stdout, stdin)) {
         std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
@@ -212,9 +218,6 @@ void NcursesBackend::start() {
     cursor_state_ = 0;
     write_raw(kMouseOn);
 
-    if (g_signal_pipe[0] < 0 && pipe(g_signal_pipe) == 0) {
-        for (int fd : g_signal_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH})
         catch_signal(sig, on_signal);
     for (int sig : kCrashSignals) catch_crash(sig);
