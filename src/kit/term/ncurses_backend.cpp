@@ -66,10 +66,13 @@ void on_crash(int sig, siginfo_t* info, void*) {
     raise(sig);
 }
 
-void catch_signal(int sig, void (*handler)(int), int flags = 0) {
+// The handlers only note the signal in the pipe the loop polls, so every
+// other call goes on where it was: a resize arriving while curses or the
+// mouse switch is blocked writing to a slow terminal must not cut the write.
+void catch_signal(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
-    sa.sa_flags = flags;
+    sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
 }
@@ -92,9 +95,22 @@ int esc_delay_ms() {
     return *end == '\0' && v >= 0 && v <= 10000 ? static_cast<int>(v) : kDefaultEscDelayMs;
 }
 
+// Writes past curses, straight to the terminal, all of it.
 void write_raw(const char* s) {
-    std::fputs(s, stdout);
     std::fflush(stdout);
+    std::size_t left = std::strlen(s);
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, s, left);
+        if (n > 0) {
+            s += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&out, 1, 100);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return;  // the terminal is gone
+        }
+    }
 }
 
 // After curses has left the alternate screen: a terminal that brings back the
