@@ -11,19 +11,9 @@ if(TARGET morvik)
   install(TARGETS morvik RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
 endif()
 
-# The data file names, read from the same lines of the aircraft source that
-# the data builder writes them from.
-file(STRINGS ${PROJECT_SOURCE_DIR}/data/aircraft/aircraft.txt corvalo_data_lines
-     REGEX "^files[ \t]")
-set(corvalo_data_files)
-foreach(line IN LISTS corvalo_data_lines)
-  string(REGEX MATCHALL "[A-Za-z0-9_]+\\.dat" names "${line}")
-  foreach(name IN LISTS names)
-    list(APPEND corvalo_data_files ${CORVALO_RUN_DIR}/${name})
-  endforeach()
-endforeach()
-install(FILES ${corvalo_data_files} DESTINATION ${CORVALO_INSTALL_DATADIR})
-list(LENGTH corvalo_data_files CORVALO_DATA_FILE_COUNT)
+# The data files, as the data builder writes them into the run directory.
+install(FILES ${CORVALO_DATA_FILES} DESTINATION ${CORVALO_INSTALL_DATADIR})
+list(LENGTH CORVALO_DATA_FILES CORVALO_DATA_FILE_COUNT)
 
 # The launcher finds the programs and the data relative to itself, so an
 # unpacked or moved tree works as well as an installed one.

@@ -37,3 +37,5 @@ add_custom_command(
   COMMENT "Building the aircraft performance files"
   VERBATIM)
 add_custom_target(aircraft_data ALL DEPENDS ${aircraft_outputs})
+# The install rules ship the same list.
+set(CORVALO_DATA_FILES ${aircraft_outputs} PARENT_SCOPE)
