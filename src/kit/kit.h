@@ -167,7 +167,6 @@ struct VcObject : VcElement {
 // --- start and end -------------------------------------------------------
 // The kit runs on the backend set before vcStart; the program chooses it.
 void vcSetBackend(Backend* backend);
-Backend* vcBackend();
 // Each starts the kit afresh: nothing of an earlier run (windows, queued
 // messages, a pressed button) is kept, only the backend. vcStart fails
 // without a backend. `save_screen` is not used: the backend always gives
@@ -238,7 +237,6 @@ VcWindow* vcStatOpen(int row, int left, int right, const char* title, int text_r
 // Writes `text` on the help line (the last status line opened), blanking the rest.
 int vcStatSay(VcWindow* status, const char* text, uint8_t attr);
 int vcStatSay(const char* text, uint8_t attr);
-VcWindow* vcHelpLine();
 // The clock: hh:mm:ss at page (row, col) of `win`, by the backend's clock.
 // vcClockLoop shows the second that has begun, when it differs from the one
 // on show; the event loop wakes as each second begins.

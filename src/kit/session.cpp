@@ -8,10 +8,6 @@ void vcSetBackend(Backend* backend) {
     kit().backend = backend;
 }
 
-Backend* vcBackend() {
-    return kit().backend;
-}
-
 namespace {
 
 // Everything of the last run goes; only the backend stays.

@@ -11,10 +11,6 @@ VcWindow* vcStatOpen(int row, int left, int right, const char*, int, int, const 
     return w;
 }
 
-VcWindow* vcHelpLine() {
-    return kit().help;
-}
-
 int vcStatSay(VcWindow* st, const char* text, uint8_t attr) {
     if (!st) return -1;
     for (int c = 0; c < st->page_cols; ++c) st->cell(0, c) = Cell{' ', attr};
