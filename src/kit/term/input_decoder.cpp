@@ -267,10 +267,14 @@ std::size_t InputDecoder::decode(std::vector<InputEvent>& out, bool final) {
         out.push_back(key(c));
     if (c < 0xC0) return 1;
     // A UTF-8 character: nothing a field can hold; skip it whole.
-    std::size_t len = utf8_length(c);
-    if (buf_.size() < len && !final) return 0;
-    std::size_t i = 1;
-    while (i < len && i < buf_.size() && (byte(buf_, i) & 0xC0) == 0x80) ++i;
+    return skip_utf8(0, final);
+}
+
+std::size_t InputDecoder::skip_utf8(std::size_t at, bool final) const {
+    const std::size_t end = at + utf8_length(byte(buf_, at));
+    if (buf_.size() < end && !final) return 0;
+    std::size_t i = at + 1;
+    while (i < end && i < buf_.size() && (byte(buf_, i) & 0xC0) == 0x80) ++i;
     return i;
 }
 
@@ -317,13 +321,7 @@ std::size_t InputDecoder::decode_escape(std::vector<InputEvent>& out, bool final
         default:
             break;
     }
-    if (second >= 0xC0) {  // Alt with a UTF-8 character: no key of ours
-        std::size_t len = 1 + utf8_length(second);
-        if (buf_.size() < len && !final) return 0;
-        std::size_t i = 2;
-        while (i < len && i < buf_.size() && (byte(buf_, i) & 0xC0) == 0x80) ++i;
-        return i;
-    }
+    if (second >= 0xC0) return skip_utf8(1, final);  // Alt with a UTF-8 character: no key of ours
     if (second < 0x80) push_alt(second, out);
     return 2;
 }

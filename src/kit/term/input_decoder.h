@@ -39,6 +39,8 @@ class InputDecoder {
     std::size_t decode_csi(std::vector<InputEvent>& out, bool final);
     // Inside a string: the bytes up to and with its terminator, or all of them.
     std::size_t skip_string(bool final);
+    // The UTF-8 character at `at`: the end of its bytes, or 0 while more may follow.
+    std::size_t skip_utf8(std::size_t at, bool final) const;
 
     std::string buf_;
     bool in_string_ = false;
