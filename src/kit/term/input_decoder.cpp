@@ -21,6 +21,11 @@ bool is_final(unsigned char f) {
     return f >= 0x40 && f <= 0x7E;
 }
 
+// The byte after ESC that opens a string: OSC, DCS, APC, PM or SOS.
+bool opens_string(unsigned char c) {
+    return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
+}
+
 // The bytes of a UTF-8 character that starts with `lead`.
 std::size_t utf8_length(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -241,8 +246,8 @@ void InputDecoder::flush(int64_t now_ms, std::vector<InputEvent>& out) {
 int InputDecoder::delay() const {
     if (in_string_) return sequence_delay_ms_;
     if (buf_.size() == 1) return esc_delay_ms_;
-    if (buf_.size() == 2 && byte(buf_, 0) == kEsc && buf_[1] != '\0' &&
-        std::strchr("]P_^X\x1b", buf_[1]))
+    if (buf_.size() == 2 && byte(buf_, 0) == kEsc &&
+        (opens_string(byte(buf_, 1)) || byte(buf_, 1) == kEsc))
         return esc_delay_ms_;
     return sequence_delay_ms_;
 }
@@ -286,11 +291,15 @@ std::size_t InputDecoder::decode_escape(std::vector<InputEvent>& out, bool final
     }
     const unsigned char second = byte(buf_, 1);
     // ESC with one of these is either a sequence or, when nothing follows, an Alt key.
-    const bool introducer = second == '[' || second == 'O' || second == ']' || second == 'P' ||
-                            second == '_' || second == '^' || second == 'X' || second == kEsc;
+    const bool introducer =
+        second == '[' || second == 'O' || second == kEsc || opens_string(second);
     if (introducer && buf_.size() == 2) {
         if (!final) return 0;
         push_alt(second, out);
+        return 2;
+    }
+    if (opens_string(second)) {
+        in_string_ = true;
         return 2;
     }
     switch (second) {
@@ -307,13 +316,6 @@ std::size_t InputDecoder::decode_escape(std::vector<InputEvent>& out, bool final
                 out.push_back(key(k));
             return i + 1;
         }
-        case ']':  // OSC
-        case 'P':  // DCS
-        case '_':  // APC
-        case '^':  // PM
-        case 'X':  // SOS
-            in_string_ = true;
-            return 2;
         case kEsc:
             // ESC before a sequence or an Alt key is the Alt modifier again,
             // which changes nothing.
