@@ -1,9 +1,6 @@
 // Windows, their pages, and the composition of all visible windows into the
 // screen buffer.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "kit/internal.h"
