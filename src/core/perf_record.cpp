@@ -8,19 +8,10 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+#include "core/le16.h"
 
-void put16(unsigned char* p, int16_t v) {
-    auto u = static_cast<uint16_t>(v);
-    p[0] = static_cast<unsigned char>(u & 0xFF);
-    p[1] = static_cast<unsigned char>(u >> 8);
-}
-
-int16_t get16(const unsigned char* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
-}  // namespace
+using corvalo::get16;
+using corvalo::put16;
 
 void encode_record(const fltdata& r, unsigned char out[kRecordSize]) {
     put16(out + 0, r.tas);

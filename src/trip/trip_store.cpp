@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/le16.h"
 #include "platform/bare_name.h"
 #include "platform/replace_file.h"
 
@@ -16,17 +17,10 @@ namespace {
 constexpr std::size_t kNameBytes = sizeof(nav{}.name);
 static_assert(kNameBytes + 4 * sizeof(int16_t) == kTripRecordSize);
 
-void put16(unsigned char* at, int16_t v) {
-    const auto u = static_cast<uint16_t>(v);
-    at[0] = static_cast<unsigned char>(u & 0xFF);
-    at[1] = static_cast<unsigned char>(u >> 8);
-}
-
-int16_t get16(const unsigned char* at) {
-    return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
-}
-
 }  // namespace
+
+using corvalo::get16;
+using corvalo::put16;
 
 void encode_trip_record(const nav& row, unsigned char out[kTripRecordSize]) {
     std::memcpy(out, row.name, kNameBytes);
