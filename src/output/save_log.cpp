@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "core/flight_state.h"
@@ -13,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/replace_file.h"
 #include "trip/ready.h"
+#include "trip/trip_store.h"
 
 namespace {
 
@@ -82,11 +82,9 @@ int read_selection(VcWindow* w) {
     }
 }
 
-// The trip name without its trailing blanks, and the extension.
+// The trip's own name, and the extension.
 std::string log_file_name() {
-    std::string name(fs.Tfilename, strnlen(fs.Tfilename, sizeof fs.Tfilename - 1));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name + ext;
+    return trip_name(fs.Tfilename, sizeof fs.Tfilename) + ext;
 }
 
 bool floppy_ready() {
