@@ -5,6 +5,7 @@
 // number shows that number. A value that does not fit shows as "*"s. It
 // needs no window, so a layout worked out away from the screen can use it.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,25 +14,36 @@
 
 __extension__ typedef unsigned __int128 vc_u128;
 
-// `value` rounded to six decimals, exactly as printf's "%.6f" writes it,
-// into `out`; false for values it leaves to printf (|value| of 1e9 or more).
-// Done in integers: formatting is most of the cost of drawing a log.
-inline bool vcSixDecimals(double value, char* out, std::size_t size) {
-    const double a = std::fabs(value);
-    if (!(a < 1e9) || size < 24) return false;
-    int e = 0;
-    const double m = std::frexp(a, &e);  // a = m * 2^e, m in [0.5, 1)
-    const auto mant = static_cast<uint64_t>(std::ldexp(m, 53));
-    const int shift = 53 - e;  // a = mant / 2^shift, shift > 23 here
+// |value| in millionths, rounded exactly as printf's "%.6f" rounds it (ties
+// to even); false for values it leaves to printf (|value| of 1e9 or more, and
+// values that are not finite). Done in integers on the value's own bits:
+// formatting is most of the cost of drawing a log.
+inline bool vcMillionths(double value, uint64_t* out) {
+    if (!(std::fabs(value) < 1e9)) return false;
+    const auto bits = std::bit_cast<uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // |value| = mant / 2^shift; zero, subnormals and anything under 2^-47
+    // round to no millionths at all.
+    const uint64_t mant = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;  // more than 22 below 1e9
     uint64_t q = 0;
-    if (shift < 100) {
+    if (biased != 0 && shift < 100) {
         const vc_u128 p = static_cast<vc_u128>(mant) * 1000000u;
         const vc_u128 whole = p >> shift;
         const vc_u128 rem = p - (whole << shift);
         const vc_u128 half = static_cast<vc_u128>(1) << (shift - 1);
         q = static_cast<uint64_t>(whole);
-        if (rem > half || (rem == half && (q & 1))) ++q;  // ties to even, as printf
+        if (rem > half || (rem == half && (q & 1))) ++q;
     }
+    *out = q;
+    return true;
+}
+
+// `value` as printf's "%.6f" writes it, into `out`; false for the values
+// vcMillionths leaves to printf.
+inline bool vcSixDecimals(double value, char* out, std::size_t size) {
+    uint64_t q = 0;
+    if (size < 24 || !vcMillionths(value, &q)) return false;
     char digits[24];
     int n = 0;
     for (uint64_t i = q / 1000000; n == 0 || i; i /= 10)
@@ -47,33 +59,57 @@ inline bool vcSixDecimals(double value, char* out, std::size_t size) {
     return true;
 }
 
-inline std::string vcFormatMask(double value, const char* mask) {
-    const std::size_t width = std::strlen(mask);
-    const char* dot = std::strchr(mask, '.');
-    const std::size_t decimals = dot ? std::strlen(dot + 1) : 0;
-    if (!std::isfinite(value)) return std::string(width, '*');
-    char buf[32];
-    std::string large;  // printf's text of a value too large for vcSixDecimals
-    const char* s = buf;
-    if (!vcSixDecimals(value, buf, sizeof buf)) {
-        // Sized for the value: a cut buffer would show only its first digits.
-        const int len = std::snprintf(nullptr, 0, "%.6f", value);
-        if (len <= 0) return std::string(width, '*');
-        large.assign(static_cast<std::size_t>(len) + 1, '\0');
-        std::snprintf(large.data(), large.size(), "%.6f", value);
-        large.resize(static_cast<std::size_t>(len));
-        s = large.c_str();
-    }
-    // Cut after the mask's decimals, or before the point when it has none.
-    const std::size_t point = static_cast<std::size_t>(std::strchr(s, '.') - s);
-    std::size_t n = std::min(decimals ? point + 1 + decimals : point, std::strlen(s));
-    // A value cut to zero shows no sign.
-    if (s[0] == '-' && std::strspn(s, "-0.") >= n) {
-        ++s;
-        --n;
-    }
+// Cuts printf's "%.6f" text of a value too large for vcMillionths.
+inline std::string vcFormatMaskLarge(double value, std::size_t width, std::size_t decimals) {
+    // Sized for the value: a cut buffer would show only its first digits.
+    const int len = std::snprintf(nullptr, 0, "%.6f", value);
+    if (len <= 0) return std::string(width, '*');
+    std::string text(static_cast<std::size_t>(len) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.6f", value);
+    text.resize(static_cast<std::size_t>(len));
+    const std::size_t point = text.find('.');
+    const std::size_t n = std::min(decimals ? point + 1 + decimals : point, text.size());
     if (n > width) return std::string(width, '*');
-    std::string out(width - n, ' ');
-    out.append(s, n);
+    return std::string(width - n, ' ') + text.substr(0, n);
+}
+
+inline std::string vcFormatMask(double value, const char* mask) {
+    std::size_t width = 0, decimals = 0;
+    bool point = false;
+    for (const char* p = mask; *p; ++p, ++width) {
+        if (point)
+            ++decimals;
+        else if (*p == '.')
+            point = true;
+    }
+    if (!std::isfinite(value)) return std::string(width, '*');
+    uint64_t q = 0;
+    if (!vcMillionths(value, &q)) return vcFormatMaskLarge(value, width, decimals);
+
+    // The text is built from its right end: the decimals shown (six at
+    // most, as printf gives no more), the point, the whole part, the sign.
+    static constexpr uint64_t kTens[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const std::size_t shown = std::min<std::size_t>(decimals, 6);
+    char text[32];
+    char* start = text + sizeof text;
+    uint64_t fraction = (q % 1000000) / kTens[6 - shown];
+    const bool zero_fraction = fraction == 0;
+    if (decimals) {
+        for (std::size_t i = 0; i < shown; ++i, fraction /= 10)
+            *--start = static_cast<char>('0' + fraction % 10);
+        *--start = '.';
+    }
+    uint64_t whole = q / 1000000;
+    const bool zero = whole == 0 && zero_fraction;
+    do {
+        *--start = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    // A value cut to zero shows no sign.
+    if (std::signbit(value) && !zero) *--start = '-';
+    const auto n = static_cast<std::size_t>(text + sizeof text - start);
+    if (n > width) return std::string(width, '*');
+    std::string out(width, ' ');
+    std::memcpy(out.data() + (width - n), start, n);
     return out;
 }

@@ -68,6 +68,38 @@ TEST(SixDecimals, SameAsPrintf) {
     }
 }
 
+// What a masked number shows, worked out the plain way from printf's text.
+std::string cut_printf_text(double v, const std::string& mask) {
+    const std::size_t width = mask.size();
+    const std::size_t dot = mask.find('.');
+    const std::size_t decimals = dot == std::string::npos ? 0 : width - dot - 1;
+    if (!std::isfinite(v)) return std::string(width, '*');
+    std::string s = printf_six(v);
+    const std::size_t point = s.find('.');
+    s = s.substr(0, decimals ? point + 1 + decimals : point);
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    if (s.size() > width) return std::string(width, '*');
+    return std::string(width - s.size(), ' ') + s;
+}
+
+TEST(MaskedNumbers, ShowWhatCuttingPrintfsTextShows) {
+    const char* masks[] = {"#",    "##",     "###",         "#####",     "##.#", "###.#",
+                           "#.##", "##.###", "###########", "#.#######", ".#",   "#."};
+    std::vector<double> values = {
+        0.0,    -0.0,     -0.04,    -0.5,  0.99999949, 0.9999995, 9.95,   -9.95,
+        999.95, 1e9,      -1e9,     2.5e9, 1e63,       -1e300,    5e-324, std::nextafter(1e9, 0.0),
+        NAN,    INFINITY, -INFINITY};
+    std::mt19937_64 rng(6);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(unit(rng) * std::pow(10.0, static_cast<int>(rng() % 14) - 4));
+        values.push_back(std::round(unit(rng) * 40000) / 8);  // whole numbers and eighths
+    }
+    for (double v : values)
+        for (const char* m : masks)
+            ASSERT_EQ(vcFormatMask(v, m), cut_printf_text(v, m)) << std::hexfloat << v << " " << m;
+}
+
 TEST(SixDecimals, LeavesLargeValuesToPrintf) {
     char buf[32];
     EXPECT_FALSE(vcSixDecimals(1e9, buf, sizeof buf));
