@@ -162,6 +162,7 @@ static int same(const FloorCell* a, const FloorCell* b) {
 /* The planner's update path: the changed span of each row to curses, then one doupdate. */
 static void present(const Frame* f) {
     cchar_t line[COLS_];
+    int changed = !have_shown;
     for (int r = 0; r < ROWS; ++r) {
         const FloorCell* want = f->cells[r];
         const FloorCell* had = shown.cells[r];
@@ -171,6 +172,7 @@ static void present(const Frame* f) {
             while (same(&want[lo], &had[lo])) ++lo;
             while (same(&want[hi], &had[hi])) --hi;
         }
+        changed = 1;
         for (int c = lo; c <= hi; ++c) {
             wchar_t wc[2] = {(wchar_t)want[c].ch, 0};
             short pair = 0;
@@ -179,6 +181,11 @@ static void present(const Frame* f) {
         }
         mvadd_wchnstr(r, lo, line, hi - lo + 1);
     }
+    /* Nothing changed and the cursor stays: curses has nothing to send. */
+    if (!changed && f->cursor_visible == shown.cursor_visible &&
+        (!f->cursor_visible ||
+         (f->cursor_row == shown.cursor_row && f->cursor_col == shown.cursor_col)))
+        return;
     shown = *f;
     have_shown = 1;
     leaveok(stdscr, f->cursor_visible ? FALSE : TRUE);

@@ -356,6 +356,7 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
     }
     // Only the cells from the first to the last that changed on each row go to curses.
     cchar_t line[kScreenCols];
+    bool changed = !have_shown_;
     for (int r = 0; r < kScreenRows; ++r) {
         const Cell* want = &screen.at(r, 0);
         const Cell* had = &shown_.at(r, 0);
@@ -365,6 +366,7 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
             while (want[lo] == had[lo]) ++lo;
             while (want[hi] == had[hi]) --hi;
         }
+        changed = true;
         for (int c = lo; c <= hi; ++c) {
             wchar_t wc[2] = {0, 0};
             wc[0] = utf8_ ? static_cast<wchar_t>(cp437_to_unicode(want[c].ch))
@@ -378,6 +380,11 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
         }
         mvadd_wchnstr(r, lo, line, hi - lo + 1);
     }
+    // Nothing changed and the cursor stays: curses has nothing to send.
+    const bool same_cursor = screen.cursor_visible == shown_.cursor_visible &&
+                             (!screen.cursor_visible || (screen.cursor_row == shown_.cursor_row &&
+                                                         screen.cursor_col == shown_.cursor_col));
+    if (!changed && same_cursor && !retaking_) return;
     shown_ = screen;
     have_shown_ = true;
     // With no cursor to show, curses need not move it back after each update.
