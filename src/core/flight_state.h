@@ -25,6 +25,8 @@ struct nav {
     int16_t magnetic_crs;
     int16_t wind_dir;
     int16_t wind_spd;
+
+    bool operator==(const nav&) const = default;
 };
 
 constexpr int kSegments = 15;  // room in the route

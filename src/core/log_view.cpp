@@ -1,7 +1,6 @@
 #include "core/log_view.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kit/mask.h"
 
@@ -23,19 +22,27 @@ constexpr int16_t kDensityLimit = 13999;   // ft, the top of the performance dat
 
 constexpr const char* kHeader =
     " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC";
+// Rules and blanks are cut from these, so no text of the log is built on the heap.
+constexpr std::string_view kDashes =
+    "--------------------------------------------------------------------------------------";
+constexpr std::string_view kSpaces =
+    "                                                                ";
+
 constexpr const char* kWarnMarker = " WARNING: SEE BOTTOM OF THIS PAGE ";
-constexpr const char* kInaccurate = "WARNING: Performance Data WILL NOT be accurate!";
+constexpr std::string_view kInaccurate = "WARNING: Performance Data WILL NOT be accurate!";
 // The warnings at the foot of the log, two lines each.
-constexpr const char* kTemperatureWarning[] = {
+constexpr std::string_view kTemperatureWarning[] = {
     kInaccurate, "Due to Extreme Temperature, Flight is NOT recommended!!!"};
-constexpr const char* kDensityWarning[] = {kInaccurate,
-                                           "Density Altitude Exceeds Limits of Performance Data"};
+constexpr std::string_view kDensityWarning[] = {
+    kInaccurate, "Density Altitude Exceeds Limits of Performance Data"};
+static_assert(kDashes.size() == 86 && kSpaces.size() >= kTemperatureWarning[1].size() &&
+              kSpaces.size() >= kDensityWarning[1].size());
 
 // A value at column 1 and its label at column 8, or (without a value) a
 // section rule at column 1.
 struct SummaryRow {
     const char* text;
-    const int16_t FlightState::*value;
+    const int16_t LogFacts::*value;
 };
 
 // A text field of the state, cut at its size even when it lacks its end.
@@ -47,7 +54,7 @@ std::string_view text_of(const char (&field)[N]) {
 
 class Layout {
    public:
-    Layout(const FlightState& s, uint8_t plain, const std::function<void(const LogText&)>& put)
+    Layout(const LogFacts& s, uint8_t plain, const std::function<void(const LogText&)>& put)
         : s_(s), plain_(plain), put_(put) {}
 
     void run() {
@@ -55,10 +62,10 @@ class Layout {
         if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, kNotice);
         if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, kNotice);
         say(3, 0, kHeader);
-        say(4, 0, std::string(80, '-'));
+        say(4, 0, kDashes.substr(0, 80));
         if (extreme_temperature() || density_beyond_data()) say(4, 22, kWarnMarker, kAlert);
         for (int i = 0; i < n; ++i) segment_row(i);
-        say(n + 5, 0, std::string(86, '-'));
+        say(n + 5, 0, kDashes);
         totals_row(n + 6);
         summary(n);
         warnings(n);
@@ -80,12 +87,12 @@ class Layout {
     // leading zero is needed is decided on the minutes as they show.
     void minutes(int row, int col, float value, uint8_t attr) {
         const std::string shown = vcFormatMask(value, "##");
-        if (shown[0] == ' ') {
+        if (shown[0] == ' ') {  // one digit, which is also what "#" shows
             say(row, col, ":0", attr);
-            num(row, col + 2, value, "#", attr);
+            say(row, col + 2, std::string_view(shown).substr(1), attr);
         } else {
             say(row, col, ":", attr);
-            num(row, col + 1, value, "##", attr);
+            say(row, col + 1, shown, attr);
         }
     }
 
@@ -134,29 +141,28 @@ class Layout {
         say(n + 7, 37, "CRUISE ALTITUDE");
         say(n + 7, 54, " % POWER (BHP)");
 
-        say(n + 8, 1, std::string(16, ' '), kSummary);
+        say(n + 8, 1, kSpaces.substr(0, 16), kSummary);
         say(n + 8, 1, text_of(s_.aircrft), kSummary);
         num(n + 8, 25, s_.cruise_tas, "#####", kSummary);
         num(n + 8, 41, s_.crz_alt, "#####", kSummary);
-        num(n + 8, 60, s_.d == 1 ? s_.defaults.bhp : s_.perform.bhp, "###", kSummary);
+        num(n + 8, 60, s_.bhp, "###", kSummary);
 
         static constexpr SummaryRow kRows[] = {
             {"---------------ATMOSPHERIC DATA---------------", nullptr},
-            {"is standard temperature (celcius): for takeoff", &FlightState::takeoff_stand_temp},
+            {"is standard temperature (celcius): for takeoff", &LogFacts::takeoff_stand_temp},
             {"actual degrees above/below standard: for takeoff",
-             &FlightState::temp_difference_takeoff},
-            {"density altitude: at departure airport", &FlightState::takeoff_density_alt},
-            {"is standard temperature (celcius): for cruise", &FlightState::cruise_stand_temp},
-            {"actual degrees above/below standard: for cruise",
-             &FlightState::temp_difference_cruise},
-            {"density altitude: at cruise altitude", &FlightState::cruise_density_alt},
+             &LogFacts::temp_difference_takeoff},
+            {"density altitude: at departure airport", &LogFacts::takeoff_density_alt},
+            {"is standard temperature (celcius): for cruise", &LogFacts::cruise_stand_temp},
+            {"actual degrees above/below standard: for cruise", &LogFacts::temp_difference_cruise},
+            {"density altitude: at cruise altitude", &LogFacts::cruise_density_alt},
             {"---------------DEPART DATA---------------", nullptr},
-            {"recommended departure climb speed", &FlightState::depart_cs},
-            {"departure rate of climb", &FlightState::depart_rc},
+            {"recommended departure climb speed", &LogFacts::depart_cs},
+            {"departure rate of climb", &LogFacts::depart_rc},
             {"---------------CRUISE DATA---------------", nullptr},
-            {"at cruise rate of climb", &FlightState::cruise_rc},
-            {"at cruise climb speed", &FlightState::cruise_cs},
-            {"at cruise true airspeed", &FlightState::cruise_tas},
+            {"at cruise rate of climb", &LogFacts::cruise_rc},
+            {"at cruise climb speed", &LogFacts::cruise_cs},
+            {"at cruise true airspeed", &LogFacts::cruise_tas},
         };
         int row = n + 9;
         for (const SummaryRow& r : kRows) {
@@ -184,8 +190,8 @@ class Layout {
             kReminder);
         // Blanks as long as each warning line wipe those of an earlier log.
         for (int k = 0; k < 2; ++k) {
-            say(n + 28 + k, 1, std::string(std::strlen(kTemperatureWarning[k]), ' '), kBlank);
-            say(n + 30 + k, 1, std::string(std::strlen(kDensityWarning[k]), ' '), kBlank);
+            say(n + 28 + k, 1, kSpaces.substr(0, kTemperatureWarning[k].size()), kBlank);
+            say(n + 30 + k, 1, kSpaces.substr(0, kDensityWarning[k].size()), kBlank);
         }
         for (int k = 0; k < 2; ++k) {
             if (extreme_temperature()) say(n + 28 + k, 1, kTemperatureWarning[k], kWarning);
@@ -193,13 +199,56 @@ class Layout {
         }
     }
 
-    const FlightState& s_;
+    const LogFacts& s_;
     const uint8_t plain_;
     const std::function<void(const LogText&)>& put_;
 };
 
 }  // namespace
 
-void log_view(const FlightState& s, uint8_t plain, const std::function<void(const LogText&)>& put) {
-    Layout(s, plain, put).run();
+LogFacts log_facts(const FlightState& s) {
+    LogFacts f{};
+    f.n = s.n;
+    f.climbdefault = s.climbdefault;
+    f.d = s.d;
+    const int rows = s.n < 0 ? 0 : s.n > kRouteRows ? kRouteRows : s.n;
+    for (int i = 0; i < rows; ++i) {  // rows past n never show
+        f.segment[i] = s.segment[i];
+        f.rem_distc[i] = s.rem_distc[i];
+        f.correction[i] = s.correction[i];
+        f.course[i] = s.course[i];
+        f.groundspeed[i] = s.groundspeed[i];
+        f.leghours[i] = s.leghours[i];
+        f.legminutes[i] = s.legminutes[i];
+        f.rem_hours[i] = s.rem_hours[i];
+        f.rem_minutes[i] = s.rem_minutes[i];
+        f.legfuel[i] = s.legfuel[i];
+    }
+    f.totaldistance = s.totaldistance;
+    f.grdspeedavg = s.grdspeedavg;
+    f.totalhours = s.totalhours;
+    f.totalminutes = s.totalminutes;
+    f.totalfuel = s.totalfuel;
+    std::copy(std::begin(s.aircrft), std::end(s.aircrft), f.aircrft);
+    f.cruise_tas = s.cruise_tas;
+    f.crz_alt = s.crz_alt;
+    f.bhp = s.d == 1 ? s.defaults.bhp : s.perform.bhp;
+    f.takeoff_stand_temp = s.takeoff_stand_temp;
+    f.temp_difference_takeoff = s.temp_difference_takeoff;
+    f.takeoff_density_alt = s.takeoff_density_alt;
+    f.cruise_stand_temp = s.cruise_stand_temp;
+    f.temp_difference_cruise = s.temp_difference_cruise;
+    f.cruise_density_alt = s.cruise_density_alt;
+    f.depart_cs = s.depart_cs;
+    f.depart_rc = s.depart_rc;
+    f.cruise_rc = s.cruise_rc;
+    f.cruise_cs = s.cruise_cs;
+    f.cruise_fc = s.cruise_fc;
+    f.climb_distance = s.climb_distance;
+    f.descent_distance = s.descent_distance;
+    return f;
+}
+
+void log_view(const LogFacts& f, uint8_t plain, const std::function<void(const LogText&)>& put) {
+    Layout(f, plain, put).run();
 }

@@ -22,6 +22,36 @@ struct LogText {
     uint8_t attr;
 };
 
-// Gives `put` the texts of the log of `s` in drawing order, each valid only
-// during its call; `plain` is the window's own text attribute.
-void log_view(const FlightState& s, uint8_t plain, const std::function<void(const LogText&)>& put);
+// Every value of the state the log shows, and nothing else. The layout sees
+// only these, so two equal LogFacts always give the same log, and a caller
+// can tell that a log it drew is still the right one.
+struct LogFacts {
+    int16_t n, climbdefault, d;
+    nav segment[kRouteRows];
+    int16_t rem_distc[kRouteRows], correction[kRouteRows], course[kRouteRows],
+        groundspeed[kRouteRows];
+    float leghours[kRouteRows], legminutes[kRouteRows], rem_hours[kRouteRows],
+        rem_minutes[kRouteRows], legfuel[kRouteRows];
+    int16_t totaldistance;
+    int32_t grdspeedavg;
+    float totalhours, totalminutes, totalfuel;
+    char aircrft[20];
+    int16_t cruise_tas, crz_alt, bhp;  // bhp: of the default record when d is 1
+    int16_t takeoff_stand_temp, temp_difference_takeoff, takeoff_density_alt;
+    int16_t cruise_stand_temp, temp_difference_cruise, cruise_density_alt;
+    int16_t depart_cs, depart_rc, cruise_rc, cruise_cs;
+    double cruise_fc;
+    float climb_distance, descent_distance;
+
+    bool operator==(const LogFacts&) const = default;
+};
+
+LogFacts log_facts(const FlightState& s);
+
+// Gives `put` the texts of the log in drawing order, each valid only during
+// its call; `plain` is the window's own text attribute.
+void log_view(const LogFacts& f, uint8_t plain, const std::function<void(const LogText&)>& put);
+inline void log_view(const FlightState& s, uint8_t plain,
+                     const std::function<void(const LogText&)>& put) {
+    log_view(log_facts(s), plain, put);
+}

@@ -89,9 +89,28 @@ void draw_flight_log() {
     for (const auto& o : w->objects) o->draw();
     // The log is laid over a wiped copy of the page, and only the rows that
     // differ go to the page: the same log drawn again changes nothing. The
-    // copy is kept from one calculation to the next.
+    // copy is kept from one calculation to the next, with what it was laid
+    // from: when that is the same and the page still holds the copy, the
+    // page already shows this log.
     static std::vector<Cell> next;
+    static struct {
+        const VcWindow* win = nullptr;
+        int cols = 0;
+        uint8_t plain = 0;
+        LogFacts facts{};
+    } laid;
     const int rows = w->page_rows, cols = w->page_cols;
+    const uint8_t plain = w->scheme->text;
+    const LogFacts facts = log_facts(fs);
+    static_assert(sizeof(Cell) == 2, "a page compares as bytes");
+    if (laid.win == w && laid.cols == cols && laid.plain == plain && laid.facts == facts &&
+        next.size() == w->page.size() &&
+        std::memcmp(next.data(), w->page.data(), next.size() * sizeof(Cell)) == 0)
+        return;
+    laid.win = w;
+    laid.cols = cols;
+    laid.plain = plain;
+    laid.facts = facts;
     next.resize(w->page.size());
     for (int r = 0; r < rows; ++r)  // the rows the wipe replaces whole need no copy
         if (r < kLogFirstRow || r > kLogLastRow) std::copy_n(&w->cell(r, 0), cols, &next[r * cols]);
@@ -103,7 +122,7 @@ void draw_flight_log() {
         else
             std::fill_n(at, count, cell);
     });
-    log_view(fs, w->scheme->text, [&](const LogText& t) {
+    log_view(facts, plain, [&](const LogText& t) {
         if (t.row < 0 || t.row >= rows) return;
         const char* text = t.text.data();
         const uint8_t attr = t.attr;
@@ -112,7 +131,6 @@ void draw_flight_log() {
         for (int c = std::max(t.col, 0); c < end; ++c)
             line[c] = Cell{static_cast<uint8_t>(text[c - t.col]), attr};
     });
-    static_assert(sizeof(Cell) == 2, "a row compares as bytes");
     for (int r = 0; r < rows; ++r) {
         const Cell* row = &next[r * cols];
         if (std::memcmp(row, &w->cell(r, 0), cols * sizeof(Cell)) != 0)
