@@ -171,9 +171,9 @@ class NcursesBackend : public Backend {
     bool too_small_ = false;
     bool have_shown_ = false;
     int cursor_state_ = -1;
-    bool retaking_ = false;  // the next update is the first since take_terminal
-    ScreenBuffer last_;      // what the kit asked for last
-    ScreenBuffer shown_;     // what curses has been given
+    bool retaking_ = false;               // the next update is the first since take_terminal
+    const ScreenBuffer* last_ = nullptr;  // what the kit asked for last: its own screen
+    ScreenBuffer shown_;                  // what curses has been given
     std::deque<InputEvent> pending_;
     InputDecoder decoder_;
 };
@@ -193,7 +193,14 @@ void NcursesBackend::start() {
     }
     catch_signal(SIGTSTP, on_signal);
     // A terminal that cannot place the cursor (TERM=dumb) would show nothing.
-    if (!terminal_type_usable() || !newterm(nullptr, stdout, stdin)) {
+    // It is asked of the description curses reads anyway, not of a second copy.
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen && !terminal_type_usable()) {
+        endwin();
+        delscreen(screen);
+        screen = nullptr;
+    }
+    if (!screen) {
         std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
                      program_invocation_short_name);
         std::exit(1);
@@ -348,7 +355,7 @@ void NcursesBackend::on_resize() {
 }
 
 void NcursesBackend::present(const ScreenBuffer& screen) {
-    last_ = screen;
+    last_ = &screen;
     if (!running_) return;
     if (too_small_) {
         paint_too_small();
@@ -414,7 +421,7 @@ void NcursesBackend::handle_signal(int sig) {
         take_terminal();
         // A resize while stopped went to the shell that held the terminal.
         measure_terminal();
-        if (!too_small_) present(last_);
+        if (!too_small_ && last_) present(*last_);
         return;
     }
     // Interrupt, terminate, hang-up: give the terminal back, then end the

@@ -7,10 +7,6 @@
 #include <unistd.h>
 
 bool terminal_type_usable() {
-    int err = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return false;
     const char* cup = tigetstr("cup");
-    const bool usable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
-    del_curterm(cur_term);
-    return usable;
+    return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
 }
