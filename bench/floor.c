@@ -159,7 +159,8 @@ static int same(const FloorCell* a, const FloorCell* b) {
     return a->ch == b->ch && a->attr == b->attr;
 }
 
-/* The planner's update path: the changed span of each row to curses, then one doupdate. */
+/* The planner's update path: the changed span of each row to curses, then one doupdate
+ * (none when nothing changed). */
 static void present(const Frame* f) {
     cchar_t line[COLS_];
     int changed = !have_shown;
