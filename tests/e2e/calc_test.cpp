@@ -365,17 +365,40 @@ TEST_F(CalcSession, EightSegmentRouteScrolledToItsLastWarning) {
 
 // ---- the dialogs of a calculation
 
-TEST_F(CalcSession, ManifoldPressureMissingOnTheFirstCalculation) {
+// In the first calculation of a run no data file has been named yet, so the file error follows
+// the manifold-pressure one.
+struct PressureError {
+    const char* name;
+    int aircraft;
+    int mp;
+    const DialogLook* dialog;
+};
+void PrintTo(const PressureError& e, std::ostream* os) {
+    *os << e.name;
+}
+
+class PressureErrors : public CalcSession, public testing::WithParamInterface<PressureError> {};
+
+TEST_P(PressureErrors, OnTheFirstCalculationAreFollowedByTheFileError) {
+    const PressureError& e = GetParam();
     Flight f = kThreeLegs;
-    f.aircraft = 2;  // CESSNA 172RG, which has the gauge; 0 stays chosen
+    f.aircraft = e.aircraft;
+    f.mp = e.mp;
     ASSERT_NO_FATAL_FAILURE(enter(f));
     const int bells = t().bells();
     press_calc();
-    expect_dialogs(t(), {&kNoMp, &kFileError});
+    expect_dialogs(t(), {e.dialog, &kFileError});
     EXPECT_EQ(t().bells(), bells + 2);
     EXPECT_TRUE(help_is(kAborted, kErrorHelpAttr)) << t().screen_text();
     EXPECT_EQ(log_text(3, 0, 8), std::string(8, ' '));  // no log
 }
+
+const PressureError kPressureErrors[] = {
+    {"GaugeButNoPressure", 2, 0, &kNoMp},     // CESSNA 172RG, 0 left chosen
+    {"PressureButNoGauge", 0, 23, &kNoAirp},  // CESSNA 152
+};
+INSTANTIATE_TEST_SUITE_P(Calc, PressureErrors, testing::ValuesIn(kPressureErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RouteError {
     const char* name;

@@ -236,6 +236,21 @@ TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+TEST_F(TripRoundTrip, GetTripOfATripNotThereSaysSoInTheMessageWindow) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(fill_performance_form());
+    t().key(Key::Enter);  // Get Trip, with no file KLAX in the directory
+    ASSERT_TRUE(
+        message_shows(2, "Can't Open File: KLAX   ...Press any key-Then Start again from New"))
+        << t().screen_text();
+    t().settle();
+    EXPECT_EQ(t().attr(19, 78), 0x08);  // its shadow
+    t().type(" ");
+    focus(worksheet_objects()[kGetTrip]);
+    EXPECT_TRUE(t().wait_until([&] { return t().text(18, 4, 16) != "Can't Open File:"; }));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // ---- morvik on its own
 
 TEST(Lister, ListsExactlyTheTripFilesAndEndsOnAKey) {
