@@ -358,6 +358,35 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     ASSERT_NO_FATAL_FAILURE(print("F"));
     ASSERT_TRUE(help_becomes("The File you wish to save already exists!", kAlarmAttr));
     EXPECT_TRUE(t().wait_for_text(9, 36, "TRIP.LOG", kStepTimeout)) << t().screen_text();
+    t().settle();
+    // Rows 7 to 13, columns 20 to 60: a single line in light cyan on blue with its title, the
+    // texts in white on blue, and a shadow.
+    ExpectedScreen question;
+    question.top = 7;
+    question.left = 20;
+    question.keys = {{'b', 0x1B}, {'w', 0x1F}, {'s', 0x08}, {'?', 0}};
+    auto repeat = [](const char* piece, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += piece;
+        return r;
+    };
+    auto inside = [](int col, const std::string& text) {
+        std::string r(39, ' ');
+        r.replace(static_cast<std::size_t>(col), text.size(), text);
+        return "\u2502" + r + "\u2502";
+    };
+    question.text = {"\u250C" + repeat("\u2500", 15) + "Warning!" + repeat("\u2500", 16) + "\u2510",
+                     inside(10, "File Already Exists!"),
+                     inside(15, "TRIP.LOG"),
+                     inside(7, "Do you wish to OVERWRITE ?"),
+                     inside(0, ""),
+                     inside(13, "Press Y or N ! "),
+                     "\u2514" + repeat("\u2500", 39) + "\u2518"};
+    question.attrs = {std::string(16, 'b') + std::string(8, 'w') + std::string(17, 'b') + "??"};
+    for (int r = 1; r <= 5; ++r) question.attrs.push_back("b" + std::string(39, 'w') + "bss");
+    question.attrs.push_back(std::string(41, 'b') + "ss");
+    question.attrs.push_back("??" + std::string(41, 's'));
+    EXPECT_TRUE(Shows(t(), question));
     t().type("n");
     ASSERT_TRUE(t().wait_until([&] { return t().text(8, 31, 20) != "File Already Exists!"; }));
     t().settle();
