@@ -208,6 +208,56 @@ TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {
     EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
 }
 
+// The pid of the one child of `parent`, or -1.
+pid_t only_child(pid_t parent) {
+    const std::string p = std::to_string(parent);
+    std::FILE* f = std::fopen(("/proc/" + p + "/task/" + p + "/children").c_str(), "r");
+    if (!f) return -1;
+    long pid = -1;
+    if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
+    std::fclose(f);
+    return static_cast<pid_t>(pid);
+}
+
+// Stopped from outside (SIGSTOP: no Ctrl+Z, so the planner had no say), the
+// planner finds the shell's line modes when it is continued: it takes the
+// terminal back and repaints, and a key acts at once, without Enter.
+TEST(TerminalJobControl, ContinuedAfterAStopFromOutsideTakesTheTerminalBack) {
+    Options o;
+    o.cwd = run_dir();
+    o.env = {{"PS1", "prompt> "}};
+    // bash puts its own line modes back whenever a job stops, as login shells do.
+    Terminal t({"/bin/bash", "--norc", "--noprofile", "-i"}, o);
+    ASSERT_EQ(t.error(), "");
+    ASSERT_TRUE(t.wait_for_text(0, 0, "prompt> ", kDefaultTimeout)) << t.screen_text();
+    t.type("./talvern\r");
+    ASSERT_TRUE(t.wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout));
+    const pid_t planner = only_child(t.pid());
+    ASSERT_GT(planner, 0);
+    ASSERT_EQ(kill(planner, SIGSTOP), 0);
+    ASSERT_TRUE(t.wait_until([&] { return t.screen_text().find("Stopped") != std::string::npos; },
+                             kDefaultTimeout))
+        << t.screen_text();
+    t.settle();
+    t.type("fg\r");
+    ASSERT_TRUE(t.wait_until(
+        [&] {
+            const std::string s = t.screen_text();
+            return s.find("Stopped") == std::string::npos && s.find("fg") == std::string::npos &&
+                   t.text(3, 7, 18) == "Aircraft Selection";
+        },
+        kDefaultTimeout))
+        << "not repainted:\n"
+        << t.screen_text();
+    t.key(Key::Tab);
+    EXPECT_TRUE(t.wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout))
+        << t.screen_text();
+    t.key(Key::Esc);
+    ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, kDefaultTimeout)) << t.screen_text();
+    t.type("exit\r");
+    EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
+}
+
 // A crash gives the terminal back first, then lets whatever handled the
 // signal before (a sanitizer's report, or the default end) have it.
 TEST_F(TerminalLife, CrashHandsOnToThePreviousHandler) {

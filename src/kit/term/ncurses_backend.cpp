@@ -241,7 +241,7 @@ void NcursesBackend::start() {
     cursor_state_ = 0;
     write_raw(kMouseOn);
 
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH})
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH, SIGCONT})
         catch_signal(sig, on_signal);
     for (int sig : kCrashSignals) catch_crash(sig);
     signal(SIGPIPE, SIG_IGN);
@@ -252,7 +252,7 @@ void NcursesBackend::start() {
 void NcursesBackend::stop() {
     if (!running_) return;
     running_ = false;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT}) signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGCONT}) signal(sig, SIG_DFL);
     for (int sig : kCrashSignals) sigaction(sig, &g_previous[sig], nullptr);
     write_raw(kMouseOff);
     erase();
@@ -410,6 +410,13 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
 
 void NcursesBackend::handle_signal(int sig) {
     if (sig == SIGWINCH) {
+        measure_terminal();
+        return;
+    }
+    if (sig == SIGCONT) {
+        // Stopped without a Ctrl+Z (SIGSTOP): the shell has had the terminal
+        // and put its own line modes back, so take it again and repaint.
+        take_terminal();
         measure_terminal();
         return;
     }
