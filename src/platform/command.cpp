@@ -76,7 +76,7 @@ int run_processor(const std::string& processor, const char* command) {
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         sigemptyset(&dfl.sa_mask);
-        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU})
+        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU})
             sigaction(sig, &dfl, nullptr);
         sigprocmask(SIG_SETMASK, &old_mask, nullptr);
         // The terminal is all it gets: nothing of the planner's stays open.

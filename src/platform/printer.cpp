@@ -120,6 +120,7 @@ std::FILE* PrinterPort::open() {
             }
             ::close_range(3, ~0U, 0);  // nothing of ours stays open in the spooler
             ::signal(SIGPIPE, SIG_DFL);
+            ::signal(SIGXFSZ, SIG_DFL);
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);

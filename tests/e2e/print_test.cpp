@@ -156,11 +156,13 @@ std::string form_problem(const std::string& page, std::time_t from, std::time_t 
 
 class PrintSession : public FormSession {
    protected:
-    void start(std::vector<std::pair<std::string, std::string>> env = {}) {
+    void start(std::vector<std::pair<std::string, std::string>> env = {},
+               std::vector<std::string> argv = {"./talvern"}) {
         Options options;
+        options.copy_from = run_dir();
         options.env = {{"CORVALO_ALARM_MS", "0"}};
         options.env.insert(options.env.end(), env.begin(), env.end());
-        t_ = start_talvern(options);
+        t_ = std::make_unique<Terminal>(std::move(argv), std::move(options));
         ASSERT_EQ(t_->error(), "");
         write_data(t_->dir());
         ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
@@ -391,6 +393,22 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     ASSERT_TRUE(t().wait_until([&] { return t().text(8, 31, 20) != "File Already Exists!"; }));
     t().settle();
     EXPECT_EQ(slurp(dir() + "/TRIP.LOG"), "kept");
+}
+
+// A log that outgrows the file-size limit (ulimit -f) is a write error like a
+// full disk: reported, nothing left behind, and the planner runs on.
+TEST_F(PrintSession, FileSizeLimitIsAWriteError) {
+    ASSERT_NO_FATAL_FAILURE(start({}, {"/bin/sh", "-c", "ulimit -f 1 && exec ./talvern"}));
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    ASSERT_NO_FATAL_FAILURE(print("f"));
+    ASSERT_TRUE(help_becomes("Log NOT written - write error", kAlarmAttr));
+    for (const auto& entry : std::filesystem::directory_iterator(dir()))
+        EXPECT_EQ(entry.path().filename().string().find("TRIP"), std::string::npos) << entry.path();
+    t().key(Key::Esc);
+    auto st = t().wait_exit(kExitTimeout);
+    ASSERT_TRUE(st) << t().screen_text();
+    EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
+    EXPECT_TRUE(Restored(t()));
 }
 
 TEST_F(PrintSession, FifoOnTheFirstPort) {

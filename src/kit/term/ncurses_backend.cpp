@@ -245,6 +245,9 @@ void NcursesBackend::start() {
         catch_signal(sig, on_signal);
     for (int sig : kCrashSignals) catch_crash(sig);
     signal(SIGPIPE, SIG_IGN);
+    // A file outgrowing the size limit (ulimit -f) is a write error to report,
+    // as a full disk is, not an end without the terminal given back.
+    signal(SIGXFSZ, SIG_IGN);
     have_shown_ = false;
     on_resize();
 }
