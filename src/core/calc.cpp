@@ -121,8 +121,10 @@ bool climb_descent_fuel() {
 
     fs.milpermin_c = static_cast<float>(fs.groundspeed[0] / 60);
     const int32_t height = int32_t{fs.crz_alt} - fs.depart_elev;
+    // The divisions are worked in double and rounded once, so that a distance
+    // that comes out whole is not shown a mile short.
     fs.climb_distance =
-        static_cast<float>(height) / (static_cast<float>(fs.depart_rc) / fs.milpermin_c);
+        static_cast<float>(height / (static_cast<double>(fs.depart_rc) / fs.milpermin_c));
     fs.climb_alt = static_cast<float>(height);
     fs.climb_time = fs.climb_alt / static_cast<float>(fs.depart_rc);
     // The climb counts in the time shown, not in the time left on the legs.
@@ -135,7 +137,8 @@ bool climb_descent_fuel() {
     fs.rate = kDescentRate;
     fs.milpermin_d = static_cast<float>(fs.groundspeed[last] / 60);
     const int32_t descent = int32_t{fs.crz_alt} - fs.arriv_elev;
-    fs.descent_distance = static_cast<float>(descent) / (fs.rate / fs.milpermin_d);
+    fs.descent_distance =
+        static_cast<float>(descent / (static_cast<double>(fs.rate) / fs.milpermin_d));
 
     fs.totalfuel = static_cast<float>(fs.totalfuel + (fs.climb_distance / fs.milpermin_c) *
                                                          (fs.cruise_fc / kMinutesPerHour));

@@ -76,8 +76,10 @@ void fuel_time(nav* segment, int16_t groundspeed, double cruise_fc, float* legti
                float* totalfuel, float* totaltime, int16_t* totaldistance, float* leghours,
                float* legminutes, float* totalhours, float* totalminutes) {
     if (groundspeed <= 0) return;  // no leg time without headway
+    // Worked in double and rounded once into the float: a single-precision
+    // quotient puts whole leg times (105 NM at 100 kt) just under the minute.
     *legtime =
-        static_cast<float>(segment->distc) / static_cast<float>(groundspeed) * kMinutesPerHour;
+        static_cast<float>(static_cast<double>(segment->distc) / groundspeed * kMinutesPerHour);
     *legfuel = static_cast<float>(cruise_fc * (*legtime / kMinutesPerHour));
     *totalfuel += *legfuel;
     *totaltime += *legtime;

@@ -156,6 +156,20 @@ TEST_F(Calculation, ClimbAndDescentByWholeMilesPerMinute) {
     }
 }
 
+// At 3 miles a minute the climb and descent distances that come out whole
+// stay whole: 10500 ft at 500 ft/min is 63 NM, and 1100 ft at 110 ft/min 30 NM.
+TEST_F(Calculation, ClimbAndDescentAtThreeMilesAMinuteStayWhole) {
+    write_aircraft(190, 9.0, 110);
+    fs.num4 = 11;  // "12000"
+    fs.depart_elev = 10900;
+    fs.arriv_elev = 1500;
+    route({{200, 90, 90, 0}});
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(fs.milpermin_c, 3);
+    EXPECT_EQ(static_cast<int>(fs.climb_distance), 30);
+    EXPECT_EQ(static_cast<int>(fs.descent_distance), 63);
+}
+
 TEST_F(Calculation, TotalTimeCarriesTheClimbIntoTheHours) {
     write_aircraft(120, 9.0, 700);
     fs.num4 = kCruise7000;

@@ -129,6 +129,9 @@ TEST_F(Wind, LegTimeAndFuel) {
         {150, 100, 10.0, 90, 15, 1.5f, 30},
         {60, 60, 6.0, 60, 6, 1, 0},
         {1, 120, 9.0, 0.5f, 0.075f, 0, 0},
+        // Leg times that come out whole stay whole: 105 NM at 100 kt is 1:03, not 1:02.
+        {105, 100, 6.0, 63, 6.3f, 1.05f, 3},
+        {210, 100, 6.0, 126, 12.6f, 2.1f, 6},
         // Past 32767 minutes the whole minutes still come out right.
         {999, 1, 8.0, 59940, 7992, 999, 0},
         {10000, 11, 1.0, 54545.453f, 909.0909f, 909.0909f, 5},
