@@ -96,7 +96,16 @@ static void start(void) {
         exit(1);
     }
     have_termios = tcgetattr(STDIN_FILENO, &saved_termios) == 0;
-    if (!newterm(NULL, stdout, stdin)) {
+    /* As the planner: the Ctrl+Z handler comes before curses, so curses leaves it alone
+     * instead of ignoring the signal around every update. */
+    if (signal_pipe[0] < 0 && pipe(signal_pipe) == 0) {
+        for (int i = 0; i < 2; ++i)
+            fcntl(signal_pipe[i], F_SETFL, fcntl(signal_pipe[i], F_GETFL) | O_NONBLOCK);
+    }
+    catch_signal(SIGTSTP, on_signal, SA_RESTART);
+    SCREEN* screen = newterm(NULL, stdout, stdin);
+    const char* cup = screen ? tigetstr("cup") : NULL;
+    if (!screen || !cup || cup == (const char*)-1) {
         fputs("floor: this terminal type is not known (check TERM)\n", stderr);
         exit(1);
     }
@@ -117,17 +126,19 @@ static void start(void) {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    struct termios t;
+    if (tcgetattr(STDIN_FILENO, &t) == 0) { /* flow control off, as the planner has it */
+        t.c_iflag &= ~(tcflag_t)IXON;
+        tcsetattr(STDIN_FILENO, TCSANOW, &t);
+        def_prog_mode();
+    }
     typeahead(-1);
     curs_set(0);
     cursor_state = 0;
     write_raw(kMouseOn);
-    if (signal_pipe[0] < 0 && pipe(signal_pipe) == 0) {
-        for (int i = 0; i < 2; ++i)
-            fcntl(signal_pipe[i], F_SETFL, fcntl(signal_pipe[i], F_GETFL) | O_NONBLOCK);
-    }
-    int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH};
+    int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
     for (size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i)
-        catch_signal(caught[i], on_signal, 0);
+        catch_signal(caught[i], on_signal, SA_RESTART);
     int crashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
     for (size_t i = 0; i < sizeof crashes / sizeof crashes[0]; ++i)
         catch_signal(crashes[i], on_crash, SA_RESETHAND);
