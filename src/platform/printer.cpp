@@ -155,7 +155,16 @@ PrintResult PrinterPort::close() {
     }
     if (child_ > 0) {
         int st = 0;
-        while (::waitpid(child_, &st, 0) < 0 && errno == EINTR) {
+        for (;;) {
+            const pid_t got = ::waitpid(child_, &st, WUNTRACED);
+            if (got < 0 && errno == EINTR) continue;
+            // Ctrl+Z stops the command with the planner; nobody but us can
+            // continue it, and what it started, while the page is under way.
+            if (got > 0 && WIFSTOPPED(st)) {
+                ::killpg(::getpgid(child_), SIGCONT);
+                continue;
+            }
+            break;
         }
         child_ = -1;
         if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) result = PrintResult::command_failed;

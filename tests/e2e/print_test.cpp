@@ -473,6 +473,48 @@ TEST_F(PrintSession, CommandOnTheSecondPort) {
     EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
 }
 
+// Ctrl+Z while a print command runs stops the command with the planner (one
+// job); the planner goes on with it, and stops as asked once the page is out.
+TEST_F(PrintSession, CtrlZWhileACommandPrintsLeavesNothingStopped) {
+    Options options;
+    options.copy_from = run_dir();
+    options.env = {{"CORVALO_ALARM_MS", "0"},
+                   {"PS1", "prompt> "},
+                   {"CORVALO_LPT2", "|while [ ! -e go ]; do sleep 0.02; done; cat > printed.txt"}};
+    // A shell with job control, so that Ctrl+Z does stop the job.
+    t_ = std::make_unique<Terminal>(
+        std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"}, std::move(options));
+    ASSERT_EQ(t_->error(), "");
+    write_data(dir());
+    ASSERT_TRUE(t().wait_for_text(0, 0, "prompt> ", kStartTimeout)) << t().screen_text();
+    t().type("./talvern\r");
+    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kAircraft], kStartTimeout));
+    t().settle();
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    const std::time_t before = std::time(nullptr);
+    ASSERT_NO_FATAL_FAILURE(print("b"));
+    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
+                             kAlarmAttr));
+    t().type(" ");
+    ASSERT_TRUE(help_becomes("Log sent to: LPT2"));
+    t().settle();
+    t().type("\x1a");
+    t().settle();
+    std::ofstream(dir() + "/go") << "";
+    ASSERT_TRUE(t().wait_until(
+        [&] { return t().screen_text().find("Stopped") != std::string::npos; }, kStepTimeout))
+        << "the page never went out:\n"
+        << t().screen_text();
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
+    t().type("fg\r");
+    ASSERT_TRUE(help_becomes("OK"));
+    t().key(Key::Esc);
+    ASSERT_TRUE(t().wait_until([&] { return !t().altscreen(); }, kExitTimeout));
+    t().type("exit\r");
+    EXPECT_TRUE(t().wait_exit(kExitTimeout)) << t().screen_text();
+}
+
 TEST_F(PrintSession, DeviceThatTakesNothingIsNeverOk) {
     ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "/dev/full"}}));
     ASSERT_NO_FATAL_FAILURE(enter_flight());
