@@ -2,6 +2,7 @@
 // form written to TRIP.LOG, to a FIFO named by CORVALO_LPT1, through a command named by
 // CORVALO_LPT2, and to a device that takes nothing.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -513,6 +514,35 @@ TEST_F(PrintSession, CtrlZWhileACommandPrintsLeavesNothingStopped) {
     ASSERT_TRUE(t().wait_until([&] { return !t().altscreen(); }, kExitTimeout));
     t().type("exit\r");
     EXPECT_TRUE(t().wait_exit(kExitTimeout)) << t().screen_text();
+}
+
+// A printer that holds the page (a full FIFO nobody reads) must not hold the
+// planner: Ctrl+C still ends it, with the terminal given back.
+TEST_F(PrintSession, CtrlCEndsThePlannerWhileThePrinterHoldsThePage) {
+    ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "printer.fifo"}}));
+    const std::string fifo = dir() + "/printer.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string earlier(4096, 'e');
+    while (::write(filler, earlier.data(), earlier.size()) > 0) {
+    }
+    ::close(filler);
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    ASSERT_NO_FATAL_FAILURE(print("a"));
+    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
+                             kAlarmAttr));
+    t().type(" ");
+    ASSERT_TRUE(help_becomes("Log sent to: LPT1"));
+    t().settle();
+    t().type("\x03");
+    auto st = t().wait_exit(kExitTimeout);
+    ::close(reader);
+    ASSERT_TRUE(st) << "Ctrl+C did not end the planner\n" << t().screen_text();
+    EXPECT_TRUE(st->signaled && st->signal == SIGINT) << st->describe();
+    EXPECT_TRUE(Restored(t()));
 }
 
 TEST_F(PrintSession, DeviceThatTakesNothingIsNeverOk) {

@@ -69,10 +69,13 @@ void on_crash(int sig, siginfo_t* info, void*) {
 // The handlers only note the signal in the pipe the loop polls, so every
 // other call goes on where it was: a resize arriving while curses or the
 // mouse switch is blocked writing to a slow terminal must not cut the write.
+// A signal that ends the program does cut a blocked call (a printer holding
+// the page), or it would wait on that call unheard.
 void catch_signal(int sig, void (*handler)(int)) {
+    const bool ends = sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT;
     struct sigaction sa {};
     sa.sa_handler = handler;
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = ends ? 0 : SA_RESTART;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
 }
