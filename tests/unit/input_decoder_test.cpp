@@ -153,6 +153,10 @@ TEST(InputDecoder, SplitSequencesOverASlowLink) {
          {{0, "\x1b]11;rgb:00"}, {300, "00/0000/0000\x1b"}, {350, "\\q"}},
          {'q'}},
         {"string never ended, keys after the pause", {{0, "\x1bP1$r"}, {5000, "q"}}, {'q'}},
+        // No terminal puts Alt before a mouse report: ESC pressed as the mouse moves is ESC.
+        {"ESC, the mouse moving", {{0, "\x1b"}, {30, "\x1b[<35;10;10M"}}, {VK_ESC, VC_MOUSE_MOVE}},
+        {"ESC, an old-style click", {{0, "\x1b\x1b[M !!"}}, {VK_ESC, VC_MOUSE_PRESS}},
+        {"ESC, a report split", {{0, "\x1b\x1b["}, {30, "<0;1;1M"}}, {VK_ESC, VC_MOUSE_PRESS}},
     };
     for (const auto& c : cases) {
         InputDecoder d;

@@ -317,6 +317,11 @@ std::size_t InputDecoder::decode_escape(std::vector<InputEvent>& out, bool final
             return i + 1;
         }
         case kEsc:
+            // No terminal puts Alt before a mouse report: ESC pressed as the
+            // mouse moved is the ESC key.
+            if (buf_.size() == 3 && buf_[2] == '[' && !final) return 0;
+            if (buf_.size() > 3 && buf_[2] == '[' && (buf_[3] == '<' || buf_[3] == 'M'))
+                out.push_back(key(VK_ESC));
             // ESC before a sequence or an Alt key is the Alt modifier again,
             // which changes nothing.
             return 1;
