@@ -151,10 +151,14 @@ bool climb_descent_fuel() {
 }
 
 void remaining() {
-    fs.rem_time = fs.totaltime;
+    // The time left is kept in double from the legs themselves: taken off the
+    // float total, a whole time left (the last leg's 6 minutes) came out just under.
+    double left = 0;
+    for (int i = 0; i < fs.n; ++i) left += fs.legtime[i];
     fs.rdistc = fs.totaldistance;
     for (int i = 0; i < fs.n; ++i) {
-        fs.rem_time -= fs.legtime[i];
+        left -= fs.legtime[i];
+        fs.rem_time = static_cast<float>(left);
         fs.rdistc = wrap16(int32_t{fs.rdistc} - fs.segment[i].distc);
         fs.rem_distc[i] = fs.rdistc;
         fs.rem_hours[i] = fs.rem_time / static_cast<float>(kMinutesPerHour);
