@@ -53,6 +53,16 @@ bool segment_loop() {
     return headway;
 }
 
+// The legs' time summed again in double: their float running sum can fall
+// just under a whole minute (573 NM at 90 kt read 381 minutes for 382).
+void total_time() {
+    double total = 0;
+    for (int i = 0; i < fs.n; ++i) total += fs.legtime[i];
+    fs.totaltime = static_cast<float>(total);
+    fs.totalhours = fs.totaltime / static_cast<float>(kMinutesPerHour);
+    fs.totalminutes = static_cast<float>(trunc32(fs.totaltime) % 60);
+}
+
 // The route's true length: a total that wrapped in its 16-bit field (a
 // loaded trip may hold any distances) would make every later figure wrong.
 bool total_distance_sound() {
@@ -195,6 +205,7 @@ int Calc(VcObject* /*obj*/) {
         return 0;
     }
     if (!headway) return 0;  // reported per segment in the loop
+    total_time();
 
     if (!total_distance_sound()) {
         stop_with(calc_services().BadMilage);

@@ -197,6 +197,23 @@ TEST_F(Calculation, TimeLeftIsTheSumOfTheLaterLegs) {
     }
 }
 
+// Six legs of 573 NM at 90 kt take 382 minutes to the minute; a float running
+// sum of their times fell just under and showed a minute less.
+TEST_F(Calculation, TotalOfWholeMinutesStaysWhole) {
+    write_aircraft(90, 9.0, 700);
+    fs.depart_elev = 3000;  // no climb time to add
+    route({{143, 90, 90, 0},
+           {79, 90, 90, 0},
+           {32, 90, 90, 0},
+           {135, 90, 90, 0},
+           {87, 90, 90, 0},
+           {97, 90, 90, 0}});
+    ASSERT_EQ(calc(), drawn);
+    EXPECT_EQ(fs.totaltime, 382);
+    EXPECT_EQ(static_cast<int>(fs.totalhours), 6);
+    EXPECT_EQ(static_cast<int>(fs.totalminutes), 22);
+}
+
 TEST_F(Calculation, AverageGroundSpeedIsWeightedByDistance) {
     write_aircraft(125, 9.0, 700);
     route({{60, 360, 360, 25}, {30, 360, 180, 25}});  // 100 kt, then 150 kt
