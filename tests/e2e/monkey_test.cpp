@@ -270,10 +270,16 @@ TEST(Monkey, RandomKeysAndClicksNeitherKillNorHangTheProgram) {
         }
         t->resize(25, 80);
     }
-    // ESC, once more for each dialog that takes it as its key.
+    // ESC, once more for each dialog that takes it as its key. PRINT's
+    // selection keeps ESC as a character: an emptied line and Enter leave it.
     std::optional<ExitStatus> st;
     for (int tries = 0; tries < 20 && !st; ++tries) {
         t->settle(50ms, 2s);
+        if (t->screen_text().find("selection ->") != std::string::npos) {
+            t->key(Key::Backspace);
+            t->key(Key::Enter);
+            t->settle(50ms, 2s);
+        }
         t->key(Key::Esc);
         st = t->wait_exit(1s);
     }
