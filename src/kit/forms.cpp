@@ -1,7 +1,6 @@
 #include "kit/forms.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -277,7 +276,8 @@ class TextField : public EntryField {
                 vcBell();
                 return 0;
             }
-            char ch = static_cast<char>(std::toupper(code));
+            // ASCII capitals, not the locale's: a Turkish "i" has none in one byte.
+            char ch = static_cast<char>(code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
             if (pos_ < static_cast<int>(text_.size()))
                 text_[static_cast<std::size_t>(pos_)] = ch;
             else

@@ -1,11 +1,14 @@
 // The three form windows on the headless backend: field binding, the moves
 // between windows and the editing rules, read from FlightState and the cells.
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/flight_state.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -140,6 +143,27 @@ TEST_F(Forms, TextFieldCapitalisesAndRefusesWhenFull) {
     run();
     EXPECT_STREQ(fs.Tfilename, "ABCDEF");
     EXPECT_EQ(backend.bells, 1);
+}
+
+// The capitals are the ASCII ones whatever the user's locale: a Turkish one
+// leaves "i" small, as there is no one-byte capital of it in UTF-8.
+TEST_F(Forms, TextFieldCapitalsDoNotFollowTheLocale) {
+    ScratchDir dir(ScratchDir::Cwd::stay);
+    const std::string make =
+        "localedef -i tr_TR -f UTF-8 " + dir.path() + "/tr_TR.UTF-8 >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Turkish locale can be made here";
+    setenv("LOCPATH", dir.path().c_str(), 1);
+    const std::string was = std::setlocale(LC_CTYPE, nullptr);
+    const bool turkish = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
+    to_object(9);
+    backend.keys("kjoti");
+    tabs(3);
+    backend.key(VK_ENTER);
+    if (turkish) run();
+    std::setlocale(LC_CTYPE, was.c_str());
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(turkish);
+    EXPECT_STREQ(fs.Tfilename, "KJOTI ");
 }
 
 TEST_F(Forms, RestartingAFormDoesNotReloadItsFields) {
