@@ -482,8 +482,10 @@ void NcursesBackend::read_input() {
 }
 
 InputEvent NcursesBackend::wait_event(int timeout_ms) {
-    using namespace std::chrono;
-    auto deadline = steady_clock::now() + milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+    // The clock is read once per pass, not at every look: an idle clock tick
+    // reads it once.
+    int64_t now = now_ms();
+    const int64_t deadline = now + (timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
         if (!pending_.empty()) {
             InputEvent e = pending_.front();
@@ -492,29 +494,31 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
         }
         // Bytes already waiting come first: a sequence split between two reads
         // is completed from them, never cut short by its delay.
-        if (decoder_.pending_ms(now_ms()) >= 0 && stdin_ready()) {
+        if (decoder_.pending_ms(now) >= 0 && stdin_ready()) {
             read_input();
+            now = now_ms();
             continue;
         }
         std::vector<InputEvent> decided;
-        decoder_.flush(now_ms(), decided);
+        decoder_.flush(now, decided);
         if (!decided.empty()) {
             queue(decided);
             continue;
         }
         int wait = -1;
         if (timeout_ms >= 0) {
-            auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+            const int64_t left = deadline - now;
             if (left <= 0) return {};
             wait = static_cast<int>(left);
         }
-        int partial = decoder_.pending_ms(now_ms());
+        int partial = decoder_.pending_ms(now);
         if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
         int n = poll(fds, 2, wait);
         if (n < 0 && errno != EINTR) handle_signal(SIGHUP);
         // The deadline has come: no second look.
         if (n == 0 && partial < 0 && timeout_ms >= 0) return {};
+        now = now_ms();
         if (n <= 0) continue;
         if (fds[1].revents & POLLIN) {
             unsigned char sig;
