@@ -269,17 +269,27 @@ void idle_cpu(const Setup& s) {
     std::vector<double> cpu[2];
     const Program* progs[2] = {&s.talvern, &s.floor};
     int runs = std::max(1, s.runs / 5);
-    for (int i = 0; i < runs; ++i)
-        for (int k = 0; k < 2; ++k) {
-            auto t = start(s, *progs[k], Mode::plain);
-            wait_frame(*t);
-            t->settle();
-            double s0 = sched_seconds(t->pid());
-            t->pump_for(std::chrono::seconds(s.idle_seconds));
-            cpu[k].push_back((sched_seconds(t->pid()) - s0) * 1000);
-            t->write_raw("\033");
-            t->wait_exit(5s);
+    // Both run side by side over the same seconds, so a change in the machine's load
+    // falls on both alike; which one starts first alternates.
+    for (int i = 0; i < runs; ++i) {
+        std::unique_ptr<Terminal> t[2];
+        for (int j = 0; j < 2; ++j) {
+            const int k = (i + j) % 2;
+            t[k] = start(s, *progs[k], Mode::plain);
+            wait_frame(*t[k]);
+            t[k]->settle();
         }
+        double s0[2];
+        for (int k = 0; k < 2; ++k) s0[k] = sched_seconds(t[k]->pid());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(s.idle_seconds);
+        while (std::chrono::steady_clock::now() < end)
+            for (auto& term : t) term->pump_for(std::chrono::milliseconds(50));
+        for (int k = 0; k < 2; ++k) cpu[k].push_back((sched_seconds(t[k]->pid()) - s0[k]) * 1000);
+        for (auto& term : t) {
+            term->write_raw("\033");
+            term->wait_exit(5s);
+        }
+    }
     report("CPU while idle, " + std::to_string(s.idle_seconds) + " s (scheduler)", "ms",
            median(cpu[0]), median(cpu[1]));
 }
@@ -474,6 +484,10 @@ int main(int argc, char** argv) {
     fs::create_directories(dumps);
 
     if (!capture_frames(s, frames)) return 1;
+    // Kept with the dumps, so the floor can be run by hand on the same screens.
+    if (dumps != s.dir)
+        fs::copy_file(frames, fs::path(dumps) / "bench-frames",
+                      fs::copy_options::overwrite_existing);
     std::printf("medians; ratio = talvern / floor\n");
     if (only.empty() || only == "start") startup(s);
     if (only.empty() || only == "idle") idle_cpu(s);
