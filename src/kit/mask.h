@@ -67,7 +67,9 @@ inline std::string vcFormatMaskLarge(double value, std::size_t width, std::size_
     std::string text(static_cast<std::size_t>(len) + 1, '\0');
     std::snprintf(text.data(), text.size(), "%.6f", value);
     text.resize(static_cast<std::size_t>(len));
-    const std::size_t point = text.find('.');
+    // The point is whatever the locale writes after the digits; a "." is shown.
+    const std::size_t point = text.find_first_not_of("-0123456789");
+    if (point != std::string::npos) text[point] = '.';
     const std::size_t n = std::min(decimals ? point + 1 + decimals : point, text.size());
     if (n > width) return std::string(width, '*');
     return std::string(width - n, ' ') + text.substr(0, n);

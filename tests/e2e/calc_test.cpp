@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -327,6 +328,38 @@ TEST_F(CalcSession, OneSegmentRoute) {
     EXPECT_EQ(log_text(7, 0, 26), "                TOTALS ->>");
     EXPECT_EQ(log_text(7, 27, 3), "100");
     EXPECT_EQ(log_text(8, 1, 18), "AIRCRAFT SELECTION");
+}
+
+// In a locale that writes numbers with a decimal comma the altimeter setting
+// "29.92" is still 29.92 inches: the log is the one the C locale gives.
+TEST_F(CalcSession, DecimalCommaLocaleGivesTheSameLog) {
+    Flight f;
+    f.legs = {{"KJOT TO KTOK", 100, 90, 0, 0}};
+    ASSERT_NO_FATAL_FAILURE(enter(f));
+    press_calc();
+    ASSERT_TRUE(log_drawn()) << t().screen_text();
+    t().settle();
+    std::vector<std::string> in_c;  // rows 1 to 24: row 0 holds the clock
+    for (int r = 1; r < 25; ++r) in_c.push_back(t().row_text(r));
+    t().write_raw("\033");
+    ASSERT_TRUE(t().wait_exit(kExitTimeout));
+
+    ScratchDir locales(ScratchDir::Cwd::stay);
+    const std::string make =
+        "localedef -i de_DE -f UTF-8 " + locales.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no German locale can be made here";
+    Options options;
+    options.env = {
+        {"CORVALO_ALARM_MS", "0"}, {"LOCPATH", locales.path()}, {"LC_ALL", "de_DE.UTF-8"}};
+    t_ = start_talvern(options);
+    ASSERT_EQ(t_->error(), "");
+    ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
+    t_->settle();
+    ASSERT_NO_FATAL_FAILURE(enter(f));
+    press_calc();
+    ASSERT_TRUE(log_drawn()) << t().screen_text();
+    t().settle();
+    for (int r = 1; r < 25; ++r) EXPECT_EQ(t().row_text(r), in_c[static_cast<size_t>(r - 1)]) << r;
 }
 
 TEST_F(CalcSession, EightSegmentRouteScrolledToItsLastWarning) {

@@ -183,6 +183,9 @@ class NcursesBackend : public Backend {
 
 void NcursesBackend::start() {
     std::setlocale(LC_ALL, "");
+    // The user's locale gives the characters; numbers are always written and
+    // read with a point here (an altimeter setting of "29.92", the data files).
+    std::setlocale(LC_NUMERIC, "C");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "%s: needs a terminal\n", program_invocation_short_name);
