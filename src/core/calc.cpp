@@ -53,16 +53,6 @@ bool segment_loop() {
     return headway;
 }
 
-// The legs' time summed again in double: their float running sum can fall
-// just under a whole minute (573 NM at 90 kt read 381 minutes for 382).
-void total_time() {
-    double total = 0;
-    for (int i = 0; i < fs.n; ++i) total += fs.legtime[i];
-    fs.totaltime = static_cast<float>(total);
-    fs.totalhours = fs.totaltime / static_cast<float>(kMinutesPerHour);
-    fs.totalminutes = static_cast<float>(trunc32(fs.totaltime) % 60);
-}
-
 // The route's true length: a total that wrapped in its 16-bit field (a
 // loaded trip may hold any distances) would make every later figure wrong.
 bool total_distance_sound() {
@@ -161,14 +151,10 @@ bool climb_descent_fuel() {
 }
 
 void remaining() {
-    // The time left is kept in double from the legs themselves: taken off the
-    // float total, a whole time left (the last leg's 6 minutes) came out just under.
-    double left = 0;
-    for (int i = 0; i < fs.n; ++i) left += fs.legtime[i];
+    fs.rem_time = fs.totaltime;
     fs.rdistc = fs.totaldistance;
     for (int i = 0; i < fs.n; ++i) {
-        left -= fs.legtime[i];
-        fs.rem_time = static_cast<float>(left);
+        fs.rem_time -= fs.legtime[i];
         fs.rdistc = wrap16(int32_t{fs.rdistc} - fs.segment[i].distc);
         fs.rem_distc[i] = fs.rdistc;
         fs.rem_hours[i] = fs.rem_time / static_cast<float>(kMinutesPerHour);
@@ -205,7 +191,6 @@ int Calc(VcObject* /*obj*/) {
         return 0;
     }
     if (!headway) return 0;  // reported per segment in the loop
-    total_time();
 
     if (!total_distance_sound()) {
         stop_with(calc_services().BadMilage);

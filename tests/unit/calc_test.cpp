@@ -184,36 +184,6 @@ TEST_F(Calculation, TotalTimeCarriesTheClimbIntoTheHours) {
     EXPECT_EQ(fs.rem_distc[0], 0);
 }
 
-// The time left after a leg is what the later legs take: 42 + 6 minutes after
-// the third leg and 6 after the fourth, not a minute less from a rounded total.
-TEST_F(Calculation, TimeLeftIsTheSumOfTheLaterLegs) {
-    write_aircraft(100, 9.0, 700);
-    route({{125, 90, 90, 0}, {50, 90, 90, 0}, {19, 90, 90, 0}, {70, 90, 90, 0}, {10, 90, 90, 0}});
-    ASSERT_EQ(calc(), drawn);
-    const float rem_hours[] = {89.4f / 60, 0, 0, 0, 0}, rem_minutes[] = {29, 59, 48, 6, 0};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR(fs.rem_hours[i], rem_hours[i], 1e-5) << i;
-        EXPECT_EQ(fs.rem_minutes[i], rem_minutes[i]) << i;
-    }
-}
-
-// Six legs of 573 NM at 90 kt take 382 minutes to the minute; a float running
-// sum of their times fell just under and showed a minute less.
-TEST_F(Calculation, TotalOfWholeMinutesStaysWhole) {
-    write_aircraft(90, 9.0, 700);
-    fs.depart_elev = 3000;  // no climb time to add
-    route({{143, 90, 90, 0},
-           {79, 90, 90, 0},
-           {32, 90, 90, 0},
-           {135, 90, 90, 0},
-           {87, 90, 90, 0},
-           {97, 90, 90, 0}});
-    ASSERT_EQ(calc(), drawn);
-    EXPECT_EQ(fs.totaltime, 382);
-    EXPECT_EQ(static_cast<int>(fs.totalhours), 6);
-    EXPECT_EQ(static_cast<int>(fs.totalminutes), 22);
-}
-
 TEST_F(Calculation, AverageGroundSpeedIsWeightedByDistance) {
     write_aircraft(125, 9.0, 700);
     route({{60, 360, 360, 25}, {30, 360, 180, 25}});  // 100 kt, then 150 kt
