@@ -136,13 +136,17 @@ static void start(void) {
     curs_set(0);
     cursor_state = 0;
     write_raw(kMouseOn);
-    int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
-    for (size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i)
-        catch_signal(caught[i], on_signal, SA_RESTART);
+    /* As the planner: the signals that end it cut a blocked call, the others restart it. */
+    int ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    for (size_t i = 0; i < sizeof ending / sizeof ending[0]; ++i)
+        catch_signal(ending[i], on_signal, 0);
+    catch_signal(SIGWINCH, on_signal, SA_RESTART);
+    catch_signal(SIGCONT, on_signal, SA_RESTART);
     int crashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
     for (size_t i = 0; i < sizeof crashes / sizeof crashes[0]; ++i)
         catch_signal(crashes[i], on_crash, SA_RESETHAND);
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     have_shown = 0;
     clearok(curscr, TRUE);
     erase();
@@ -287,7 +291,8 @@ int main(int argc, char** argv) {
         if (fds[1].revents & POLLIN) {
             unsigned char sig;
             while (read(signal_pipe[0], &sig, 1) == 1) {
-                if (sig == SIGWINCH) {
+                /* A resize, or back from a stop: measure and repaint. */
+                if (sig == SIGWINCH || sig == SIGCONT) {
                     struct winsize ws;
                     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row && ws.ws_col)
                         resizeterm(ws.ws_row, ws.ws_col);
