@@ -272,6 +272,8 @@ TEST(FrameLocale, NonUtf8LocaleStaysReadable) {
         }
     EXPECT_EQ(t->attr(10, 70), kBackAttr);
     EXPECT_EQ(t->attr(kPerfWin.top, kPerfWin.left), kPerfWin.border_attr);
+    // The aircraft list's scroll bar (column 26): its thumb stands out from its track.
+    EXPECT_NE(t->cell_char(5, 26), t->cell_char(6, 26)) << t->screen_text();
 }
 
 // ---- the mouse outside the current window
