@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "harness.h"
 
 namespace e2e {
@@ -18,6 +22,18 @@ inline testing::AssertionResult EventuallyShows(Terminal& term, const ExpectedSc
                                                 milliseconds timeout = kDefaultTimeout) {
     term.wait_until([&] { return compare_screen(term, want).empty(); }, timeout);
     return Shows(term, want);
+}
+
+// A shell waits for a line: `prompt` stands alone on the cursor's row, the cursor after it.
+// A program seen leaving the alternate screen may still hold the terminal in its own modes
+// (curses switches the screen first): what is typed then is read in those modes.
+inline bool at_shell_prompt(const Terminal& term, std::string_view prompt) {
+    int row = 0, col = 0;
+    term.cursor_pos(&row, &col);
+    std::string want(prompt);
+    want.resize(static_cast<std::size_t>(term.cols()), ' ');
+    return !term.altscreen() && col == static_cast<int>(prompt.size()) &&
+           term.row_text(row) == want;
 }
 
 inline testing::AssertionResult Restored(const Terminal& term) {

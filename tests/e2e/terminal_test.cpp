@@ -203,7 +203,8 @@ TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {
     t.resize(25, 80);
     EXPECT_TRUE(t.wait_for_text(0, 0, "Corvalo V1.2", kDefaultTimeout)) << t.screen_text();
     t.key(Key::Esc);
-    ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, kDefaultTimeout)) << t.screen_text();
+    ASSERT_TRUE(t.wait_until([&] { return at_shell_prompt(t, "prompt> "); }, kDefaultTimeout))
+        << t.screen_text();
     t.type("exit\r");
     EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
 }
@@ -253,7 +254,8 @@ TEST(TerminalJobControl, ContinuedAfterAStopFromOutsideTakesTheTerminalBack) {
     EXPECT_TRUE(t.wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout))
         << t.screen_text();
     t.key(Key::Esc);
-    ASSERT_TRUE(t.wait_until([&] { return !t.altscreen(); }, kDefaultTimeout)) << t.screen_text();
+    ASSERT_TRUE(t.wait_until([&] { return at_shell_prompt(t, "prompt> "); }, kDefaultTimeout))
+        << t.screen_text();
     t.type("exit\r");
     EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
 }
