@@ -121,6 +121,10 @@ std::FILE* PrinterPort::open() {
             ::close_range(3, ~0U, 0);  // nothing of ours stays open in the spooler
             ::signal(SIGPIPE, SIG_DFL);
             ::signal(SIGXFSZ, SIG_DFL);
+            // Ctrl+Z is for the planner, which stops once the page is out. Ignored
+            // here, it stops nothing the command starts either: a process of it
+            // stopped while the one we wait for is not would be continued by nobody.
+            ::signal(SIGTSTP, SIG_IGN);
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -158,8 +162,9 @@ PrintResult PrinterPort::close() {
         for (;;) {
             const pid_t got = ::waitpid(child_, &st, WUNTRACED);
             if (got < 0 && errno == EINTR) continue;
-            // Ctrl+Z stops the command with the planner; nobody but us can
-            // continue it, and what it started, while the page is under way.
+            // A command stopped all the same (it took Ctrl+Z back for itself):
+            // nobody but us can continue it, and what it started, while the
+            // page is under way.
             if (got > 0 && WIFSTOPPED(st)) {
                 ::killpg(::getpgid(child_), SIGCONT);
                 continue;

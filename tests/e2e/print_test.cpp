@@ -250,6 +250,48 @@ class PrintSession : public FormSession {
         return testing::AssertionFailure() << "help line want |" << text << "|\n"
                                            << t().screen_text();
     }
+
+    // Ctrl+Z while a print command runs: the planner stops as asked once the page is out,
+    // and nothing of the command is left stopped, nor the planner waiting on it.
+    void ctrl_z_while_printing(const std::string& command) {
+        Options options;
+        options.copy_from = run_dir();
+        options.env = {{"CORVALO_ALARM_MS", "0"}, {"PS1", "prompt> "}, {"CORVALO_LPT2", command}};
+        // A shell with job control, so that Ctrl+Z does stop the job.
+        t_ = std::make_unique<Terminal>(
+            std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"},
+            std::move(options));
+        ASSERT_EQ(t().error(), "");
+        write_data(dir());
+        ASSERT_TRUE(t().wait_for_text(0, 0, "prompt> ", kStartTimeout)) << t().screen_text();
+        t().type("./talvern\r");
+        ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kAircraft], kStartTimeout));
+        t().settle();
+        ASSERT_NO_FATAL_FAILURE(enter_flight());
+        const std::time_t before = std::time(nullptr);
+        ASSERT_NO_FATAL_FAILURE(print("b"));
+        ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
+                                 kAlarmAttr));
+        t().type(" ");
+        ASSERT_TRUE(help_becomes("Log sent to: LPT2"));
+        t().settle();
+        t().type("\x1a");
+        t().settle();
+        std::ofstream(dir() + "/go") << "";
+        ASSERT_TRUE(t().wait_until(
+            [&] { return t().screen_text().find("Stopped") != std::string::npos; }, kStepTimeout))
+            << "the page never went out:\n"
+            << t().screen_text();
+        const std::time_t after = std::time(nullptr);
+        EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
+        t().type("fg\r");
+        ASSERT_TRUE(help_becomes("OK"));
+        t().key(Key::Esc);
+        ASSERT_TRUE(t().wait_until([&] { return at_shell_prompt(t(), "prompt> "); }, kExitTimeout))
+            << t().screen_text();
+        t().type("exit\r");
+        EXPECT_TRUE(t().wait_exit(kExitTimeout)) << t().screen_text();
+    }
 };
 
 TEST_F(PrintSession, SelectionWindowAndTheWaysBackBeforeAnyCalc) {
@@ -474,46 +516,18 @@ TEST_F(PrintSession, CommandOnTheSecondPort) {
     EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
 }
 
-// Ctrl+Z while a print command runs stops the command with the planner (one
-// job); the planner goes on with it, and stops as asked once the page is out.
+// The command waits for the test's go, then takes the page.
 TEST_F(PrintSession, CtrlZWhileACommandPrintsLeavesNothingStopped) {
-    Options options;
-    options.copy_from = run_dir();
-    options.env = {{"CORVALO_ALARM_MS", "0"},
-                   {"PS1", "prompt> "},
-                   {"CORVALO_LPT2", "|while [ ! -e go ]; do sleep 0.02; done; cat > printed.txt"}};
-    // A shell with job control, so that Ctrl+Z does stop the job.
-    t_ = std::make_unique<Terminal>(
-        std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"}, std::move(options));
-    ASSERT_EQ(t_->error(), "");
-    write_data(dir());
-    ASSERT_TRUE(t().wait_for_text(0, 0, "prompt> ", kStartTimeout)) << t().screen_text();
-    t().type("./talvern\r");
-    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kAircraft], kStartTimeout));
-    t().settle();
-    ASSERT_NO_FATAL_FAILURE(enter_flight());
-    const std::time_t before = std::time(nullptr);
-    ASSERT_NO_FATAL_FAILURE(print("b"));
-    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                             kAlarmAttr));
-    t().type(" ");
-    ASSERT_TRUE(help_becomes("Log sent to: LPT2"));
-    t().settle();
-    t().type("\x1a");
-    t().settle();
-    std::ofstream(dir() + "/go") << "";
-    ASSERT_TRUE(t().wait_until(
-        [&] { return t().screen_text().find("Stopped") != std::string::npos; }, kStepTimeout))
-        << "the page never went out:\n"
-        << t().screen_text();
-    const std::time_t after = std::time(nullptr);
-    EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
-    t().type("fg\r");
-    ASSERT_TRUE(help_becomes("OK"));
-    t().key(Key::Esc);
-    ASSERT_TRUE(t().wait_until([&] { return !t().altscreen(); }, kExitTimeout));
-    t().type("exit\r");
-    EXPECT_TRUE(t().wait_exit(kExitTimeout)) << t().screen_text();
+    ctrl_z_while_printing("|while [ ! -e go ]; do sleep 0.02; done; cat > printed.txt");
+}
+
+// The command's own shell takes Ctrl+Z (a trap), so only what it started would stop: nobody
+// would continue that, and the planner would wait for ever. A shell caught between vfork and
+// exec, as the loop above can be, is left the same way.
+TEST_F(PrintSession, CtrlZStopsNothingThatAPrintCommandStarted) {
+    ctrl_z_while_printing(
+        "|trap : TSTP; sh -c 'while [ ! -e go ]; do sleep 0.02; done; "
+        "cat > printed.txt'");
 }
 
 // A printer that holds the page (a full FIFO nobody reads) must not hold the
