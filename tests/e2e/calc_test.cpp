@@ -52,9 +52,14 @@ std::string placed(std::vector<std::pair<int, std::string>> parts, int width) {
 
 class CalcSession : public FormSession {
    protected:
-    void SetUp() override {
+    void SetUp() override { start({}); }
+
+    // The planner started afresh, with these settings besides a silent alarm, at its
+    // first screen.
+    void start(std::vector<std::pair<std::string, std::string>> env) {
         Options options;
         options.env = {{"CORVALO_ALARM_MS", "0"}};
+        options.env.insert(options.env.end(), env.begin(), env.end());
         t_ = start_talvern(options);
         ASSERT_EQ(t_->error(), "");
         ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
@@ -92,6 +97,14 @@ class CalcSession : public FormSession {
     }
 
     void press_calc() { t().key(Key::Enter); }
+
+    // The flight entered and calculated, with its log drawn.
+    void calculate(const Flight& f) {
+        ASSERT_NO_FATAL_FAILURE(enter(f));
+        press_calc();
+        ASSERT_TRUE(log_drawn()) << t().screen_text();
+        t().settle();
+    }
 
     bool log_drawn(int view_row = 0) {
         const At at = log_at(3, 1, view_row);
@@ -317,10 +330,7 @@ TEST_F(CompleteFlight, TheWholeLogAsCalculated) {
 TEST_F(CalcSession, OneSegmentRoute) {
     Flight f;
     f.legs = {{"KJOT TO KTOK", 100, 90, 0, 0}};
-    ASSERT_NO_FATAL_FAILURE(enter(f));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(calculate(f));
     EXPECT_EQ(log_text(5, 0, 12), "KJOT TO KTOK");
     EXPECT_EQ(log_text(5, 31, 3), "   ");  // nothing left after the only segment
     EXPECT_EQ(log_text(5, 64, 5), "     ");
@@ -335,10 +345,7 @@ TEST_F(CalcSession, OneSegmentRoute) {
 TEST_F(CalcSession, DecimalCommaLocaleGivesTheSameLog) {
     Flight f;
     f.legs = {{"KJOT TO KTOK", 100, 90, 0, 0}};
-    ASSERT_NO_FATAL_FAILURE(enter(f));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(calculate(f));
     std::vector<std::string> in_c;  // rows 1 to 24: row 0 holds the clock
     for (int r = 1; r < 25; ++r) in_c.push_back(t().row_text(r));
     t().write_raw("\033");
@@ -348,17 +355,8 @@ TEST_F(CalcSession, DecimalCommaLocaleGivesTheSameLog) {
     const std::string make =
         "localedef -i de_DE -f UTF-8 " + locales.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no German locale can be made here";
-    Options options;
-    options.env = {
-        {"CORVALO_ALARM_MS", "0"}, {"LOCPATH", locales.path()}, {"LC_ALL", "de_DE.UTF-8"}};
-    t_ = start_talvern(options);
-    ASSERT_EQ(t_->error(), "");
-    ASSERT_TRUE(EventuallyFocused(*t_, performance_objects()[kAircraft], kStartTimeout));
-    t_->settle();
-    ASSERT_NO_FATAL_FAILURE(enter(f));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(start({{"LOCPATH", locales.path()}, {"LC_ALL", "de_DE.UTF-8"}}));
+    ASSERT_NO_FATAL_FAILURE(calculate(f));
     for (int r = 1; r < 25; ++r) EXPECT_EQ(t().row_text(r), in_c[static_cast<size_t>(r - 1)]) << r;
 }
 
