@@ -236,6 +236,38 @@ class PrintSession : public FormSession {
         t().key(Key::Enter);
     }
 
+    // PRINT to a printer port ("a" or "b"): the status check rings, a key readies the
+    // printer, and the page is under way to it.
+    void send_page(const char* selection) {
+        ASSERT_NO_FATAL_FAILURE(print(selection));
+        ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
+                                 kAlarmAttr));
+        t().type(" ");
+        ASSERT_TRUE(
+            help_becomes(std::string("Log sent to: LPT") + (*selection == 'a' ? "1" : "2")));
+        t().settle();
+    }
+
+    // The flight printed on LPT1, a FIFO that has not taken up the page: it is full of an
+    // earlier one (`queued` bytes), and `reader` is its reading end, not yet read from. The
+    // page is under way when this returns.
+    void print_to_full_fifo(int& reader, std::size_t& queued) {
+        ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "printer.fifo"}}));
+        const std::string fifo = dir() + "/printer.fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(filler, 0);
+        const std::string earlier(4096, 'e');
+        queued = 0;
+        for (ssize_t n; (n = ::write(filler, earlier.data(), earlier.size())) > 0;)
+            queued += static_cast<std::size_t>(n);
+        ::close(filler);
+        ASSERT_NO_FATAL_FAILURE(enter_flight());
+        ASSERT_NO_FATAL_FAILURE(send_page("a"));
+    }
+
     // Rows 1 to 23: the Flight Log window.
     std::vector<std::string> window_rows() const {
         std::vector<std::string> rows;
@@ -269,12 +301,7 @@ class PrintSession : public FormSession {
         t().settle();
         ASSERT_NO_FATAL_FAILURE(enter_flight());
         const std::time_t before = std::time(nullptr);
-        ASSERT_NO_FATAL_FAILURE(print("b"));
-        ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                                 kAlarmAttr));
-        t().type(" ");
-        ASSERT_TRUE(help_becomes("Log sent to: LPT2"));
-        t().settle();
+        ASSERT_NO_FATAL_FAILURE(send_page("b"));
         t().type("\x1a");
         t().settle();
         std::ofstream(dir() + "/go") << "";
@@ -455,28 +482,10 @@ TEST_F(PrintSession, FileSizeLimitIsAWriteError) {
 }
 
 TEST_F(PrintSession, FifoOnTheFirstPort) {
-    ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "printer.fifo"}}));
-    const std::string fifo = dir() + "/printer.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    // A printer that has not taken up the page yet: the FIFO is full of an earlier one.
-    const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    ASSERT_GE(filler, 0);
-    const std::string earlier(4096, 'e');
-    std::size_t queued = 0;
-    for (ssize_t n; (n = ::write(filler, earlier.data(), earlier.size())) > 0;)
-        queued += static_cast<std::size_t>(n);
-    ::close(filler);
-
-    ASSERT_NO_FATAL_FAILURE(enter_flight());
     const std::time_t before = std::time(nullptr);
-    ASSERT_NO_FATAL_FAILURE(print("a"));
-    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                             kAlarmAttr));
-    t().type(" ");
-    ASSERT_TRUE(help_becomes("Log sent to: LPT1"));
-    t().settle();
+    int reader = -1;
+    std::size_t queued = 0;
+    ASSERT_NO_FATAL_FAILURE(print_to_full_fifo(reader, queued));
     EXPECT_TRUE(help_shows(t(), "Log sent to: LPT1"));  // the page waits for the printer
 
     std::string page;
@@ -503,12 +512,7 @@ TEST_F(PrintSession, CommandOnTheSecondPort) {
         start({{"CORVALO_LPT2", "|cat > printed.txt; while [ ! -e go ]; do sleep 0.02; done"}}));
     ASSERT_NO_FATAL_FAILURE(enter_flight());
     const std::time_t before = std::time(nullptr);
-    ASSERT_NO_FATAL_FAILURE(print("b"));
-    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                             kAlarmAttr));
-    t().type(" ");
-    ASSERT_TRUE(help_becomes("Log sent to: LPT2"));
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(send_page("b"));
     EXPECT_TRUE(help_shows(t(), "Log sent to: LPT2"));
     std::ofstream(dir() + "/go") << "";
     ASSERT_TRUE(help_becomes("OK"));
@@ -533,24 +537,9 @@ TEST_F(PrintSession, CtrlZStopsNothingThatAPrintCommandStarted) {
 // A printer that holds the page (a full FIFO nobody reads) must not hold the
 // planner: Ctrl+C still ends it, with the terminal given back.
 TEST_F(PrintSession, CtrlCEndsThePlannerWhileThePrinterHoldsThePage) {
-    ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "printer.fifo"}}));
-    const std::string fifo = dir() + "/printer.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    ASSERT_GE(filler, 0);
-    const std::string earlier(4096, 'e');
-    while (::write(filler, earlier.data(), earlier.size()) > 0) {
-    }
-    ::close(filler);
-    ASSERT_NO_FATAL_FAILURE(enter_flight());
-    ASSERT_NO_FATAL_FAILURE(print("a"));
-    ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                             kAlarmAttr));
-    t().type(" ");
-    ASSERT_TRUE(help_becomes("Log sent to: LPT1"));
-    t().settle();
+    int reader = -1;
+    std::size_t queued = 0;
+    ASSERT_NO_FATAL_FAILURE(print_to_full_fifo(reader, queued));
     t().type("\x03");
     auto st = t().wait_exit(kExitTimeout);
     ::close(reader);
