@@ -39,26 +39,6 @@ inline bool vcMillionths(double value, uint64_t* out) {
     return true;
 }
 
-// `value` as printf's "%.6f" writes it, into `out`; false for the values
-// vcMillionths leaves to printf.
-inline bool vcSixDecimals(double value, char* out, std::size_t size) {
-    uint64_t q = 0;
-    if (size < 24 || !vcMillionths(value, &q)) return false;
-    char digits[24];
-    int n = 0;
-    for (uint64_t i = q / 1000000; n == 0 || i; i /= 10)
-        digits[n++] = static_cast<char>('0' + i % 10);
-    std::size_t k = 0;
-    if (std::signbit(value)) out[k++] = '-';
-    while (n) out[k++] = digits[--n];
-    out[k++] = '.';
-    uint64_t f = q % 1000000;
-    for (int i = 5; i >= 0; --i, f /= 10)
-        out[k + static_cast<std::size_t>(i)] = static_cast<char>('0' + f % 10);
-    out[k + 6] = '\0';
-    return true;
-}
-
 // Cuts printf's "%.6f" text of a value too large for vcMillionths.
 inline std::string vcFormatMaskLarge(double value, std::size_t width, std::size_t decimals) {
     // Sized for the value: a cut buffer would show only its first digits.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -16,6 +17,14 @@ std::string printf_six(double v) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.6f", v);
     return buf;
+}
+
+// |v| in millionths as printf's "%.6f" rounds it: its digits without sign and point.
+uint64_t printf_millionths(double v) {
+    uint64_t q = 0;
+    for (char c : printf_six(std::fabs(v)))
+        if (c != '.') q = q * 10 + static_cast<uint64_t>(c - '0');
+    return q;
 }
 
 TEST(SixDecimals, SameAsPrintf) {
@@ -59,12 +68,12 @@ TEST(SixDecimals, SameAsPrintf) {
     for (int i = 0; i < 100000; ++i)
         values.push_back(unit(rng) * std::pow(10.0, static_cast<int>(rng() % 16) - 6));
     for (double v : values) {
-        char buf[32];
-        if (!vcSixDecimals(v, buf, sizeof buf)) {
+        uint64_t q = 0;
+        if (!vcMillionths(v, &q)) {
             EXPECT_GE(std::fabs(v), 1e9) << v;
             continue;
         }
-        ASSERT_EQ(std::string(buf), printf_six(v)) << std::hexfloat << v;
+        ASSERT_EQ(q, printf_millionths(v)) << std::hexfloat << v;
     }
 }
 
@@ -101,9 +110,9 @@ TEST(MaskedNumbers, ShowWhatCuttingPrintfsTextShows) {
 }
 
 TEST(SixDecimals, LeavesLargeValuesToPrintf) {
-    char buf[32];
-    EXPECT_FALSE(vcSixDecimals(1e9, buf, sizeof buf));
-    EXPECT_FALSE(vcSixDecimals(-1e300, buf, sizeof buf));
+    uint64_t q = 0;
+    EXPECT_FALSE(vcMillionths(1e9, &q));
+    EXPECT_FALSE(vcMillionths(-1e300, &q));
     EXPECT_EQ(vcFormatMask(1e63, "###.#"), "*****");
     EXPECT_EQ(vcFormatMask(-2e9, "###########"), "-2000000000");
 }
