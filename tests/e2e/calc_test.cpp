@@ -209,10 +209,7 @@ const std::map<char, int> kLogKeys = {{'.', 0x07}, {'n', 0x0E}, {'r', 0x02}, {'t
 // of 2400 rpm at the 2000 ft table altitude (record 5) and the cruise one (record 35). The winds
 // lie along the courses, so every column follows from the two records by hand.
 TEST_F(CompleteFlight, TheWholeLogAsCalculated) {
-    ASSERT_NO_FATAL_FAILURE(enter(kThreeLegs));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(calculate(kThreeLegs));
     EXPECT_TRUE(Shows(
         t(),
         {.top = 2,
@@ -372,10 +369,7 @@ TEST_F(CalcSession, EightSegmentRouteScrolledToItsLastWarning) {
     for (int i = 0; i < 8; ++i) f.legs.push_back({"", 20, static_cast<int16_t>(10 + 40 * i), 0, 0});
     const std::string names[8] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"};
     for (int i = 0; i < 8; ++i) f.legs[static_cast<size_t>(i)].name = names[i].c_str();
-    ASSERT_NO_FATAL_FAILURE(enter(f));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(calculate(f));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(log_text(5 + i, 0, 8), placed({{0, names[i]}}, 8));
     EXPECT_EQ(log_text(14, 16, 10), "TOTALS ->>");
     EXPECT_EQ(log_text(14, 27, 3), "160");
@@ -515,10 +509,7 @@ class BookFlights : public CalcSession, public testing::WithParamInterface<BookF
 
 TEST_P(BookFlights, AreFlownFromTheirOwnRecords) {
     const BookFlight& b = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enter(b.flight));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(calculate(b.flight));
     EXPECT_EQ(log_text(0, 36, 28), std::string(28, ' ')) << t().screen_text();
     EXPECT_EQ(log_text(1, 36, 25), std::string(25, ' ')) << t().screen_text();
     // The summary row: true airspeed under its heading, percent power under its own.
@@ -580,10 +571,7 @@ class WrittenData : public CalcSession {
 TEST_F(WrittenData, DefaultClimbNoticeAloneThenWipedByALogWithoutDefaults) {
     // The climb record of the departure (record 5 of the N file) unusable.
     write_all({{5, fltdata{}}});
-    ASSERT_NO_FATAL_FAILURE(enter(kThreeLegs));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(calculate(kThreeLegs));
     EXPECT_EQ(log_text(0, 36, 28), "Default Climb Out Data Used!");
     EXPECT_EQ(log_attr(0, 36), 0x89);
     EXPECT_EQ(log_text(1, 36, 25), std::string(25, ' '));
@@ -624,10 +612,7 @@ TEST_P(Thresholds, WarningsAppearExactlyAtTheirLimits) {
     f.crz_temp = c.crz_temp;
     f.arr_elev = 1000;
     f.legs = {{"LONG WAY", 150, 90, 0, 0}};
-    ASSERT_NO_FATAL_FAILURE(enter(f));
-    press_calc();
-    ASSERT_TRUE(log_drawn()) << t().screen_text();
-    t().settle();
+    ASSERT_NO_FATAL_FAILURE(calculate(f));
     const bool any = c.temperature || c.density;
     EXPECT_EQ(log_text(4, 22, 34),
               any ? " WARNING: SEE BOTTOM OF THIS PAGE " : std::string(34, '-'));

@@ -94,6 +94,16 @@ class TripSession : public testing::Test {
         return {snapshot(*t_), t_->cursor_visible(), t_->mouse_mode(), t_->mouse_modes().size()};
     }
 
+    // System pressed with SHELL=/bin/sh: the interactive shell at its prompt "prompt> ".
+    // `before` is the planner's screen as System left it.
+    void into_shell(Scene& before) {
+        ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
+        ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
+        before = remember();
+        t().key(Key::Enter);
+        ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+    }
+
     // Since `before`: mouse reporting went off (the terminal handed to the child) and came
     // on again (taken back). Until then an unchanged screen only means nothing happened yet.
     bool handed_over_and_back(const Scene& before) const {
@@ -392,11 +402,8 @@ TEST_F(TripSession, SystemRunsTheShellScriptAndComesBack) {
 }
 
 TEST_F(TripSession, SystemGivesAnInteractiveShellUntilExit) {
-    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
-    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
-    const Scene before = remember();
-    t().key(Key::Enter);
-    ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+    Scene before;
+    ASSERT_NO_FATAL_FAILURE(into_shell(before));
     t().type("echo typed in the shell\r");
     ASSERT_TRUE(child_screen_shows(1, "typed in the shell")) << t().screen_text();
     t().type("exit\r");
@@ -407,11 +414,8 @@ TEST_F(TripSession, SystemGivesAnInteractiveShellUntilExit) {
 // An interactive shell takes the terminal for a process group of its own. Killed, it never
 // hands it back; resized, only it hears of the new size. The planner sees to both itself.
 TEST_F(TripSession, AShellKilledWithTheTerminalLeavesThePlannerWorking) {
-    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
-    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
-    const Scene before = remember();
-    t().key(Key::Enter);
-    ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+    Scene before;
+    ASSERT_NO_FATAL_FAILURE(into_shell(before));
     t().type("kill -9 $$\r");
     EXPECT_TRUE(back_as_before(before));
     t().key(Key::Tab);
@@ -420,11 +424,8 @@ TEST_F(TripSession, AShellKilledWithTheTerminalLeavesThePlannerWorking) {
 }
 
 TEST_F(TripSession, ATerminalResizedDuringTheShellIsMeasuredOnReturn) {
-    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
-    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
-    const Scene before = remember();
-    t().key(Key::Enter);
-    ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+    Scene before;
+    ASSERT_NO_FATAL_FAILURE(into_shell(before));
     t().resize(20, 70);
     t().type("exit\r");
     const std::string too_small = "Corvalo needs a terminal of 80 x 25 or larger";
