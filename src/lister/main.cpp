@@ -19,8 +19,10 @@ namespace {
 termios g_saved{};
 bool g_have_saved = false;
 
+// Keys typed after the one taken stay for the planner, as they would had
+// they come after the lister ended.
 void restore_terminal() {
-    if (g_have_saved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    if (g_have_saved) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
 }
 
 void on_signal(int sig) {
@@ -68,16 +70,39 @@ void enter_key_mode() {
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
 
+// The next byte of a key under way: it follows within 50 ms or not at all.
+bool next_byte(unsigned char* b) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 50) == 1 && read_byte(b) == 1;
+}
+
+// The rest of a key that began with ESC: a CSI or SS3 sequence up to its
+// final byte (the Linux console's F1 to F5 have a second '[' first), the
+// character of an Alt key, or, after a second ESC, an Alt key's sequence.
+void read_rest_of_escape() {
+    unsigned char b = 0;
+    if (!next_byte(&b)) return;
+    if (b == 0x1B) {
+        read_rest_of_escape();
+        return;
+    }
+    if (b != '[' && b != 'O') return;
+    const bool csi = b == '[';
+    for (bool first = true; next_byte(&b); first = false) {
+        if (csi && first && b == '[') {
+            next_byte(&b);
+            return;
+        }
+        if (b >= 0x40 && b <= 0x7E) return;
+    }
+}
+
 // One key; when standard input is no terminal, one byte or its end. A key
 // that sends a sequence (arrows, function keys) is taken whole, so none of
-// its bytes reach the planner as typing.
+// its bytes reach the planner as typing, and no more than it.
 void wait_for_key() {
     unsigned char b = 0;
-    if (read_byte(&b) == 1 && b == 0x1B && g_have_saved) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        while (poll(&p, 1, 50) == 1 && read_byte(&b) == 1) {
-        }
-    }
+    if (read_byte(&b) == 1 && b == 0x1B && g_have_saved) read_rest_of_escape();
     restore_terminal();
 }
 

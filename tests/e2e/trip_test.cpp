@@ -349,6 +349,33 @@ TEST_F(TripSession, FilesShowsTheListingOnABlankScreenAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// Keys that come in one burst with the Enter on Files go where they go when typed one by one:
+// the first key to the lister, which it ends, the TAB after it to the planner. A cursor key
+// is one key to the lister, all its bytes and no more.
+TEST_F(TripSession, KeysTypedAheadOfTheListerGoWhereTheyGoTypedSlowly) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
+    const struct {
+        const char* name;
+        const char* key;
+    } cases[] = {{"a letter", "x"}, {"Down", "\x1b[B"}, {"F5", "\x1b[15~"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scene before = remember();
+        t().write_raw(std::string("\r") + c.key + "\t");
+        EXPECT_TRUE(t().wait_until(
+            [&] {
+                return handed_over_and_back(before) &&
+                       focus_on(t(), performance_objects()[kSystem]);
+            },
+            kStepTimeout))
+            << t().screen_text();
+        t().key(Key::Tab, kShift);
+        ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles]));
+    }
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // Without a lister in the planner's directory, NoExe explains; one on the search path is not
 // used.
 TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {

@@ -470,18 +470,24 @@ void NcursesBackend::queue(const std::vector<InputEvent>& events) {
     }
 }
 
-// Called when poll says the terminal has bytes: one read takes what is there
-// without blocking, and leaves the descriptor as the shell expects it.
+// Called when poll says the terminal has bytes: takes them a byte at a time
+// up to the end of the next key or report, and leaves the descriptor as the
+// shell expects it. What was typed after that key stays in the terminal, for
+// the child program the key may start (Files) to read, as it would when typed
+// after the child had started.
 void NcursesBackend::read_input() {
-    char buf[4096];
-    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-    if (n > 0) {
-        std::vector<InputEvent> events;
-        decoder_.feed(buf, static_cast<std::size_t>(n), now_ms(), events);
-        queue(events);
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        handle_signal(SIGHUP);  // the terminal is gone
-    }
+    std::vector<InputEvent> events;
+    do {
+        char b;
+        const ssize_t n = read(STDIN_FILENO, &b, 1);
+        if (n <= 0) {
+            if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                handle_signal(SIGHUP);  // the terminal is gone
+            break;
+        }
+        decoder_.feed(&b, 1, now_ms(), events);
+    } while (events.empty() && stdin_ready());
+    queue(events);
 }
 
 InputEvent NcursesBackend::wait_event(int timeout_ms) {
