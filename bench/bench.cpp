@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -242,10 +243,16 @@ struct Row {
 };
 std::vector<Row> g_rows;
 
+// Equal figures are 1.00 even when both are 0 (a repeated CALC sends no byte).
+double ratio(double a, double b) {
+    if (b > 0) return a / b;
+    return a == b ? 1.0 : std::numeric_limits<double>::infinity();
+}
+
 void report(const std::string& measure, const std::string& unit, double a, double b) {
     g_rows.push_back({measure, unit, a, b});
     std::printf("  %-44s talvern %12.2f  floor %12.2f %-6s ratio %.2f\n", measure.c_str(), a, b,
-                unit.c_str(), b > 0 ? a / b : 0.0);
+                unit.c_str(), ratio(a, b));
     std::fflush(stdout);
 }
 
@@ -501,6 +508,6 @@ int main(int argc, char** argv) {
     std::printf("\n| measure | talvern | floor | ratio |\n|---|---|---|---|\n");
     for (const Row& r : g_rows)
         std::printf("| %s | %.6g %s | %.6g %s | %.2f |\n", r.measure.c_str(), r.talvern,
-                    r.unit.c_str(), r.floor, r.unit.c_str(), r.floor > 0 ? r.talvern / r.floor : 0);
+                    r.unit.c_str(), r.floor, r.unit.c_str(), ratio(r.talvern, r.floor));
     return 0;
 }
