@@ -376,6 +376,20 @@ TEST_F(TripSession, KeysTypedAheadOfTheListerGoWhereTheyGoTypedSlowly) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// Lines typed ahead of the shell, in one burst with the Enter on System, are run by it as
+// lines typed at its prompt are: the Enter that ends each one is read as a line end.
+TEST_F(TripSession, LinesTypedAheadOfTheShellAreRunByIt) {
+    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}}));
+    ASSERT_NO_FATAL_FAILURE(to_performance(kSystem));
+    const Scene before = remember();
+    t().write_raw("\recho typed ahead > ran\rexit\r");
+    EXPECT_TRUE(back_as_before(before));
+    std::string ran;
+    std::getline(std::ifstream(dir() / "ran"), ran);
+    EXPECT_EQ(ran, "typed ahead");
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // Without a lister in the planner's directory, NoExe explains; one on the search path is not
 // used.
 TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {

@@ -234,10 +234,13 @@ void NcursesBackend::start() {
     nonl();
     intrflush(stdscr, FALSE);
     // Ctrl+S is a key here, not a halt of the output; the shell's mode gets
-    // flow control back.
+    // flow control back. The Enter key arrives as a line end (both are Enter
+    // here), so that lines typed ahead of a shell that System starts reach
+    // it as lines.
     struct termios t {};
     if (tcgetattr(STDIN_FILENO, &t) == 0) {
         t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        t.c_iflag |= ICRNL;
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
         def_prog_mode();
     }
