@@ -76,33 +76,46 @@ bool next_byte(unsigned char* b) {
     return poll(&p, 1, 50) == 1 && read_byte(b) == 1;
 }
 
-// The rest of a key that began with ESC: a CSI or SS3 sequence up to its
-// final byte (the Linux console's F1 to F5 have a second '[' first), the
-// character of an Alt key, or, after a second ESC, an Alt key's sequence.
-void read_rest_of_escape() {
+// What an ESC began: a key, or a mouse report.
+enum class Escape { key, mouse };
+
+// The rest of what began with ESC: a CSI or SS3 sequence up to its final
+// byte (the Linux console's F1 to F5 have a second '[' first), the character
+// of an Alt key, or, after a second ESC, an Alt key's sequence. A mouse
+// report (SGR "ESC [ <", or "ESC [ M" and three bytes) is one the terminal
+// sent before the planner turned reporting off: no key.
+Escape read_rest_of_escape() {
     unsigned char b = 0;
-    if (!next_byte(&b)) return;
-    if (b == 0x1B) {
-        read_rest_of_escape();
-        return;
-    }
-    if (b != '[' && b != 'O') return;
+    if (!next_byte(&b)) return Escape::key;
+    if (b == 0x1B) return read_rest_of_escape();
+    if (b != '[' && b != 'O') return Escape::key;
     const bool csi = b == '[';
+    bool mouse = false;
     for (bool first = true; next_byte(&b); first = false) {
         if (csi && first && b == '[') {
             next_byte(&b);
-            return;
+            return Escape::key;
         }
-        if (b >= 0x40 && b <= 0x7E) return;
+        if (csi && first && b == 'M') {
+            for (int i = 0; i < 3 && next_byte(&b); ++i) {
+            }
+            return Escape::mouse;
+        }
+        if (csi && first && b == '<') mouse = true;
+        if (b >= 0x40 && b <= 0x7E) return mouse ? Escape::mouse : Escape::key;
     }
+    return Escape::key;
 }
 
-// One key; when standard input is no terminal, one byte or its end. A key
-// that sends a sequence (arrows, function keys) is taken whole, so none of
-// its bytes reach the planner as typing, and no more than it.
+// One key, mouse reports passed over; when standard input is no terminal,
+// one byte or its end. A key that sends a sequence (arrows, function keys) is
+// taken whole, so none of its bytes reach the planner as typing, and no more
+// than it.
 void wait_for_key() {
     unsigned char b = 0;
-    if (read_byte(&b) == 1 && b == 0x1B && g_have_saved) read_rest_of_escape();
+    while (read_byte(&b) == 1 && b == 0x1B && g_have_saved &&
+           read_rest_of_escape() == Escape::mouse) {
+    }
     restore_terminal();
 }
 

@@ -376,6 +376,31 @@ TEST_F(TripSession, KeysTypedAheadOfTheListerGoWhereTheyGoTypedSlowly) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// The mouse reports that come with the click on Files (the pointer moved on, a second click)
+// were sent before the lister turned reporting off; typed slowly they are never sent. They
+// are no key: the listing stays until one comes.
+TEST_F(TripSession, MouseReportsAfterTheClickOnFilesLeaveTheListingUp) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
+    const char* const after[] = {
+        "\x1b[<35;52;14M\x1b[<35;53;15M",  // the pointer moving on
+        "\x1b[<0;20;5M\x1b[<0;20;5m",      // a second click
+        "\x1b[M#45",                       // a release in the older encoding
+    };
+    for (const char* reports : after) {
+        SCOPED_TRACE(testing::PrintToString(reports));
+        const Scene before = remember();
+        // Files is at (13, 49); the reports count from 1.
+        t().write_raw(std::string("\x1b[<0;51;14M\x1b[<0;51;14m") + reports);
+        ASSERT_TRUE(child_screen_shows(3, "Press a key to return to Corvalo")) << t().screen_text();
+        t().pump_for(300ms);
+        EXPECT_FALSE(handed_over_and_back(before)) << "the lister ended";
+        t().type("x");
+        EXPECT_TRUE(back_as_before(before));
+    }
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // Lines typed ahead of the shell, in one burst with the Enter on System, are run by it as
 // lines typed at its prompt are: the Enter that ends each one is read as a line end.
 TEST_F(TripSession, LinesTypedAheadOfTheShellAreRunByIt) {
