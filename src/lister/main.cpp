@@ -81,13 +81,14 @@ enum class Escape { key, mouse };
 
 // The rest of what began with ESC: a CSI or SS3 sequence up to its final
 // byte (the Linux console's F1 to F5 have a second '[' first), the character
-// of an Alt key, or, after a second ESC, an Alt key's sequence. A mouse
+// of an Alt key, or, after more ESCs, an Alt key's sequence. A mouse
 // report (SGR "ESC [ <", or "ESC [ M" and three bytes) is one the terminal
 // sent before the planner turned reporting off: no key.
 Escape read_rest_of_escape() {
     unsigned char b = 0;
-    if (!next_byte(&b)) return Escape::key;
-    if (b == 0x1B) return read_rest_of_escape();
+    do {
+        if (!next_byte(&b)) return Escape::key;
+    } while (b == 0x1B);
     if (b != '[' && b != 'O') return Escape::key;
     const bool csi = b == '[';
     bool mouse = false;
