@@ -127,8 +127,10 @@ static void start(void) {
     nonl();
     intrflush(stdscr, FALSE);
     struct termios t;
-    if (tcgetattr(STDIN_FILENO, &t) == 0) { /* flow control off, as the planner has it */
+    /* As the planner has it: flow control off, Enter arriving as a line end. */
+    if (tcgetattr(STDIN_FILENO, &t) == 0) {
         t.c_iflag &= ~(tcflag_t)IXON;
+        t.c_iflag |= ICRNL;
         tcsetattr(STDIN_FILENO, TCSANOW, &t);
         def_prog_mode();
     }
