@@ -34,6 +34,8 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::vector<VcWindow*> wins;
     static int16_t selection[8];
+    static int16_t number[8];
+    static char text[8][9];
     const char* entries[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF"};
     const int flag_sets[] = {0, VC_WF_SHADOW, VC_WF_VSCROLL | VC_WF_HSCROLL | VC_WF_SHADOW,
                              VC_WF_CURSOR, VC_WF_VSCROLL};
@@ -42,7 +44,7 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
     VcWindow* help = vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
 
     for (int step = 0; step < 4000; ++step) {
-        int op = pick(0, 11);
+        int op = pick(0, 17);
         VcWindow* w =
             wins.empty()
                 ? nullptr
@@ -59,6 +61,8 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
                 vcListBox(n, 0, 0, 3, 8, {entries, entries + 7}, &selection[step % 8],
                           VC_LB_SCROLLBAR, nullptr, nullptr);
                 vcPushButton(n, 4, 1, " OK ", nothing, nullptr, nullptr);
+                vcTextField(n, 0, 11, "XXXXXXXX", text[step % 8], nullptr, "text");
+                vcNumField(n, 2, 11, "####", &number[step % 8], nullptr, "number");
                 vcStartForm(n, nullptr);
             }
             wins.push_back(n);
@@ -100,9 +104,61 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
             else
                 vcCurShow();
             what = "cursor";
-        } else {
+        } else if (op == 11) {
             vcWinRefresh(w);
             what = "refresh";
+        } else if (op == 12) {
+            std::vector<Cell> cells(static_cast<std::size_t>(pick(1, 100)));
+            const Cell fill{static_cast<uint8_t>(pick('a', 'z')),
+                            static_cast<uint8_t>(pick(0, 255))};
+            for (auto& c : cells) c = pick(0, 3) ? fill : Cell{};
+            vcPutCells(w, pick(-1, w->page_rows), pick(-5, w->page_cols), cells.data(),
+                       static_cast<int>(cells.size()));
+            what = "cells";
+        } else if (op == 13 && !w->objects.empty()) {
+            // A lower form taken up again comes to the front.
+            vcSendMsg(w, VC_STARTFORM, 0, 0, 0);
+            what = "start form";
+        } else if (op == 14 && !w->objects.empty() && w->form_active) {
+            static const int keys[] = {'a',          'b',       '1',          '-',
+                                       VK_LEFT,      VK_RIGHT,  VK_HOME,      VK_END,
+                                       VK_BACKSPACE, VK_DELETE, VK_SHIFT_TAB, VK_TAB};
+            vcSetFocus(w, pick(0, static_cast<int>(w->objects.size()) - 1));
+            vcDispatch(VcMsg{VC_KEY, w->focused(), keys[pick(0, 11)], 0, 0});
+            what = "field key";
+        } else if (op == 15) {
+            static const int msgs[] = {VC_MOUSE_PRESS, VC_MOUSE_RELEASE, VC_MOUSE_DRAG,
+                                       VC_MOUSE_DOUBLE};
+            const int row = pick(0, kScreenRows - 1), col = pick(0, kScreenCols - 1);
+            VcWindow* at = kit_window_at(row, col);
+            VcElement* to = at;
+            for (auto& o : at->objects) {
+                const int pr = row - at->interior_top() + at->view_row,
+                          pc = col - at->interior_left() + at->view_col;
+                if (o->contains(pr, pc)) to = o.get();
+            }
+            vcDispatch(VcMsg{msgs[pick(0, 3)], to, 0, row, col});
+            what = "mouse";
+        } else if (op == 16) {
+            vcWinSuspend(w);
+            vcAtSayX(w, pick(0, w->page_rows - 1), pick(0, w->page_cols - 1), "SUSPENDED", 0x4F);
+            vcUpdateVIO();
+            vcWinResume(w);
+            what = "suspend";
+        } else if (wins.size() > 6) {
+            vcWinClose(w);
+            std::erase(wins, w);
+            what = "close";
+        } else {
+            // A message window with a cursor over the current one, as the
+            // print selection opens.
+            VcWindow* m = vcWinOpenX(pick(3, 10), pick(5, 30), pick(12, 20), pick(40, 70),
+                                     vcBorderFromID(pick(0, 1)), "Q", VC_WF_SHADOW | VC_WF_CURSOR,
+                                     vcColorFromID(8));
+            m->cursor_row = pick(0, 3);
+            m->cursor_col = pick(0, 10);
+            wins.push_back(m);
+            what = "message";
         }
         if (pick(0, 3) == 0) continue;  // several changes between updates
         vcUpdateVIO();
