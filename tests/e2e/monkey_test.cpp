@@ -1,8 +1,9 @@
 // A monkey at the keyboard and the mouse: a fixed-seed stream of random keys
 // (Alt keys, function keys, sequences split by a slow link, bursts, terminal
 // reports) and clicks all over the three windows and the dialogs. ESC comes
-// only at the end. The planner must stay alive and answer, and end with
-// status 0 and the terminal given back.
+// only at the end. The planner must stay alive and answer, show after its
+// updates of changed cells just what a repaint of every cell shows, and end
+// with status 0 and the terminal given back.
 //
 // CORVALO_MONKEY_EVENTS (default 3000) and CORVALO_MONKEY_SEED (default 1989)
 // choose the run; tests/e2e/monkey.sh runs a long one.
@@ -97,6 +98,36 @@ std::string escaped(const std::string& bytes) {
             out += static_cast<char>(c);
     }
     return out;
+}
+
+// A cell as the terminal shows it; the cursor's place comes last.
+struct ShownCell {
+    char32_t ch;
+    int attr;
+    friend bool operator==(const ShownCell&, const ShownCell&) = default;
+};
+
+// Every cell, the running clock's as blanks, and the cursor when it shows.
+std::vector<ShownCell> shown_cells(const Terminal& t) {
+    std::vector<ShownCell> cells;
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            cells.push_back(r == 0 && c >= 35 && c <= 42
+                                ? ShownCell{U' ', 0}
+                                : ShownCell{t.cell_char(r, c), t.attr(r, c)});
+    int row = -1, col = -1;
+    if (t.cursor_visible()) t.cursor_pos(&row, &col);
+    cells.push_back({static_cast<char32_t>(row + 1), col});
+    return cells;
+}
+
+std::string first_difference(const std::vector<ShownCell>& a, const std::vector<ShownCell>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (!(a[i] == b[i]))
+            return i == 25 * 80
+                       ? "the cursor"
+                       : "row " + std::to_string(i / 80) + " col " + std::to_string(i % 80);
+    return "";
 }
 
 class Monkey {
@@ -254,9 +285,15 @@ TEST(Monkey, RandomKeysAndClicksNeitherKillNorHangTheProgram) {
             continue;
         }
         if (i % 250 != 0 && i != events) continue;
+        // What the screen shows after the updates of changed cells only, to
+        // hold against the repaint of every cell that a resize brings. Longer
+        // quiet than the escape delay, so no key is still being decided.
+        t->settle(400ms);
+        const std::vector<ShownCell> updated = shown_cells(*t);
+        const std::string updated_text = t->screen_text();
         // Alive, and answering: a resize is always followed by a repaint (the
         // kernel signals only a change of size).
-        const std::size_t before = t->bytes_read();
+        std::size_t before = t->bytes_read();
         t->resize(25, 81);
         const bool answered =
             t->wait_until([&] { return t->bytes_read() > before; }, kDefaultTimeout);
@@ -268,7 +305,15 @@ TEST(Monkey, RandomKeysAndClicksNeitherKillNorHangTheProgram) {
             FAIL() << "no answer after event " << i << " (seed " << seed << ")\n"
                    << process_state(t->pid()) << t->screen_text();
         }
+        before = t->bytes_read();
         t->resize(25, 80);
+        if (!t->wait_until([&] { return t->bytes_read() > before; }, kDefaultTimeout)) continue;
+        t->settle(400ms);
+        if (t->wait_exit(0ms)) continue;  // ended while settling: checked at the next look
+        EXPECT_EQ(first_difference(updated, shown_cells(*t)), "")
+            << "event " << i << " (seed " << seed << "), updated:\n"
+            << updated_text << "repainted:\n"
+            << t->screen_text();
     }
     // ESC, once more for each dialog that takes it as its key. PRINT's
     // selection keeps ESC as a character: an emptied line and Enter leave it.
