@@ -36,3 +36,7 @@ inline char32_t cp437_to_unicode(uint8_t ch) {
 inline char cp437_to_ascii(uint8_t ch) {
     return kCp437Ascii[ch];
 }
+
+// The code of a character typed at a terminal in the PC's upper half (128 to
+// 255: letters with accents, box lines, Greek), or -1 where it has none.
+int unicode_to_cp437_upper(char32_t u);

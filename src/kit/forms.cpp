@@ -200,7 +200,7 @@ class NumField : public EntryField {
             draw();
             return 0;
         }
-        if (code >= 32 && code <= 126) return 0;  // refused
+        if (code >= 32 && code <= 255) return 0;  // refused
         return -1;
     }
 
@@ -284,6 +284,11 @@ class TextField : public EntryField {
                 text_.push_back(ch);
             ++pos_;
             draw();
+            return 0;
+        }
+        // A character of the PC's upper half has no place here.
+        if (code >= 128 && code <= 255) {
+            vcBell();
             return 0;
         }
         fresh_ = false;

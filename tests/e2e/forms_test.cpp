@@ -334,12 +334,18 @@ struct EditCase {
     const char* shown;
     int bells;
 };
+// One write a key; a UTF-8 character is one key of its bytes.
 void type_keys(Terminal& t, std::string_view typed) {
-    for (char ch : typed) {
-        if (ch == '\b')
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == '\b') {
             t.key(Key::Backspace);
-        else
-            t.type(std::string(1, ch));
+            continue;
+        }
+        std::size_t n = 1;
+        while (i + n < typed.size() && (static_cast<unsigned char>(typed[i + n]) & 0xC0) == 0x80)
+            ++n;
+        t.type(std::string(typed.substr(i, n)));
+        i += n - 1;
     }
 }
 
@@ -379,6 +385,10 @@ const std::vector<EditCase> kElevationCases = {
     {"AboveLargestRefused", "32768", " 3276", -1},
     {"FarAboveLargestRefused", "99999", " 9999", -1},
     {"LettersRefused", "1a2 x", "   12", -1},
+    {"AccentedLetterRefused",
+     "1\xc3\xa9"
+     "2",
+     "   12", -1},
     {"BackspaceErasesTheLastDigit", "123\b", "   12", -1},
     {"BackspaceThenDigit", "12\b7", "   17", -1},
     {"NewEntryReplacesTheOld", "8", "    8", -1},
@@ -407,6 +417,10 @@ const std::vector<EditCase> kTripNameCases = {
     {"CapitalsAndBlank", "ab1 x", "AB1 X ", 0},
     {"SeventhCharacterRefusedWithTheBell", "abcdefg", "ABCDEF", 1},
     {"AnyPrintableCharacter", "~{z}0!", "~{Z}0!", 0},
+    {"AccentedLetterRefusedWithTheBell",
+     "a\xc3\xa9"
+     "b",
+     "AB    ", 1},
     {"BackspaceErasesAndIsNotKept", "ab\bc", "AC    ", 0},
     {"BackspaceOnFullField", "abcdef\b\bq", "ABCDQ ", 0},
     {"NewEntryReplacesTheOld", "q", "Q     ", 0},

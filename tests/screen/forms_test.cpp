@@ -145,6 +145,27 @@ TEST_F(Forms, TextFieldCapitalisesAndRefusesWhenFull) {
     EXPECT_EQ(backend.bells, 1);
 }
 
+// A letter of the PC's upper half (an accented one, as a terminal's UTF-8 é
+// arrives) is a character no field holds: the text field refuses it with the
+// bell, the number field without one, and neither loses what it had.
+TEST_F(Forms, CharactersOfTheUpperHalfAreRefused) {
+    to_object(6);  // departure elevation
+    backend.keys("12");
+    backend.key(0x82);
+    backend.keys("3");
+    tabs(3);  // trip name
+    backend.keys("ab");
+    backend.key(0x82);
+    backend.key(0xC4);
+    backend.keys("c");
+    tabs(3);
+    backend.key(VK_ENTER);
+    run();
+    EXPECT_EQ(fs.depart_elev, 123);
+    EXPECT_STREQ(fs.Tfilename, "ABC   ");
+    EXPECT_EQ(backend.bells, 2);
+}
+
 // The capitals are the ASCII ones whatever the user's locale: a Turkish one
 // leaves "i" small, as there is no one-byte capital of it in UTF-8.
 TEST_F(Forms, TextFieldCapitalsDoNotFollowTheLocale) {

@@ -66,7 +66,11 @@ TEST(InputDecoder, Keys) {
         // Function keys in their xterm, VT220 and Linux console forms.
         {"\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[1;2P", {VK_F1, VK_F4, VK_F5, VK_F12, VK_F1}},
         {"\x1b[[A\x1b[[E", {VK_F1, VK_F5}},
-        {"\xc3\xa9x", {'x'}},  // a UTF-8 letter no field holds
+        // UTF-8 characters are the PC's where it has them (é, Ü, a box line),
+        // else nothing (a CJK letter, the euro), as is a broken one.
+        {"\xc3\xa9x\xc3\x9c\xe2\x94\x80", {0x82, 'x', 0x9A, 0xC4}},
+        {"\xe6\x97\xa5\xe2\x82\xac\xf0\x9f\x98\x80x", {'x'}},
+        {"\xc3x\xe2\x94y\x80z", {'x', 'y', 'z'}},
         {"\x01\x1b[2~\x1b[15~", {VK_F5}},
         {"\x1b[99999999999999~q", {'q'}},
     };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kit/cell.h"
 #include "kit/kit.h"
 
 namespace {
@@ -29,6 +30,16 @@ bool opens_string(unsigned char c) {
 // The bytes of a UTF-8 character that starts with `lead`.
 std::size_t utf8_length(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
+// The code point of the UTF-8 character in the first `len` bytes of `s`, or
+// 0 when they are not a whole, well-formed one.
+char32_t utf8_code_point(const std::string& s, std::size_t len) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (len != utf8_length(b(0))) return 0;
+    char32_t u = b(0) & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (std::size_t i = 1; i < len; ++i) u = u << 6 | (b(i) & 0x3F);
+    return u;
 }
 
 // The PC code of Alt with the key that types `c` on a US keyboard: the key's
@@ -271,8 +282,13 @@ std::size_t InputDecoder::decode(std::vector<InputEvent>& out, bool final) {
     else if (c >= 0x20 && c < 0x7F)
         out.push_back(key(c));
     if (c < 0xC0) return 1;
-    // A UTF-8 character: nothing a field can hold; skip it whole.
-    return skip_utf8(0, final);
+    // A UTF-8 character: the PC's character where it has one (a field then
+    // refuses it as it refuses any character it does not hold), else nothing.
+    const std::size_t used = skip_utf8(0, final);
+    if (used == 0) return 0;
+    const int ch = unicode_to_cp437_upper(utf8_code_point(buf_, used));
+    if (ch >= 0) out.push_back(key(ch));
+    return used;
 }
 
 std::size_t InputDecoder::skip_utf8(std::size_t at, bool final) const {
