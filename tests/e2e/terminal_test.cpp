@@ -175,6 +175,39 @@ TEST_F(TerminalLife, CtrlZDuringAnUpdateIsNotLost) {
     EXPECT_TRUE(Restored(*t_));
 }
 
+// Back from Ctrl+Z under a job-control shell, the screen is painted once: the
+// continue that ends the stop takes the terminal back, not the stop as well.
+TEST(TerminalJobControl, ContinuedAfterCtrlZRepaintsOnce) {
+    Options o;
+    o.cwd = run_dir();
+    o.env = {{"PS1", "prompt> "}};
+    Terminal t({"/bin/sh", "-i"}, o);
+    ASSERT_EQ(t.error(), "");
+    ASSERT_TRUE(t.wait_for_text(0, 0, "prompt> ", kDefaultTimeout)) << t.screen_text();
+    const std::size_t before_start = t.bytes_read();
+    t.type("./talvern\r");
+    ASSERT_TRUE(t.wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout));
+    ASSERT_TRUE(t.settle());
+    const std::size_t first_screen = t.bytes_read() - before_start;
+    t.type("\x1a");
+    ASSERT_TRUE(t.wait_until(
+        [&] { return !t.altscreen() && t.screen_text().find("prompt> ", 8) != std::string::npos; },
+        kDefaultTimeout))
+        << t.screen_text();
+    ASSERT_TRUE(t.settle());
+    const std::size_t before_fg = t.bytes_read();
+    t.type("fg\r");
+    ASSERT_TRUE(t.wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout));
+    ASSERT_TRUE(t.settle());
+    // One whole screen, and the clock's ticks at most: two would be twice the first.
+    EXPECT_LT(t.bytes_read() - before_fg, first_screen * 3 / 2);
+    t.key(Key::Esc);
+    ASSERT_TRUE(t.wait_until([&] { return at_shell_prompt(t, "prompt> "); }, kDefaultTimeout))
+        << t.screen_text();
+    t.type("exit\r");
+    EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
+}
+
 // Under a job-control shell the stopped planner hears nothing of a resize: the
 // shell holds the terminal then. On continuing it measures the terminal itself.
 TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {

@@ -17,8 +17,6 @@ class Backend {
     virtual void start() = 0;
     virtual void stop() = 0;
     // Shows `screen`; only what changed since the last call needs sending.
-    // `screen` is the kit's own, which outlives the backend: a backend may
-    // keep a pointer to it to show it again (after a stop by Ctrl+Z).
     virtual void present(const ScreenBuffer& screen) = 0;
     // Forgets what the display shows, so the next present repaints it all.
     virtual void invalidate() = 0;

@@ -49,8 +49,12 @@ bool g_have_termios = false;
 // crash once the terminal is given back.
 struct sigaction g_previous[NSIG];
 
+// Set as the process is continued, before the stop it ends returns.
+volatile sig_atomic_t g_continued = 0;
+
 void on_signal(int sig) {
     int saved = errno;
+    if (sig == SIGCONT) g_continued = 1;
     unsigned char b = static_cast<unsigned char>(sig);
     if (g_signal_pipe[1] >= 0) (void)!write(g_signal_pipe[1], &b, 1);
     errno = saved;
@@ -174,9 +178,8 @@ class NcursesBackend : public Backend {
     bool too_small_ = false;
     bool have_shown_ = false;
     int cursor_state_ = -1;
-    bool retaking_ = false;               // the next update is the first since take_terminal
-    const ScreenBuffer* last_ = nullptr;  // what the kit asked for last: its own screen
-    ScreenBuffer shown_;                  // what curses has been given
+    bool retaking_ = false;  // the next update is the first since take_terminal
+    ScreenBuffer shown_;     // what curses has been given
     std::deque<InputEvent> pending_;
     InputDecoder decoder_;
 };
@@ -367,7 +370,6 @@ void NcursesBackend::on_resize() {
 }
 
 void NcursesBackend::present(const ScreenBuffer& screen) {
-    last_ = &screen;
     if (!running_) return;
     if (too_small_) {
         paint_too_small();
@@ -426,8 +428,10 @@ void NcursesBackend::handle_signal(int sig) {
         return;
     }
     if (sig == SIGCONT) {
-        // Stopped without a Ctrl+Z (SIGSTOP): the shell has had the terminal
-        // and put its own line modes back, so take it again and repaint.
+        // Continued after a stop, by Ctrl+Z or from outside (SIGSTOP): the
+        // shell has had the terminal and put its own line modes back, and a
+        // resize while stopped went to it. Take the terminal again; the
+        // repaint follows every signal.
         take_terminal();
         measure_terminal();
         return;
@@ -435,12 +439,14 @@ void NcursesBackend::handle_signal(int sig) {
     if (sig == SIGTSTP) {
         leave_terminal();
         signal(SIGTSTP, SIG_DFL);
+        g_continued = 0;
         raise(SIGTSTP);  // stops here until the shell continues us
         catch_signal(SIGTSTP, on_signal);
+        // Continued, the SIGCONT takes the terminal back. Not stopped at all
+        // (no shell that could continue us): take it back here.
+        if (g_continued) return;
         take_terminal();
-        // A resize while stopped went to the shell that held the terminal.
         measure_terminal();
-        if (!too_small_ && last_) present(*last_);
         return;
     }
     // Interrupt, terminate, hang-up: give the terminal back, then end the
