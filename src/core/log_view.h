@@ -51,7 +51,3 @@ LogFacts log_facts(const FlightState& s);
 // Gives `put` the texts of the log in drawing order, each valid only during
 // its call; `plain` is the window's own text attribute.
 void log_view(const LogFacts& f, uint8_t plain, const std::function<void(const LogText&)>& put);
-inline void log_view(const FlightState& s, uint8_t plain,
-                     const std::function<void(const LogText&)>& put) {
-    log_view(log_facts(s), plain, put);
-}
