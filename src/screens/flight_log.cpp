@@ -13,40 +13,45 @@
 #include "output/save_log.h"
 #include "screens/dialogs.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "trip/ready.h"
 
+int pbCalc(VcObject*) {
+    return Calc();
+}
+
 int RecallCont4() {
-    fs.win = vcWinFromID(kFlightLogWin);
-    if (fs.HideDisplayWinCounter == 1) {
-        vcWinShow(fs.win);
-        fs.HideDisplayWinCounter = 0;
+    scr.win = vcWinFromID(kFlightLogWin);
+    if (scr.HideDisplayWinCounter == 1) {
+        vcWinShow(scr.win);
+        scr.HideDisplayWinCounter = 0;
     }
-    vcMouSetCapture(fs.win, 0);
-    vcSendMsg(fs.win, VC_STARTFORM, 0, 0, 0);
+    vcMouSetCapture(scr.win, 0);
+    vcSendMsg(scr.win, VC_STARTFORM, 0, 0, 0);
     return 0;
 }
 
 int cont4(VcObject* obj) {
-    fs.win = vcWinFromID(kFlightLogWin);
-    if (fs.win) {
+    scr.win = vcWinFromID(kFlightLogWin);
+    if (scr.win) {
         RecallCont4();
     } else {
-        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(kBorderSingle), " Flight Log ",
-                             VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(kSchemePlain),
-                             kFlightLogWin, winfilter);
-        vcMouSetCapture(fs.win, 0);
+        scr.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(kBorderSingle), " Flight Log ",
+                              VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(kSchemePlain),
+                              kFlightLogWin, winfilter);
+        vcMouSetCapture(scr.win, 0);
         const VcScheme* b = vcColorFromID(kSchemeButton);
-        VcWindow* w = fs.win;
+        VcWindow* w = scr.win;
         vcPushButton(w, 0, 1, "  NEW  ", SaveData, b, "Start from beginning");
         vcPushButton(w, 0, 9, "  NAV  ", cont3, b, "Enter New Trip Data or Edit Trip Data");
         vcPushButton(w, 0, 17, " PRINT ", SaveLog, b, "Save or Print Flight Log");
-        vcPushButton(w, 0, 25, " CALC  ", Calc, b, "Calculate the Flight Log");
+        vcPushButton(w, 0, 25, " CALC  ", pbCalc, b, "Calculate the Flight Log");
         vcPushButton(w, 2, 9, " Save Trip ", SaveTrip, b, "Save Trip segment info to File");
         vcPushButton(w, 2, 22, " Exit ", myEnd, b, "Quit program");
     }
-    vcWinRefresh(fs.win);
-    vcStartForm(fs.win, nullptr);
+    vcWinRefresh(scr.win);
+    vcStartForm(scr.win, nullptr);
     vcEndForm(obj ? obj->win : nullptr);
     return 0;
 }
@@ -74,7 +79,7 @@ void blank_log_area(const VcWindow& w, Fill fill) {
 }  // namespace
 
 int ClearOldData() {
-    VcWindow* w = fs.win;
+    VcWindow* w = scr.win;
     if (!w) return 0;
     blank_log_area(*w, [w](int row, int col, int count, Cell cell) {
         std::fill_n(&w->cell(row, col), count, cell);
@@ -84,7 +89,7 @@ int ClearOldData() {
 }
 
 void draw_flight_log() {
-    VcWindow* w = fs.win;
+    VcWindow* w = scr.win;
     if (!w) return;
     for (const auto& o : w->objects) o->draw();
     // The log is laid over a wiped copy of the page, and only the rows that

@@ -4,6 +4,7 @@
 #include "output/save_log.h"
 #include "screens/dialogs.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 
 int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr) {
@@ -24,7 +25,7 @@ int winfilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3) {
 
 int myEnd(VcObject* obj) {
     vcEndForm(obj ? obj->win : nullptr);
-    vcPostMsg(fs.win, VC_QUIT, 0, 0, 0);
+    vcPostMsg(scr.win, VC_QUIT, 0, 0, 0);
     return VC_QUIT;
 }
 
@@ -63,16 +64,17 @@ void open_main_screen() {
     vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus));
     vcStatSay("", kAttrHelp);
 
-    fs.win =
+    scr.win =
         vcCreateWin(nullptr, 1, 3, 22, 59, vcBorderFromID(kBorderSingle), " Performance Data ",
                     VC_WF_SHADOW, 0, 0, vcColorFromID(kSchemeForm), kPerformanceWin, winfilter);
-    vcMouSetCapture(fs.win, 0);
-    build_performance_form(fs.win);
-    vcStartForm(fs.win, nullptr);
+    vcMouSetCapture(scr.win, 0);
+    build_performance_form(scr.win);
+    vcStartForm(scr.win, nullptr);
 }
 
 int run_talvern() {
     reset_flight_state(fs);
+    reset_screen_state(scr);
     use_screen_calc_services();
     static constexpr SaveLogServices kSaveLogScreens{.AlreadyExists = AlreadyExists};
     set_save_log_services(&kSaveLogScreens);

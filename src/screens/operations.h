@@ -22,6 +22,7 @@ int UpdateNavForm(VcObject* obj);
 
 // Flight Log window (PRINT runs SaveLog, output/save_log.h).
 int SaveTrip(VcObject* obj);
+int pbCalc(VcObject* obj);  // CALC: the log calculation, then its drawing
 
 // Builders of the windows' objects.
 void build_performance_form(VcWindow* w);

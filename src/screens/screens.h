@@ -15,7 +15,7 @@ int myEnd(VcObject* obj);
 // Fills the whole page of `win` with `ch` in `attr`.
 int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr);
 
-// The Flight Log window (in `fs.win`): blanks its log area (the two notices
+// The Flight Log window (in `scr.win`): blanks its log area (the two notices
 // and rows 3 to 47), and paints the log of `fs` into it.
 int ClearOldData();
 void draw_flight_log();

@@ -16,6 +16,7 @@
 #include "core/perf_record.h"
 #include "platform/drive.h"
 #include "platform/speaker.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/data_files.h"
 #include "support/flight_log_window.h"
@@ -65,6 +66,7 @@ class CalcScreenTest : public KitTest {
 
         dir_ = std::make_unique<ScratchDir>();
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fill_page(open_flight_log());
         vcStatSay("CALC", 0x1F);
 
@@ -95,14 +97,14 @@ class CalcScreenTest : public KitTest {
         rec.shows.clear();
         rec.input.clear();
         for (int k = 0; k < keys; ++k) rec.key(' ');
-        EXPECT_EQ(Calc(nullptr), 0);
+        EXPECT_EQ(Calc(), 0);
         EXPECT_TRUE(rec.input.empty()) << rec.input.size() << " keys left";
         std::vector<std::string> raised;
         for (const ScreenBuffer& s : rec.waits) raised.push_back(dialog_on(s));
         return raised;
     }
 
-    std::string page(int row, int col, int len) const { return page_text(fs.win, row, col, len); }
+    std::string page(int row, int col, int len) const { return page_text(scr.win, row, col, len); }
     bool log_blank() const {
         for (int r = 3; r <= 47; ++r)
             if (page(r, 0, 90) != std::string(90, ' ')) return false;
@@ -223,7 +225,7 @@ TEST_F(CalcScreenTest, RouteErrors) {
         set_segment(0, {"KJOT TO KTOK", 100, 90, 0, 0});
         for (int i = 1; i < kRouteRows; ++i) set_segment(i, {"", 0, 0, 0, 0});
         fs.arriv_elev = 500;
-        for (int r = 3; r < 48; ++r) vcAtSayX(fs.win, r, 0, "X", 0x0E);
+        for (int r = 3; r < 48; ++r) vcAtSayX(scr.win, r, 0, "X", 0x0E);
         c.route();
         const int bells = rec.bells;
         EXPECT_EQ(calc(static_cast<int>(c.raised.size())), c.raised);
@@ -283,7 +285,7 @@ TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(fs.climbdefault, 1);
     EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
-    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x89);
+    EXPECT_EQ(scr.win->cell(0, 36).attr, 0x89);
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
     EXPECT_EQ(page(19, 1, 10), "  600  dep");  // departure rate of climb from the default
 
@@ -295,15 +297,15 @@ TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
     write_data_file("n172pf.dat", 120, kCruise);
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
-    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x00);
+    EXPECT_EQ(scr.win->cell(0, 36).attr, 0x00);
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
 }
 
 TEST_F(CalcScreenTest, CalculatingAgainGivesTheSameLog) {
     calc(0);
-    std::vector<Cell> first = fs.win->page;
+    std::vector<Cell> first = scr.win->page;
     calc(0);
-    EXPECT_TRUE(first == fs.win->page);
+    EXPECT_TRUE(first == scr.win->page);
 }
 
 // Each log replaces the one before it whole, on the page and on the screen:
@@ -318,19 +320,19 @@ TEST_F(CalcScreenTest, EachLogReplacesTheOneBeforeOnThePageAndOnTheScreen) {
         set_route(*route);
         screen();  // shown: only what the calculation changes is left to compose
         EXPECT_EQ(calc(0), Raised{});
-        const std::vector<Cell> drawn = fs.win->page;
+        const std::vector<Cell> drawn = scr.win->page;
         // Below the log's last line (its second density warning) nothing of a longer one.
         const int n = static_cast<int>(route->size());
         for (int r = n + 32; r <= 47; ++r)
-            for (int c = 0; c < fs.win->page_cols; ++c)
-                ASSERT_EQ(fs.win->cell(r, c), (Cell{' ', kAttrPlain})) << r << ", " << c;
+            for (int c = 0; c < scr.win->page_cols; ++c)
+                ASSERT_EQ(scr.win->cell(r, c), (Cell{' ', kAttrPlain})) << r << ", " << c;
         const ScreenBuffer shown = screen();
-        vcWinRefresh(fs.win);
+        vcWinRefresh(scr.win);
         EXPECT_TRUE(shown.cells == screen().cells) << route->size() << " legs";
 
-        fill_page(fs.win);
+        fill_page(scr.win);
         EXPECT_EQ(calc(0), Raised{});
-        EXPECT_TRUE(drawn == fs.win->page) << route->size() << " legs";
+        EXPECT_TRUE(drawn == scr.win->page) << route->size() << " legs";
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/flight_state.h"
 #include "platform/speaker.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/flight_log_window.h"
 #include "support/kit_fixture.h"
@@ -25,6 +26,7 @@ class DialogTest : public KitTest {
         KitTest::SetUp();
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fill_page(open_flight_log());
     }
     void TearDown() override {
@@ -195,17 +197,17 @@ TEST_F(DialogTest, FileErrorNamesWhereTheFilesComeFrom) {
 TEST_F(DialogTest, ErrorDialogBlanksTheLogAreaAndHidesTheCursor) {
     // Give the log window a text cursor, with no button holding the focus, so
     // that hiding it shows.
-    fs.win->form_active = false;
-    fs.win->flags |= VC_WF_CURSOR;
-    fs.win->cursor_row = 2;
-    fs.win->cursor_col = 5;
+    scr.win->form_active = false;
+    scr.win->flags |= VC_WF_CURSOR;
+    scr.win->cursor_row = 2;
+    scr.win->cursor_col = 5;
     ASSERT_TRUE(screen().cursor_visible);
     backend.key('x');
     no_data();
     EXPECT_FALSE(shown().cursor_visible);
     EXPECT_TRUE(screen().cursor_visible);
 
-    VcWindow* w = fs.win;
+    VcWindow* w = scr.win;
     EXPECT_EQ(w->cell(0, 35).ch, 'X');
     for (int c = 36; c < 64; ++c) EXPECT_EQ(w->cell(0, c), (Cell{' ', 0x00})) << c;
     EXPECT_EQ(w->cell(0, 64).ch, 'X');
@@ -308,8 +310,8 @@ TEST_F(DialogTest, QuestionDialogWindowAndAnswers) {
     EXPECT_EQ(s.at(24, 0).attr, 0x9F);
 
     // It neither blanks the log area nor keeps its window; the help line stays.
-    EXPECT_EQ(fs.win->cell(5, 5).ch, 'X');
-    EXPECT_EQ(fs.win->cell(0, 40).ch, 'X');
+    EXPECT_EQ(scr.win->cell(5, 5).ch, 'X');
+    EXPECT_EQ(scr.win->cell(0, 40).ch, 'X');
     EXPECT_EQ(text(9, 36, 36), "X");
     EXPECT_EQ(text(24, 0, 40), "The File you wish to save already exists!");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/flight_state.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
 #include "support/scratch_dir.h"
@@ -17,6 +18,7 @@ class Forms : public KitTest {
     void SetUp() override {
         KitTest::SetUp();
         reset_flight_state(fs);
+        reset_screen_state(scr);
         open_main_screen();
     }
     // Queues keys and runs the event loop until they are used up.
@@ -83,6 +85,7 @@ TEST_F(Forms, NumericEntryRules) {
     };
     for (const auto& c : cases) {
         reset_flight_state(fs);
+        reset_screen_state(scr);
         vcEnd();
         vcStart(0);
         open_main_screen();
@@ -108,6 +111,7 @@ TEST_F(Forms, FirstKeyReplacesTheValueWithItsSign) {
     };
     for (const auto& c : cases) {
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fs.depart_elev = c.shown;
         vcEnd();
         vcStart(0);
@@ -294,7 +298,7 @@ TEST_F(Forms, FlightLogHiddenByNavAndNewShownByDone) {
     backend.key(VK_ENTER);
     run();
     EXPECT_FALSE(log->visible);
-    EXPECT_EQ(fs.HideDisplayWinCounter, 1);
+    EXPECT_EQ(scr.HideDisplayWinCounter, 1);
     EXPECT_EQ(vcCurrentWin(), win(kNavigationWin));
 
     tabs(42);  // NEW
@@ -305,13 +309,13 @@ TEST_F(Forms, FlightLogHiddenByNavAndNewShownByDone) {
     backend.key(VK_ENTER);  // Continue: stays hidden
     run();
     EXPECT_FALSE(log->visible);
-    EXPECT_EQ(fs.HideDisplayWinCounter, 1);
+    EXPECT_EQ(scr.HideDisplayWinCounter, 1);
 
     tabs(41);  // DONE
     backend.key(VK_ENTER);
     run();
     EXPECT_TRUE(log->visible);
-    EXPECT_EQ(fs.HideDisplayWinCounter, 0);
+    EXPECT_EQ(scr.HideDisplayWinCounter, 0);
     EXPECT_EQ(vcWinFromID(kFlightLogWin), log);  // created once
 }
 

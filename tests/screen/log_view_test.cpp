@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/flight_state.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/data_files.h"
 #include "support/flight_log_window.h"
@@ -47,6 +48,7 @@ class LogViewTest : public KitTest {
     void SetUp() override {
         KitTest::SetUp();
         reset_flight_state(fs);
+        reset_screen_state(scr);
         open_flight_log();
         one_segment_flight();
     }
@@ -84,8 +86,8 @@ class LogViewTest : public KitTest {
         fs.descent_distance = 24.0f;
     }
 
-    std::string page(int row, int col, int len) const { return page_text(fs.win, row, col, len); }
-    uint8_t at(int row, int col) const { return fs.win->cell(row, col).attr; }
+    std::string page(int row, int col, int len) const { return page_text(scr.win, row, col, len); }
+    uint8_t at(int row, int col) const { return scr.win->cell(row, col).attr; }
     // True when cells col..col+len-1 of `row` all have `attr`.
     bool coloured(int row, int col, int len, uint8_t attr) const {
         for (int c = col; c < col + len; ++c)
@@ -361,7 +363,7 @@ TEST_F(LogViewTest, TheLogShowsWhenTheDrawingEnds) {
 }
 
 TEST_F(LogViewTest, NoWindowNoDrawing) {
-    fs.win = nullptr;
+    scr.win = nullptr;
     draw_flight_log();  // nothing to draw into; must not fail
     SUCCEED();
 }

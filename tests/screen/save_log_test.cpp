@@ -23,6 +23,7 @@
 #include "platform/replace_file.h"
 #include "platform/speaker.h"
 #include "screens/dialogs.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/data_files.h"
 #include "support/flight_log_window.h"
@@ -118,6 +119,7 @@ class SaveLogTest : public testing::Test {
         vcStart(0);
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fill_page(open_flight_log());
         static constexpr SaveLogServices kScreens{.AlreadyExists = AlreadyExists};
         set_save_log_services(&kScreens);

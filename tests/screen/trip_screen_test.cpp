@@ -15,6 +15,7 @@
 #include "platform/drive.h"
 #include "platform/replace_file.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
 #include "support/route.h"
@@ -73,6 +74,7 @@ class TripScreen : public KitTest {
         KitTest::SetUp();
         vcSetBackend(&rec);
         reset_flight_state(fs);
+        reset_screen_state(scr);
         vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
         vcStatSay("before", 0x1F);
         vcUpdateVIO();

@@ -183,7 +183,7 @@ TEST_P(DataFileFault, DefaultRecordOrDataFileDialog) {
     d_file_of(kGoodDefault);
     c.damage();
 
-    EXPECT_EQ(Calc(nullptr), 0);
+    EXPECT_EQ(Calc(), 0);
     const Calls got = calc_recorder::reports();
     switch (c.outcome) {
         case Outcome::own_records:
