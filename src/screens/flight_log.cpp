@@ -10,12 +10,12 @@
 #include "core/flight_state.h"
 #include "core/log_view.h"
 #include "kit/forms.h"
-#include "output/save_log.h"
 #include "screens/dialogs.h"
 #include "screens/operations.h"
+#include "screens/ready_notice.h"
+#include "screens/save_log.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
-#include "trip/ready.h"
 
 int pbCalc(VcObject*) {
     return Calc();

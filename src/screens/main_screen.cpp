@@ -1,8 +1,6 @@
 #include <cstring>
 
 #include "core/flight_state.h"
-#include "output/save_log.h"
-#include "screens/dialogs.h"
 #include "screens/operations.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
@@ -76,8 +74,6 @@ int run_talvern() {
     reset_flight_state(fs);
     reset_screen_state(scr);
     use_screen_calc_services();
-    static constexpr SaveLogServices kSaveLogScreens{.AlreadyExists = AlreadyExists};
-    set_save_log_services(&kSaveLogScreens);
     if (vcStart(0) != 0) return 1;
     open_main_screen();
     vcProcessEvents();

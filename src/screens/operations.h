@@ -20,7 +20,7 @@ int RecallCont4();
 int SaveData(VcObject* obj);  // NEW: back to the Performance Data form
 int UpdateNavForm(VcObject* obj);
 
-// Flight Log window (PRINT runs SaveLog, output/save_log.h).
+// Flight Log window (PRINT runs SaveLog, screens/save_log.h).
 int SaveTrip(VcObject* obj);
 int pbCalc(VcObject* obj);  // CALC: the log calculation, then its drawing
 

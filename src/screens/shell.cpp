@@ -6,8 +6,8 @@
 #include "kit/kit.h"
 #include "platform/command.h"
 #include "screens/operations.h"
+#include "screens/ready_notice.h"
 #include "screens/screens.h"
-#include "trip/ready.h"
 
 namespace {
 

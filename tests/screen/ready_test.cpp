@@ -1,9 +1,8 @@
 // The diskette readiness check over injected drive services.
-#include "trip/ready.h"
-
 #include <string>
 
 #include "platform/drive.h"
+#include "screens/ready_notice.h"
 #include "support/kit_fixture.h"
 
 namespace {

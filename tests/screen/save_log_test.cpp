@@ -1,6 +1,6 @@
 // PRINT on the headless backend: the selection window, every way out of it,
 // and each message the help line shows on the way to a printer or a log file.
-#include "output/save_log.h"
+#include "screens/save_log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -121,8 +121,6 @@ class SaveLogTest : public testing::Test {
         reset_flight_state(fs);
         reset_screen_state(scr);
         fill_page(open_flight_log());
-        static constexpr SaveLogServices kScreens{.AlreadyExists = AlreadyExists};
-        set_save_log_services(&kScreens);
         std::memcpy(fs.Tfilename, "KJOTKO", 7);
         std::strcpy(fs.aircrft, "CESSNA 172");
         set_segment(0, {"KJOT TO DPA", 40, 90, 90, 10});
@@ -142,7 +140,6 @@ class SaveLogTest : public testing::Test {
         platform::set_drive_services(nullptr);
         platform::set_replace_stream_filter(nullptr);
         platform::speaker_set_wait_ms(-1);
-        set_save_log_services(nullptr);
         close_flight_log();
         vcEnd();
         vcSetBackend(nullptr);

@@ -20,7 +20,6 @@
 #include "support/kit_fixture.h"
 #include "support/route.h"
 #include "support/scratch_dir.h"
-#include "trip/trip_file.h"
 #include "trip/trip_store.h"
 
 namespace {

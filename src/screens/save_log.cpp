@@ -1,23 +1,18 @@
-#include "output/save_log.h"
-
-#include <sys/stat.h>
+#include "screens/save_log.h"
 
 #include <cstdint>
 #include <string>
 
 #include "core/flight_state.h"
-#include "kit/names.h"
+#include "output/log_destination.h"
 #include "output/log_form.h"
-#include "platform/bare_name.h"
 #include "platform/printer.h"
-#include "platform/replace_file.h"
-#include "trip/ready.h"
-#include "trip/trip_store.h"
+#include "screens/dialogs.h"
+#include "screens/ready_notice.h"
 
 namespace {
 
 constexpr const char* device[] = {"LPT1", "LPT2"};
-constexpr const char* ext = ".LOG";
 
 // The selection window's interior and what it says.
 constexpr int kPromptRow = 6, kPromptCol = 17;
@@ -34,9 +29,6 @@ constexpr Say kChoices[] = {
     {4, 4, "<Enter> F -> SEND TO FILE"}, {5, 4, "<Enter> Q -> RETURN TO FLIGHT LOG"},
     {kPromptRow, kPromptCol, kPrompt},
 };
-
-constexpr SaveLogServices kInert{};
-const SaveLogServices* services = &kInert;
 
 void say(const char* text, uint8_t attr) {
     vcStatSay(text, attr);
@@ -82,11 +74,6 @@ int read_selection(VcWindow* w) {
     }
 }
 
-// The trip's own name, and the extension.
-std::string log_file_name() {
-    return trip_name(fs.Tfilename, sizeof fs.Tfilename) + ext;
-}
-
 bool floppy_ready() {
     int floppy = 0;
     ReadAorB(&floppy);
@@ -96,48 +83,47 @@ bool floppy_ready() {
 void save_to_file() {
     if (!floppy_ready()) return;
     const std::string savefile = log_file_name();
-    // A blank trip name, or one that would reach outside the current
-    // directory or make a hidden file, cannot be opened.
-    if (!platform::is_bare_name(savefile)) {
-        say("Can't open file", kAttrHelp);
-        return;
+    switch (log_file_state(savefile)) {
+        case LogFileState::cannot_open:
+            say("Can't open file", kAttrHelp);
+            return;
+        case LogFileState::exists:
+            if (AlreadyExists(savefile.c_str()) == 0) return;
+            break;
+        case LogFileState::absent:
+            break;
     }
-    struct stat st {};
-    const bool exists = ::lstat(savefile.c_str(), &st) == 0;
-    if (exists) {
-        const int replace = services->AlreadyExists ? services->AlreadyExists(savefile.c_str()) : 0;
-        if (replace == 0) return;
+    switch (write_log_file(savefile)) {
+        case LogWrite::ok:
+            say("OK", kAttrHelp);
+            break;
+        case LogWrite::cannot_open:
+            say("Can't open file", kAttrHelp);
+            break;
+        case LogWrite::write_error:
+            say("Log NOT written - write error", kAttrHelpError);
+            break;
     }
-    // The old log goes only when the new one is wholly written.
-    platform::ReplacingFile media;
-    if (platform::replace_refused(savefile.c_str()) ||
-        !platform::replace_begin(media, savefile.c_str())) {
-        say("Can't open file", kAttrHelp);
-        return;
-    }
-    WriteLogForm(media.stream);
-    if (platform::replace_commit(media))
-        say("OK", kAttrHelp);
-    else
-        say("Log NOT written - write error", kAttrHelpError);
 }
 
 void send_to_printer(int port) {
     platform::PrinterPort printer(port);
-    const uint8_t status = printer.status();
-    if (status & platform::kPrinterIoError) {
-        vcStatSay("Printer status - NOT READY - press <Enter>", kAttrHelpError);
-        vcMouShow();
-        vcUpdateVIO();
-        return;
+    switch (printer_verdict(printer.status())) {
+        case PrinterVerdict::not_ready:
+            vcStatSay("Printer status - NOT READY - press <Enter>", kAttrHelpError);
+            vcMouShow();
+            vcUpdateVIO();
+            return;
+        case PrinterVerdict::no_power:
+            vcStatSay("Printer status - NO POWER - press <Enter>", kAttrHelpError);
+            vcMouShow();
+            vcUpdateVIO();
+            return;
+        case PrinterVerdict::busy:
+            return;  // the user tries again
+        case PrinterVerdict::attached:
+            break;
     }
-    if (status & platform::kPrinterOutOfPaper) {
-        vcStatSay("Printer status - NO POWER - press <Enter>", kAttrHelpError);
-        vcMouShow();
-        vcUpdateVIO();
-        return;
-    }
-    if (!(status & platform::kPrinterNotBusy)) return;  // busy: the user tries again
     say("Printer status - ATTACHED - ready the printer and press any key", kAttrHelpError);
     get_a_key();
     vcMouShow();
@@ -164,10 +150,6 @@ void send_to_printer(int port) {
 }
 
 }  // namespace
-
-void set_save_log_services(const SaveLogServices* s) {
-    services = s ? s : &kInert;
-}
 
 int SaveLog(VcObject*) {
     VcWindow* w =
