@@ -89,11 +89,8 @@ int SaveData(VcObject* obj) {
     return 0;
 }
 
-int UpdateNavForm(VcObject*) {
-    if (fs.segment[0].distc == 0) {
-        vcStatSay("Nothing to Update", kYellowOnBlue);
-        return 0;
-    }
+void show_route_rows() {
+    if (!scr.obj1[0]) return;  // no worksheet yet
     for (int i = 0; i < kRouteRows; ++i) {
         const nav& s = fs.segment[i];
         char name[sizeof s.name + 1] = {};
@@ -106,6 +103,14 @@ int UpdateNavForm(VcObject*) {
             vcPostMsg(fields[f], VC_REDRAW, 0, 0, 0);
         }
     }
+}
+
+int UpdateNavForm(VcObject*) {
+    if (fs.segment[0].distc == 0) {
+        vcStatSay("Nothing to Update", kYellowOnBlue);
+        return 0;
+    }
+    show_route_rows();
     vcStatSay("Finished", kYellowOnBlue);
     return 0;
 }

@@ -19,6 +19,9 @@ int cont4(VcObject* obj);  // DONE: the Flight Log window
 int RecallCont4();
 int SaveData(VcObject* obj);  // NEW: back to the Performance Data form
 int UpdateNavForm(VcObject* obj);
+// Puts route rows 0 to 7 into the worksheet's fields, as UPpdate Form does;
+// DONE then binds what they show.
+void show_route_rows();
 
 // Flight Log window (PRINT runs SaveLog, screens/save_log.h).
 int SaveTrip(VcObject* obj);

@@ -1,8 +1,8 @@
 // The two trip-file buttons: Save Trip (Flight Log window) writes route rows
 // 0 to 7 to the file named in the Performance Data form's trip-name field,
-// Get Trip (Navigation worksheet) reads them back. Each shows its result in
-// the one message window below and waits for a key; the worksheet's fields
-// change only when the user asks for UPpdate Form.
+// Get Trip (Navigation worksheet) reads them back and shows them in the
+// worksheet. Each shows its result in the one message window below and waits
+// for a key.
 #include <string>
 
 #include "core/flight_state.h"
@@ -69,12 +69,16 @@ int GetTrip(VcObject*) {
     if (floppy == 0) return 0;
     VcWindow* w = open_message_window();
     const std::string name = trip_name(fs.Tfilename, sizeof fs.Tfilename);
-    if (read_trip(name, fs.segment) == TripResult::ok) {
+    const bool loaded = read_trip(name, fs.segment) == TripResult::ok;
+    if (loaded) {
         say_result(w, "Trip        Loaded...press any key", name);
         vcAtSay(w, 2, 1, "To Display Current Data-Select Update");
     } else {
         say_cannot_open(w, name);
     }
     wait_and_close(w);
+    // The worksheet shows the loaded route at once: DONE binds what it shows,
+    // and would otherwise put the route typed before back over the loaded one.
+    if (loaded) show_route_rows();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -217,8 +218,6 @@ TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
     EXPECT_TRUE(message_shows(2, "To Display Current Data-Select Update"));
     t().type(" ");
     focus(worksheet_objects()[kGetTrip]);
-    // The worksheet still shows its empty rows until UPpdate Form.
-    EXPECT_EQ(t().text(nav_at(3, 1).row, nav_at(3, 1).col, 30), std::string(30, ' '));
     t().key(Key::Tab, kShift);
     focus(worksheet_objects()[kUpdate]);
     t().key(Key::Enter);
@@ -243,6 +242,81 @@ TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
     t().key(Key::Tab, kShift);
     ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
     EXPECT_TRUE(log_rows() == log_before) << t().screen_text();
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// A trip file of `legs` as Save Trip writes it: eight records of a 30-character name
+// (blank padded), a NUL and four 16-bit little-endian numbers; rows after the legs cleared.
+std::string trip_bytes(const std::vector<Leg>& legs) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const Leg l = i < legs.size() ? legs[i] : Leg{"", 0, 0, 0, 0};
+        std::string name = l.name;
+        name.resize(30, ' ');
+        bytes += name + '\0';
+        for (int16_t v : {l.nm, l.course, l.wind_dir, l.wind_speed}) {
+            bytes += static_cast<char>(v & 0xFF);
+            bytes += static_cast<char>((v >> 8) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+// Another trip loaded over a route typed and calculated: the worksheet shows the loaded rows
+// as soon as the message has gone, and DONE, CALC and Save Trip work on them, not on the
+// route typed before.
+TEST_F(TripRoundTrip, TripLoadedOverATypedRouteIsTheOneCalculatedAndSaved) {
+    const std::vector<Leg> loaded = {{"KSBA TO KSMX", 50, 300, 270, 10},
+                                     {"KSMX TO KPRB", 40, 330, 280, 15}};
+    write_file(dir() / "KLAX", trip_bytes(loaded));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(fill_performance_form());
+    type_legs(t(), kLegs);
+    keys(Key::Tab, kDone - nav_field(2, 0));
+    ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
+    const At first_leg = log_at(5, 0);
+    ASSERT_EQ(t().text(first_leg.row, first_leg.col, 11), "KLAX TO SMO");
+
+    t().key(Key::Tab, kShift);
+    t().key(Key::Tab, kShift);
+    focus(flight_log_objects()[kLogNav]);
+    t().key(Key::Enter);
+    focus(worksheet_objects()[kGetTrip]);
+    t().key(Key::Enter);
+    ASSERT_TRUE(message_shows(1, "Trip KLAX   Loaded...press any key")) << t().screen_text();
+    t().type(" ");
+    focus(worksheet_objects()[kGetTrip]);
+    auto shows_loaded_rows = [&] {
+        for (int i = 0; i < kRouteRows; ++i) {
+            const Leg l = i < 2 ? loaded[static_cast<std::size_t>(i)] : Leg{"", 0, 0, 0, 0};
+            std::string name = l.name;
+            name.resize(30, ' ');
+            char nums[32];
+            std::snprintf(nums, sizeof nums, "%3d  %3d  %3d  %2d", l.course, l.nm, l.wind_dir,
+                          l.wind_speed);
+            const At at = nav_at(3 + 2 * i, 1), numbers = nav_at(3 + 2 * i, 33);
+            if (t().text(at.row, at.col, 30) != name ||
+                t().text(numbers.row, numbers.col, 17) != nums)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(t().wait_until(shows_loaded_rows, kStepTimeout)) << t().screen_text();
+
+    for (int i = 0; i < 3; ++i) t().key(Key::Tab, kShift);
+    ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
+    EXPECT_EQ(t().text(first_leg.row, first_leg.col, 12), "KSBA TO KSMX") << t().screen_text();
+    EXPECT_EQ(t().text(first_leg.row + 1, first_leg.col, 12), "KSMX TO KPRB");
+
+    t().key(Key::Tab);
+    focus(flight_log_objects()[kSaveTrip]);
+    t().key(Key::Enter);
+    ASSERT_TRUE(message_shows(1, "Trip KLAX   Saved...press any key")) << t().screen_text();
+    t().type(" ");
+    focus(flight_log_objects()[kSaveTrip]);
+    std::ifstream in(dir() / "KLAX", std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(saved, trip_bytes(loaded));
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
