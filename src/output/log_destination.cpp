@@ -25,7 +25,15 @@ LogFileState log_file_state(const std::string& savefile) {
     // directory or make a hidden file, cannot be opened.
     if (!platform::is_bare_name(savefile)) return LogFileState::cannot_open;
     struct stat st {};
-    return ::lstat(savefile.c_str(), &st) == 0 ? LogFileState::exists : LogFileState::absent;
+    if (::lstat(savefile.c_str(), &st) != 0) return LogFileState::absent;
+    // The question is asked only where "yes" can be honoured: a link to
+    // nothing, a directory, a FIFO or a read-only file would answer it with
+    // "Can't open file".
+    struct stat target {};
+    if (S_ISLNK(st.st_mode) && ::stat(savefile.c_str(), &target) != 0)
+        return LogFileState::cannot_open;
+    if (platform::replace_refused(savefile.c_str())) return LogFileState::cannot_open;
+    return LogFileState::exists;
 }
 
 LogWrite write_log_file(const std::string& savefile) {

@@ -15,8 +15,9 @@ std::string log_file_name();
 
 enum class LogFileState {
     absent,       // a new file is made
-    exists,       // ask before replacing it
-    cannot_open,  // not a bare name of the current directory
+    exists,       // a file that can be replaced: ask first
+    cannot_open,  // not a bare name of the current directory, or nothing to replace
+                  // (a link to nothing) or something that is never replaced
 };
 LogFileState log_file_state(const std::string& savefile);
 

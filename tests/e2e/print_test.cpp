@@ -465,6 +465,54 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     EXPECT_EQ(slurp(dir() + "/TRIP.LOG"), "kept");
 }
 
+// A log file that is there but cannot be replaced is never asked about: no answer could be
+// honoured, so "Can't open file" shows at once and the entry stays as it was.
+TEST_F(PrintSession, LogFileThatCannotBeReplacedIsNotAskedAbout) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    const std::string log = dir() + "/TRIP.LOG";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        void (*remove)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [](const std::string& p) {
+             std::ofstream(p) << "kept";
+             ::chmod(p.c_str(), 0444);
+         },
+         [](const std::string& p) { ::unlink(p.c_str()); }},
+        {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); },
+         [](const std::string& p) { ::rmdir(p.c_str()); }},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
+         [](const std::string& p) { ::unlink(p.c_str()); }},
+        {"a dangling link", [](const std::string& p) { ::symlink("nowhere/TRIP.LOG", p.c_str()); },
+         [](const std::string& p) { ::unlink(p.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(log);
+        struct stat before {};
+        ASSERT_EQ(::lstat(log.c_str(), &before), 0);
+        ASSERT_NO_FATAL_FAILURE(print("f"));
+        bool asked = false;
+        EXPECT_TRUE(t().wait_until([&] {
+            asked = asked || t().text(8, 31, 20) == "File Already Exists!";
+            return asked || help_shows(t(), "Can't open file");
+        })) << t().screen_text();
+        t().settle();
+        EXPECT_FALSE(asked) << t().screen_text();
+        if (asked) t().type("n");
+        EXPECT_TRUE(help_shows(t(), "Can't open file")) << t().screen_text();
+        struct stat after {};
+        ASSERT_EQ(::lstat(log.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        c.remove(log);
+    }
+}
+
 // A log that outgrows the file-size limit (ulimit -f) is a write error like a
 // full disk: reported, nothing left behind, and the planner runs on.
 TEST_F(PrintSession, FileSizeLimitIsAWriteError) {

@@ -380,23 +380,20 @@ TEST_F(SaveLogTest, NamesThatCannotBeOpened) {
 }
 
 TEST_F(SaveLogTest, OpenFailures) {
-    // A directory in the file's place, after the question is answered.
+    // A directory, a read-only log or a pipe in the file's place: none could be opened for
+    // writing, so none is replaced, and no question is asked whose answer could not be
+    // honoured.
     std::filesystem::create_directory("KJOTKO.LOG");
-    EXPECT_EQ(print("f\ry"),
-              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", kNote}}));
     std::filesystem::remove("KJOTKO.LOG");
 
-    // A read-only log, or a pipe of that name: neither could be opened for writing, so neither
-    // is replaced by the new log.
     std::ofstream("KJOTKO.LOG") << "old log";
     ASSERT_EQ(chmod("KJOTKO.LOG", 0444), 0);
-    EXPECT_EQ(print("f\ry"),
-              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", kNote}}));
     EXPECT_EQ(slurp("KJOTKO.LOG"), "old log");
     std::filesystem::remove("KJOTKO.LOG");
     ASSERT_EQ(mkfifo("KJOTKO.LOG", 0600), 0);
-    EXPECT_EQ(print("f\ry"),
-              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", kNote}}));
     EXPECT_TRUE(std::filesystem::is_fifo("KJOTKO.LOG"));
     EXPECT_EQ(entries(), 1u);
     std::filesystem::remove("KJOTKO.LOG");
