@@ -250,6 +250,9 @@ int vcSendMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3);
 // Takes the next message: a posted one, else input (waiting, with the idle
 // function running between seconds).
 VcMsg vcGetOne();
+// The same, with the idle function (the clock) running, for at most
+// `timeout_ms`: a message numbered 0 when none came in that time.
+VcMsg vcWaitMsg(int timeout_ms);
 int vcDispatch(const VcMsg& m);
 int vcProcessEvents();
 int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);

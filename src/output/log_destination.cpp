@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 #include "core/flight_state.h"
 #include "output/log_form.h"
 #include "platform/bare_name.h"
@@ -14,6 +16,13 @@ PrinterVerdict printer_verdict(uint8_t status) {
     if (status & platform::kPrinterOutOfPaper) return PrinterVerdict::no_power;
     if (status & platform::kPrinterNotBusy) return PrinterVerdict::attached;
     return PrinterVerdict::busy;
+}
+
+bool start_log_page(platform::PrinterPort& printer) {
+    const std::time_t now = std::time(nullptr);
+    if (!printer.start(log_form_text(fs, now))) return false;
+    fs.t = static_cast<int32_t>(now);
+    return true;
 }
 
 std::string log_file_name() {

@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/printer.h"
+
 // What a printer's status byte allows, tested in this order: I/O error,
 // out of paper, not busy; a busy printer gets nothing.
 enum class PrinterVerdict { not_ready, no_power, attached, busy };
 PrinterVerdict printer_verdict(uint8_t status);
+
+// Starts the form on its way to `printer`, stamped with the local time of
+// now, which it also keeps in `fs.t`; false when the printer cannot be
+// opened (nothing is stamped then).
+bool start_log_page(platform::PrinterPort& printer);
 
 // The trip's name as typed, without its trailing blanks, and ".LOG".
 std::string log_file_name();

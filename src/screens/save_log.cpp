@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/flight_state.h"
 #include "output/log_destination.h"
@@ -19,6 +20,8 @@ constexpr int kPromptRow = 6, kPromptCol = 17;
 constexpr const char kPrompt[] = "selection ->  ";
 constexpr int kEchoCol = kPromptCol + sizeof kPrompt - 1;
 constexpr int kAltEnter = 0x1C00;
+// How often a page under way is moved on between looks at the input.
+constexpr int kPrintStepMs = 20;
 
 struct Say {
     int row, col;
@@ -106,6 +109,26 @@ void save_to_file() {
     }
 }
 
+// While the page goes out the planner goes on reading input, with the clock
+// running: ESC abandons the page, anything else waits for it to be out and
+// is then handled as if typed after it. Input that has run out (a test's
+// queue) leaves the page to go out on its own.
+platform::PrintResult page_goes_out(platform::PrinterPort& printer) {
+    std::vector<VcMsg> later;
+    bool cancelled = false;
+    while (!cancelled && !printer.step()) {
+        const VcMsg m = vcWaitMsg(kPrintStepMs);
+        if (m.msg == 0) continue;
+        if (m.msg == VC_QUIT) break;
+        if (m.msg == VC_KEY && (m.p1 & 0xFFFF) == VK_ESC)
+            cancelled = true;
+        else
+            later.push_back(m);
+    }
+    for (const VcMsg& m : later) vcPostMsg(m.to, m.msg, m.p1, m.p2, m.p3);
+    return cancelled ? printer.cancel() : printer.finish();
+}
+
 void send_to_printer(int port) {
     platform::PrinterPort printer(port);
     switch (printer_verdict(printer.status())) {
@@ -129,16 +152,17 @@ void send_to_printer(int port) {
     vcMouShow();
 
     if (!floppy_ready()) return;
-    std::FILE* media = printer.open();
-    if (!media) {
+    if (!start_log_page(printer)) {
         say((std::string("Log NOT printed - can't open ") + device[port]).c_str(), kAttrHelpError);
         return;
     }
     say((std::string("Log sent to: ") + device[port]).c_str(), kAttrHelp);
-    WriteLogForm(media);
-    switch (printer.close()) {
+    switch (page_goes_out(printer)) {
         case platform::PrintResult::ok:
             say("OK", kAttrHelp);
+            break;
+        case platform::PrintResult::cancelled:
+            say("Log NOT printed - cancelled", kAttrHelpError);
             break;
         case platform::PrintResult::command_failed:
             say("Log NOT printed - print command failed", kAttrHelpError);

@@ -283,8 +283,10 @@ class PrintSession : public FormSession {
                                            << t().screen_text();
     }
 
-    // Ctrl+Z while a print command runs: the planner stops as asked once the page is out,
-    // and nothing of the command is left stopped, nor the planner waiting on it.
+    // Ctrl+Z while a print command runs: the planner stops as asked, the command (in a
+    // process group of its own, which the terminal's Ctrl+Z does not reach) puts the page
+    // out meanwhile, and nothing of the command is left stopped, nor the planner waiting
+    // on it.
     void ctrl_z_while_printing(const std::string& command) {
         Options options;
         options.copy_from = run_dir();
@@ -307,8 +309,14 @@ class PrintSession : public FormSession {
         std::ofstream(dir() + "/go") << "";
         ASSERT_TRUE(t().wait_until(
             [&] { return t().screen_text().find("Stopped") != std::string::npos; }, kStepTimeout))
-            << "the page never went out:\n"
+            << "the planner did not stop:\n"
             << t().screen_text();
+        const std::string page_end = "total fuel!\f";
+        ASSERT_TRUE(t().wait_until([&] {
+            const std::string page = slurp(dir() + "/printed.txt");
+            return page.size() >= page_end.size() &&
+                   page.compare(page.size() - page_end.size(), page_end.size(), page_end) == 0;
+        })) << "the page never went out";
         const std::time_t after = std::time(nullptr);
         EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
         t().type("fg\r");
@@ -594,6 +602,60 @@ TEST_F(PrintSession, CtrlCEndsThePlannerWhileThePrinterHoldsThePage) {
     ASSERT_TRUE(st) << "Ctrl+C did not end the planner\n" << t().screen_text();
     EXPECT_TRUE(st->signaled && st->signal == SIGINT) << st->describe();
     EXPECT_TRUE(Restored(t()));
+}
+
+// A print command that never finishes: a shell that starts a sleep in its process group and
+// waits for it, with the sleep's pid in a file, so that the test sees the whole group end.
+constexpr const char* kEndlessPrint = "|sleep 3333 & echo $! > sleeper; wait";
+
+class EndlessPrint : public PrintSession {
+   protected:
+    void TearDown() override {
+        if (sleeper_ > 0) ::kill(sleeper_, SIGKILL);  // what a failed mend leaves behind
+    }
+
+    // PRINT to LPT1, the page under way to the command, and the sleep's pid known.
+    void send_endless_page() {
+        ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", kEndlessPrint}}));
+        ASSERT_NO_FATAL_FAILURE(enter_flight());
+        ASSERT_NO_FATAL_FAILURE(send_page("a"));
+        ASSERT_TRUE(t().wait_until([&] {
+            std::ifstream in(dir() + "/sleeper");
+            return static_cast<bool>(in >> sleeper_) && sleeper_ > 0;
+        })) << "the command never started";
+    }
+
+    // The sleep has ended: gone, or a zombie nobody has reaped yet.
+    bool sleeper_ended() {
+        return t().wait_until([&] {
+            std::ifstream stat("/proc/" + std::to_string(sleeper_) + "/stat");
+            std::string pid, name, state;
+            return !(stat >> pid >> name >> state) || state == "Z";
+        });
+    }
+
+    std::string clock() { return t().text(kTitleRow, kClockCol, kClockLen); }
+
+    pid_t sleeper_ = -1;
+};
+
+// While the page goes out the planner keeps reading keys and the clock runs; ESC abandons
+// the print, ending the command's whole process group, and the planner goes on.
+TEST_F(EndlessPrint, EscAbandonsAPrintThatNeverFinishes) {
+    ASSERT_NO_FATAL_FAILURE(send_endless_page());
+    const std::string shown = clock();
+    EXPECT_TRUE(t().wait_until([&] { return clock() != shown; })) << "the clock stood still";
+    t().key(Key::Esc);
+    ASSERT_TRUE(help_becomes("Log NOT printed - cancelled", kAlarmAttr)) << t().screen_text();
+    EXPECT_TRUE(sleeper_ended()) << "the command's process group is still there";
+    sleeper_ = -1;
+    // The ESC went to the print alone: the planner is still there, and a second ESC ends it.
+    t().settle();
+    EXPECT_FALSE(t().closed());
+    t().key(Key::Esc);
+    auto st = t().wait_exit(kExitTimeout);
+    ASSERT_TRUE(st) << t().screen_text();
+    EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
 }
 
 TEST_F(PrintSession, DeviceThatTakesNothingIsNeverOk) {

@@ -168,7 +168,12 @@ class SaveLogTest : public testing::Test {
             v.push_back({InputEvent::key, static_cast<unsigned char>(*keys), 0, 0});
         return v;
     }
-    bool key_left() const { return backend.input.size() == 1 && backend.input.front().code == 'z'; }
+    // The key queued after the input is still to be handled: nothing waited for a key and
+    // took it. (A page under way reads it, and hands it back once the page is out.)
+    bool key_left() {
+        const VcMsg m = vcGetOne();
+        return m.msg == VC_KEY && (m.p1 & 0xFFFF) == 'z' && backend.input.empty();
+    }
     std::string row(int r, int c0, int len, bool waiting = false) const {
         return row_text(waiting ? backend.waiting : backend.screen, r, c0, len);
     }
@@ -445,6 +450,20 @@ TEST_F(SaveLogTest, WriteErrorsAreNeverOk) {
                       {kAttached, kAlarm}, {"Log sent to: LPT2", kNote}, {c.message, kAlarm}}));
         EXPECT_TRUE(key_left());
     }
+}
+
+// While a page goes out the planner reads on: ESC abandons the page, and what was typed
+// before it is handled once the page is done with, in the order it was typed ("z" after
+// the "x").
+TEST_F(SaveLogTest, PageUnderWayReadsTheKeys) {
+    setenv("CORVALO_LPT2", "|exec sleep 30", 1);
+    EXPECT_EQ(print("b\rkx\x1b"), (std::vector<HelpLine>{{kAttached, kAlarm},
+                                                         {"Log sent to: LPT2", kNote},
+                                                         {"Log NOT printed - cancelled", kAlarm}}));
+    const VcMsg typed = vcGetOne();
+    EXPECT_EQ(typed.msg, VC_KEY);
+    EXPECT_EQ(typed.p1 & 0xFFFF, 'x');
+    EXPECT_TRUE(key_left());
 }
 
 }  // namespace
