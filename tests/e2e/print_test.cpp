@@ -658,6 +658,23 @@ TEST_F(EndlessPrint, EscAbandonsAPrintThatNeverFinishes) {
     EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
 }
 
+// SIGTERM and SIGHUP end the planner promptly while a print command runs: the command's
+// process group goes too, the terminal is given back, and the planner ends by the signal.
+TEST_F(EndlessPrint, TerminateAndHangUpEndThePlannerAndTheCommand) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        ASSERT_NO_FATAL_FAILURE(send_endless_page());
+        ASSERT_TRUE(t().send_signal(sig));
+        auto st = t().wait_exit(kExitTimeout);
+        ASSERT_TRUE(st) << "the signal was held\n" << t().screen_text();
+        EXPECT_TRUE(st->signaled && st->signal == sig) << st->describe();
+        EXPECT_TRUE(Restored(t()));
+        EXPECT_TRUE(sleeper_ended()) << "the command's process group is still there";
+        if (sleeper_ > 0) ::kill(sleeper_, SIGKILL);
+        sleeper_ = -1;
+    }
+}
+
 TEST_F(PrintSession, DeviceThatTakesNothingIsNeverOk) {
     ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "/dev/full"}}));
     ASSERT_NO_FATAL_FAILURE(enter_flight());

@@ -52,6 +52,8 @@ struct sigaction g_previous[NSIG];
 // Set as the process is continued, before the stop it ends returns.
 volatile sig_atomic_t g_continued = 0;
 
+void (*g_ending_hook)() = nullptr;
+
 void on_signal(int sig) {
     int saved = errno;
     if (sig == SIGCONT) g_continued = 1;
@@ -449,8 +451,9 @@ void NcursesBackend::handle_signal(int sig) {
         measure_terminal();
         return;
     }
-    // Interrupt, terminate, hang-up: give the terminal back, then end the
-    // way the signal asks for.
+    // Interrupt, terminate, hang-up: end what must not outlive us, give the
+    // terminal back, then end the way the signal asks for.
+    if (g_ending_hook) g_ending_hook();
     stop();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -551,6 +554,10 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
 }
 
 }  // namespace
+
+void set_ending_hook(void (*hook)()) {
+    g_ending_hook = hook;
+}
 
 Backend* terminal_backend(const char* too_small_notice) {
     static NcursesBackend backend;
