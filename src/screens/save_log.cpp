@@ -6,7 +6,6 @@
 
 #include "core/flight_state.h"
 #include "output/log_destination.h"
-#include "output/log_form.h"
 #include "platform/printer.h"
 #include "screens/dialogs.h"
 #include "screens/ready_notice.h"
