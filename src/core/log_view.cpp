@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/mask.h"
+#include "format/mask.h"
 
 namespace {
 

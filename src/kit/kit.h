@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "format/mask.h"
 #include "kit/cell.h"
-#include "kit/mask.h"
 #include "kit/names.h"
 
 class Backend;
@@ -203,7 +203,7 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
 // `count` cells into a page row from `col`, clipped to the page; as with text, only the
 // cells that change are composed again.
 int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count);
-// Numbers are written as text through vcFormatMask (kit/mask.h).
+// Numbers are written as text through vcFormatMask (format/mask.h).
 
 // Screen-level composition: compose what `win` covers (vc_WinPutBranch: every
 // changed cell) into the screen buffer, and the buffer onto the display.
