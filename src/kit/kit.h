@@ -205,9 +205,8 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
 int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count);
 // Numbers are written as text through vcFormatMask (format/mask.h).
 
-// Screen-level composition: compose what `win` covers (vc_WinPutBranch: every
-// changed cell) into the screen buffer, and the buffer onto the display.
-int vc_WinPut(VcWindow* win);
+// Screen-level composition: every changed cell into the screen buffer
+// (`win` is not used), and the buffer onto the display.
 int vc_WinPutBranch(VcWindow* win);
 int vcUpdateVIO();
 const ScreenBuffer& vcScreen();
@@ -217,7 +216,6 @@ int vcObsPoint(VcWindow* win, int row, int col);
 // --- cursor, mouse, bell ---------------------------------------------------
 int vcCurHide();
 int vcCurShow();
-int vcAt(int row, int col);
 // The terminal draws the mouse pointer itself, so there is nothing to hide or show.
 int vcMouHide();
 int vcMouShow();
@@ -225,8 +223,6 @@ int vcMouShow();
 // `flags` is not used.
 int vcMouSetCapture(VcWindow* win, int flags);
 int vcBell();
-void* vcAlloc(std::size_t bytes);
-void vcFree(void* p);
 
 // --- status lines and the clock --------------------------------------------
 // A status line across row `row`; it becomes the help line. `title`,

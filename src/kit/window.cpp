@@ -402,13 +402,6 @@ int vcAtSay(VcWindow* win, int row, int col, const char* text) {
     return win ? vcAtSayX(win, row, col, text, win->scheme->text) : -1;
 }
 
-int vc_WinPut(VcWindow* win) {
-    if (!win) return -1;
-    kit_damage_window(win);
-    kit_compose();
-    return 0;
-}
-
 int vc_WinPutBranch(VcWindow* win) {
     if (!win) return -1;
     kit_compose();
@@ -452,14 +445,6 @@ int vcCurShow() {
     return 0;
 }
 
-int vcAt(int row, int col) {
-    ScreenBuffer& s = kit().screen;
-    s.cursor_row = row;
-    s.cursor_col = col;
-    s.cursor_visible = true;
-    return 0;
-}
-
 int vcMouHide() {
     return 0;
 }
@@ -476,12 +461,4 @@ int vcMouSetCapture(VcWindow* win, int) {
 int vcBell() {
     if (kit().backend) kit().backend->bell();
     return 0;
-}
-
-void* vcAlloc(std::size_t bytes) {
-    return std::calloc(1, bytes ? bytes : 1);
-}
-
-void vcFree(void* p) {
-    std::free(p);
 }
