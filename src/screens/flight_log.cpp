@@ -83,22 +83,26 @@ int ClearOldData() {
     return 0;
 }
 
-void draw_flight_log() {
-    VcWindow* w = fs.win;
-    if (!w) return;
-    for (const auto& o : w->objects) o->draw();
-    // The log is laid over a wiped copy of the page, and only the rows that
-    // differ go to the page: the same log drawn again changes nothing. The
-    // copy is kept from one calculation to the next, with what it was laid
-    // from: when that is the same and the page still holds the copy, the
-    // page already shows this log.
-    static std::vector<Cell> next;
-    static struct {
-        const VcWindow* win = nullptr;
-        int cols = 0;
-        uint8_t plain = 0;
-        LogFacts facts{};
-    } laid;
+namespace {
+
+// The Flight Log window's state between calculations: its page as last laid
+// (the wiped page with the log over it) and what it was laid from. When that
+// is the same and the page still holds the copy, the page already shows the
+// log.
+struct LaidLog {
+    std::vector<Cell> page;
+    const VcWindow* win = nullptr;
+    int cols = 0;
+    uint8_t plain = 0;
+    LogFacts facts{};
+};
+
+LaidLog flight_log_laid;
+
+// The log is laid over a wiped copy of the page, and only the rows that
+// differ go to the page: the same log drawn again changes nothing.
+void lay_log(VcWindow* w, LaidLog& laid) {
+    std::vector<Cell>& next = laid.page;
     const int rows = w->page_rows, cols = w->page_cols;
     const uint8_t plain = w->scheme->text;
     const LogFacts facts = log_facts(fs);
@@ -136,6 +140,15 @@ void draw_flight_log() {
         if (std::memcmp(row, &w->cell(r, 0), cols * sizeof(Cell)) != 0)
             vcPutCells(w, r, 0, row, cols);
     }
+}
+
+}  // namespace
+
+void draw_flight_log() {
+    VcWindow* w = fs.win;
+    if (!w) return;
+    for (const auto& o : w->objects) o->draw();
+    lay_log(w, flight_log_laid);
 }
 
 void calc_status_error(const char* msg) {
