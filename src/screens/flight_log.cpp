@@ -65,10 +65,10 @@ void blank_log_area(const VcWindow& w, Fill fill) {
         const int end = std::min(col + static_cast<int>(count), w.page_cols);
         if (row >= 0 && row < w.page_rows && col < end) fill(row, col, end - col, Cell{' ', attr});
     };
-    blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), kAttrBlank);
-    blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), kAttrBlank);
+    blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), attr_of(ColourRole::Blank));
+    blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), attr_of(ColourRole::Blank));
     for (int r = kLogFirstRow; r <= kLogLastRow; ++r)
-        blanks(r, 0, static_cast<std::size_t>(w.page_cols), kAttrPlain);
+        blanks(r, 0, static_cast<std::size_t>(w.page_cols), attr_of(ColourRole::Plain));
 }
 
 }  // namespace
@@ -118,7 +118,8 @@ void lay_log(VcWindow* w, LaidLog& laid) {
     next.resize(w->page.size());
     for (int r = 0; r < rows; ++r)  // the rows the wipe replaces whole need no copy
         if (r < kLogFirstRow || r > kLogLastRow) std::copy_n(&w->cell(r, 0), cols, &next[r * cols]);
-    const std::vector<Cell> plain_row(static_cast<std::size_t>(cols), Cell{' ', kAttrPlain});
+    const std::vector<Cell> plain_row(static_cast<std::size_t>(cols),
+                                      Cell{' ', attr_of(ColourRole::Plain)});
     blank_log_area(*w, [&](int row, int col, int count, Cell cell) {
         Cell* at = &next[row * cols + col];
         if (cell == plain_row[0])
@@ -152,7 +153,7 @@ void draw_flight_log() {
 }
 
 void calc_status_error(const char* msg) {
-    vcStatSay(msg, kAttrHelpError);
+    vcStatSay(msg, attr_of(ColourRole::HelpError));
     vcUpdateVIO();
 }
 
