@@ -116,29 +116,33 @@ void lay_log(VcWindow* w, LaidLog& laid) {
     laid.plain = plain;
     laid.facts = facts;
     next.resize(w->page.size());
+    // Page cell (row, col) of the copy.
+    auto at = [&next, cols](int row, int col) {
+        return &next[static_cast<std::size_t>(row * cols + col)];
+    };
     for (int r = 0; r < rows; ++r)  // the rows the wipe replaces whole need no copy
-        if (r < kLogFirstRow || r > kLogLastRow) std::copy_n(&w->cell(r, 0), cols, &next[r * cols]);
+        if (r < kLogFirstRow || r > kLogLastRow) std::copy_n(&w->cell(r, 0), cols, at(r, 0));
     const std::vector<Cell> plain_row(static_cast<std::size_t>(cols),
                                       Cell{' ', attr_of(ColourRole::Plain)});
     blank_log_area(*w, [&](int row, int col, int count, Cell cell) {
-        Cell* at = &next[row * cols + col];
+        Cell* to = at(row, col);
         if (cell == plain_row[0])
-            std::copy_n(plain_row.begin(), count, at);  // a copy, where a fill goes cell by cell
+            std::copy_n(plain_row.begin(), count, to);  // a copy, where a fill goes cell by cell
         else
-            std::fill_n(at, count, cell);
+            std::fill_n(to, count, cell);
     });
     log_view(facts, plain, [&](const LogText& t) {
         if (t.row < 0 || t.row >= rows) return;
         const char* text = t.text.data();
         const uint8_t attr = t.attr;
-        Cell* line = &next[t.row * cols];
+        Cell* line = at(t.row, 0);
         const int end = std::min(t.col + static_cast<int>(t.text.size()), cols);
         for (int c = std::max(t.col, 0); c < end; ++c)
             line[c] = Cell{static_cast<uint8_t>(text[c - t.col]), attr};
     });
     for (int r = 0; r < rows; ++r) {
-        const Cell* row = &next[r * cols];
-        if (std::memcmp(row, &w->cell(r, 0), cols * sizeof(Cell)) != 0)
+        const Cell* row = at(r, 0);
+        if (std::memcmp(row, &w->cell(r, 0), static_cast<std::size_t>(cols) * sizeof(Cell)) != 0)
             vcPutCells(w, r, 0, row, cols);
     }
 }
