@@ -7,7 +7,6 @@
 // design ("int" is int16_t, "long" int32_t) because the log's numbers depend
 // on them.
 #include <cstdint>
-#include <cstdio>
 
 #include "core/perf_record.h"
 
@@ -88,8 +87,6 @@ struct FlightState {
     // Control fields.
     int16_t r, calcounter;
     char Tfilename[7];
-    int16_t file_n, seg;
-    std::FILE* fp;
     int32_t t;
 };
 

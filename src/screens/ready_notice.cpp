@@ -1,14 +1,9 @@
 #include "screens/ready_notice.h"
 
-#include <cstdint>
-
 #include "kit/kit.h"
 #include "trip/ready.h"
 
 namespace {
-
-// The drive letter in the notice: blinking, then steady, black on cyan.
-constexpr uint8_t kLetterBlinking = 0xB0, kLetter = 0x30;
 
 constexpr const char* drives[] = {"A", "B"};
 
@@ -41,10 +36,10 @@ int ReadyDrive(int disk) {
     for (const NoticeLine& line : kNotice) vcAtSay(w, line.row, line.col, line.text);
     if (disk == 0 || disk == 1) {
         const char* letter = drives[disk];
-        vcAtSayX(w, 2, 38, letter, kLetterBlinking);
-        vcAtSayX(w, 3, 32, letter, kLetter);
+        vcAtSayX(w, 2, 38, letter, attr_of(ColourRole::NoticeBlink));
+        vcAtSayX(w, 3, 32, letter, attr_of(ColourRole::NoticeText));
     }
-    vcStatSay("Disk verification required!", kAttrHelp);
+    vcStatSay("Disk verification required!", attr_of(ColourRole::Help));
     vcUpdateVIO();
     get_a_key();
     vcWinClose(w);

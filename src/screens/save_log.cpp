@@ -55,7 +55,7 @@ int read_selection(VcWindow* w) {
         const int code = m.p1 & 0xFFFF;
         if (code == VK_ENTER) return kept;
         if (code == VK_BACKSPACE || code == VK_LEFT || code == 0x7F) {
-            if (kept) vcAtSayX(w, kPromptRow, kEchoCol, " ", kAttrHelp);
+            if (kept) vcAtSayX(w, kPromptRow, kEchoCol, " ", attr_of(ColourRole::Help));
             kept = 0;
             put_cursor(w, kEchoCol);
             continue;
@@ -71,7 +71,7 @@ int read_selection(VcWindow* w) {
         if (!character || kept) continue;
         kept = code;
         const char echo[] = {static_cast<char>(code), '\0'};
-        vcAtSayX(w, kPromptRow, kEchoCol, echo, kAttrHelp);
+        vcAtSayX(w, kPromptRow, kEchoCol, echo, attr_of(ColourRole::Help));
         put_cursor(w, kEchoCol + 1);
     }
 }
@@ -87,7 +87,7 @@ void save_to_file() {
     const std::string savefile = log_file_name();
     switch (log_file_state(savefile)) {
         case LogFileState::cannot_open:
-            say("Can't open file", kAttrHelp);
+            say("Can't open file", attr_of(ColourRole::Help));
             return;
         case LogFileState::exists:
             if (AlreadyExists(savefile.c_str()) == 0) return;
@@ -97,13 +97,13 @@ void save_to_file() {
     }
     switch (write_log_file(savefile)) {
         case LogWrite::ok:
-            say("OK", kAttrHelp);
+            say("OK", attr_of(ColourRole::Help));
             break;
         case LogWrite::cannot_open:
-            say("Can't open file", kAttrHelp);
+            say("Can't open file", attr_of(ColourRole::Help));
             break;
         case LogWrite::write_error:
-            say("Log NOT written - write error", kAttrHelpError);
+            say("Log NOT written - write error", attr_of(ColourRole::HelpError));
             break;
     }
 }
@@ -132,12 +132,12 @@ void send_to_printer(int port) {
     platform::PrinterPort printer(port);
     switch (printer_verdict(printer.status())) {
         case PrinterVerdict::not_ready:
-            vcStatSay("Printer status - NOT READY - press <Enter>", kAttrHelpError);
+            vcStatSay("Printer status - NOT READY - press <Enter>", attr_of(ColourRole::HelpError));
             vcMouShow();
             vcUpdateVIO();
             return;
         case PrinterVerdict::no_power:
-            vcStatSay("Printer status - NO POWER - press <Enter>", kAttrHelpError);
+            vcStatSay("Printer status - NO POWER - press <Enter>", attr_of(ColourRole::HelpError));
             vcMouShow();
             vcUpdateVIO();
             return;
@@ -146,28 +146,30 @@ void send_to_printer(int port) {
         case PrinterVerdict::attached:
             break;
     }
-    say("Printer status - ATTACHED - ready the printer and press any key", kAttrHelpError);
+    say("Printer status - ATTACHED - ready the printer and press any key",
+        attr_of(ColourRole::HelpError));
     get_a_key();
     vcMouShow();
 
     if (!floppy_ready()) return;
     if (!start_log_page(printer)) {
-        say((std::string("Log NOT printed - can't open ") + device[port]).c_str(), kAttrHelpError);
+        say((std::string("Log NOT printed - can't open ") + device[port]).c_str(),
+            attr_of(ColourRole::HelpError));
         return;
     }
-    say((std::string("Log sent to: ") + device[port]).c_str(), kAttrHelp);
+    say((std::string("Log sent to: ") + device[port]).c_str(), attr_of(ColourRole::Help));
     switch (page_goes_out(printer)) {
         case platform::PrintResult::ok:
-            say("OK", kAttrHelp);
+            say("OK", attr_of(ColourRole::Help));
             break;
         case platform::PrintResult::cancelled:
-            say("Log NOT printed - cancelled", kAttrHelpError);
+            say("Log NOT printed - cancelled", attr_of(ColourRole::HelpError));
             break;
         case platform::PrintResult::command_failed:
-            say("Log NOT printed - print command failed", kAttrHelpError);
+            say("Log NOT printed - print command failed", attr_of(ColourRole::HelpError));
             break;
         default:
-            say("Log NOT printed - write error", kAttrHelpError);
+            say("Log NOT printed - write error", attr_of(ColourRole::HelpError));
             break;
     }
 }
@@ -178,8 +180,9 @@ int SaveLog(VcObject*) {
     VcWindow* w =
         vcWinOpenX(6, 17, 17, 62, vcBorderFromID(kBorderNone), "Flight Log File / Print Utility",
                    VC_WF_SHADOW | VC_WF_CURSOR, vcColorFromID(kSchemeQuestion));
-    say("Make Selection and Press <enter> \"Q\" returns to Flight Log Window", kAttrHelp);
-    for (const Say& s : kChoices) vcAtSayX(w, s.row, s.col, s.text, kAttrHelp);
+    say("Make Selection and Press <enter> \"Q\" returns to Flight Log Window",
+        attr_of(ColourRole::Help));
+    for (const Say& s : kChoices) vcAtSayX(w, s.row, s.col, s.text, attr_of(ColourRole::Help));
 
     const int choice = read_selection(w);
     int port = -1;
@@ -194,7 +197,7 @@ int SaveLog(VcObject*) {
     }
 
     if (fs.calcounter == 0) {
-        say("Nothing Calculated", kAttrHelp);
+        say("Nothing Calculated", attr_of(ColourRole::Help));
         return 0;
     }
     if (to_file)
