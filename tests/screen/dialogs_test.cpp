@@ -153,7 +153,7 @@ TEST_F(DialogTest, EachErrorDialogShowsItsWindowTextsAndHelpLine) {
         EXPECT_NE(s.at(c.bottom + 1, c.left + 2).attr, 0x08);
         const int width = c.right - c.left + 1;
         const int title_col = c.left + (width - 6) / 2;
-        EXPECT_EQ(row_text(s, c.top, title_col, 6), "Error!");
+        EXPECT_EQ(ScreenView(s).text(c.top, title_col, 6), "Error!");
         EXPECT_EQ(s.at(c.top, title_col).attr, 0x4F);
         const int interior = c.right - c.left - 1;
         ASSERT_LE(static_cast<int>(c.lines.size()), c.bottom - c.top - 1);
@@ -163,18 +163,19 @@ TEST_F(DialogTest, EachErrorDialogShowsItsWindowTextsAndHelpLine) {
             const std::string padded =
                 "  " + want +
                 std::string(static_cast<std::size_t>(interior - 2) - want.size(), ' ');
-            EXPECT_EQ(row_text(s, c.top + 1 + r, c.left + 1, interior), padded) << "row " << r;
+            EXPECT_EQ(ScreenView(s).text(c.top + 1 + r, c.left + 1, interior), padded)
+                << "row " << r;
             for (int k = 0; k < interior; ++k)
                 ASSERT_EQ(s.at(c.top + 1 + r, c.left + 1 + k).attr, 0x4F) << r << "," << k;
         }
         const std::string help = std::string(c.help) + std::string(80 - std::strlen(c.help), ' ');
-        EXPECT_EQ(row_text(s, 24, 0, 80), help);
+        EXPECT_EQ(ScreenView(s).text(24, 0, 80), help);
         EXPECT_EQ(s.at(24, 0).attr, 0x9F);
         EXPECT_EQ(s.at(24, 79).attr, 0x9F);
 
         // Gone again, over a blanked log; the help line keeps its text.
         EXPECT_EQ(screen().at(c.top, c.left), (Cell{' ', 0x07}));
-        EXPECT_EQ(text(24), help);
+        EXPECT_EQ(row_text(24), help);
         EXPECT_EQ(attr(24, 0), 0x9F);
     }
 }
@@ -183,13 +184,13 @@ TEST_F(DialogTest, FileErrorNamesWhereTheFilesComeFrom) {
     backend.key('x');
     file_error();
     for (int r = 5; r <= 7; ++r) {
-        const std::string line = row_text(shown(), 5 + 1 + r, 18, 45);
+        const std::string line = ScreenView(shown()).text(5 + 1 + r, 18, 45);
         EXPECT_EQ(line.substr(0, 6), "      ") << r;  // column 2, then four blanks
         EXPECT_NE(line[6], ' ') << r;
         EXPECT_EQ(line.back(), ' ') << r;  // fits the window
     }
     std::string all;
-    for (int r = 11; r <= 13; ++r) all += row_text(shown(), r, 18, 45);
+    for (int r = 11; r <= 13; ++r) all += ScreenView(shown()).text(r, 18, 45);
     EXPECT_NE(all.find("make run"), std::string::npos) << all;
     EXPECT_NE(all.find("README"), std::string::npos) << all;
 }
@@ -297,23 +298,23 @@ TEST_F(DialogTest, QuestionDialogWindowAndAnswers) {
     EXPECT_EQ(s.at(7, 20).ch, 0xDA);
     EXPECT_EQ(s.at(13, 60).ch, 0xD9);
     EXPECT_EQ(s.at(7, 20).attr, 0x1B);
-    EXPECT_EQ(row_text(s, 7, 36, 8), "Warning!");
+    EXPECT_EQ(ScreenView(s).text(7, 36, 8), "Warning!");
     EXPECT_EQ(s.at(7, 36).attr, 0x1F);
-    EXPECT_EQ(row_text(s, 8, 21 + 10, 20), "File Already Exists!");
-    EXPECT_EQ(row_text(s, 9, 21 + 15, 11), "KJOTKO.LOG ");
-    EXPECT_EQ(row_text(s, 10, 21 + 7, 26), "Do you wish to OVERWRITE ?");
-    EXPECT_EQ(row_text(s, 12, 21 + 13, 15), "Press Y or N ! ");
+    EXPECT_EQ(ScreenView(s).text(8, 21 + 10, 20), "File Already Exists!");
+    EXPECT_EQ(ScreenView(s).text(9, 21 + 15, 11), "KJOTKO.LOG ");
+    EXPECT_EQ(ScreenView(s).text(10, 21 + 7, 26), "Do you wish to OVERWRITE ?");
+    EXPECT_EQ(ScreenView(s).text(12, 21 + 13, 15), "Press Y or N ! ");
     EXPECT_EQ(s.at(9, 36).attr, 0x1F);
     EXPECT_EQ(s.at(14, 22).attr, 0x08);  // drop shadow
     EXPECT_EQ(s.at(10, 62).attr, 0x08);
-    EXPECT_EQ(row_text(s, 24, 0, 41), "The File you wish to save already exists!");
+    EXPECT_EQ(ScreenView(s).text(24, 0, 41), "The File you wish to save already exists!");
     EXPECT_EQ(s.at(24, 0).attr, 0x9F);
 
     // It neither blanks the log area nor keeps its window; the help line stays.
     EXPECT_EQ(fs.win->cell(5, 5).ch, 'X');
     EXPECT_EQ(fs.win->cell(0, 40).ch, 'X');
-    EXPECT_EQ(text(9, 36, 36), "X");
-    EXPECT_EQ(text(24, 0, 40), "The File you wish to save already exists!");
+    EXPECT_EQ(text(9, 36, 1), "X");
+    EXPECT_EQ(text(24, 0, 41), "The File you wish to save already exists!");
 }
 
 TEST_F(DialogTest, QuestionDialogWithoutInputLeavesTheFile) {

@@ -84,7 +84,9 @@ class LogViewTest : public KitTest {
         fs.descent_distance = 24.0f;
     }
 
-    std::string page(int row, int col, int len) const { return page_text(fs.win, row, col, len); }
+    std::string page(int row, int col, int len) const {
+        return PageView(fs.win).text(row, col, len);
+    }
     uint8_t at(int row, int col) const { return fs.win->cell(row, col).attr; }
     // True when cells col..col+len-1 of `row` all have `attr`.
     bool coloured(int row, int col, int len, uint8_t attr) const {
