@@ -28,15 +28,7 @@ const std::map<char, int> kKeys = {
 
 // Page rows from `top`, column `left` on: each row's text, then its keys.
 ExpectedScreen page_rows(int top, int left, const std::vector<std::string>& rows) {
-    ExpectedScreen s;
-    s.top = top;
-    s.left = left;
-    s.keys = kKeys;
-    for (std::size_t i = 0; i + 1 < rows.size(); i += 2) {
-        s.text.push_back(rows[i]);
-        s.attrs.push_back(rows[i + 1]);
-    }
-    return s;
+    return grid(top, left, kKeys, rows);
 }
 
 // `count` whole rows of blanks in the plain colour.

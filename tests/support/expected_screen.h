@@ -22,6 +22,21 @@ struct ExpectedScreen {
     char32_t any_char = 0;
 };
 
+// An expected screen written as pairs of rows from (`top`, `left`): each
+// row's text, then its attribute keys, one a cell, as `keys` reads them.
+inline ExpectedScreen grid(int top, int left, const std::map<char, int>& keys,
+                           const std::vector<std::string>& rows) {
+    ExpectedScreen s;
+    s.top = top;
+    s.left = left;
+    s.keys = keys;
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+        s.text.push_back(rows[i]);
+        s.attrs.push_back(rows[i + 1]);
+    }
+    return s;
+}
+
 inline std::u32string to_u32(std::string_view s) {
     std::u32string out;
     size_t i = 0;
