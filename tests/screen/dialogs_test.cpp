@@ -40,8 +40,11 @@ class DialogTest : public KitTest {
 // The keys of the dialogs' grids: an error's frame and its text, a
 // question's frame and its text, a drop shadow, the log window's plain
 // colour, the blinking help line, and the yellow of the page's filling.
-const std::map<char, int> kKeys = {{'e', 0x4E}, {'E', 0x4F}, {'q', 0x1B}, {'Q', 0x1F},
-                                   {'s', 0x08}, {'.', 0x07}, {'H', 0x9F}, {'y', 0x0E}};
+const std::map<char, int> kKeys = {
+    {'e', attr_of(ColourRole::ErrorBorder)}, {'E', attr_of(ColourRole::ErrorText)},
+    {'q', attr_of(ColourRole::FormText)},    {'Q', attr_of(ColourRole::Help)},
+    {'s', attr_of(ColourRole::Shadow)},      {'.', attr_of(ColourRole::Plain)},
+    {'H', attr_of(ColourRole::HelpError)},   {'y', 0x0E}};
 
 // The help line showing `text`.
 ExpectedScreen help_line_showing(const std::string& text) {

@@ -16,15 +16,16 @@
 
 namespace {
 
-constexpr uint8_t kPlain = 0x07, kNotice = 0x89, kAlert = 0x8C, kName = 0x0E, kRow = 0x02,
-                  kTotal = 0x0A, kSummary = 0x0B, kReminder = 0x0E, kWarning = 0x0C, kBlank = 0x00;
+using enum ColourRole;
 
 // The keys of the grids: plain, a segment's name, the rest of its row, the
 // totals, the summary, the fuel reminder, a warning, the rule's alert, a
 // default-data notice, and blank (black on black: the wiped warnings).
-const std::map<char, int> kKeys = {
-    {'.', kPlain},    {'n', kName},    {'r', kRow},   {'t', kTotal},  {'s', kSummary},
-    {'m', kReminder}, {'w', kWarning}, {'A', kAlert}, {'N', kNotice}, {'k', kBlank}};
+const std::map<char, int> kKeys = {{'.', attr_of(Plain)},      {'n', attr_of(LogName)},
+                                   {'r', attr_of(LogRow)},     {'t', attr_of(LogTotal)},
+                                   {'s', attr_of(LogSummary)}, {'m', attr_of(LogReminder)},
+                                   {'w', attr_of(LogWarning)}, {'A', attr_of(LogAlert)},
+                                   {'N', attr_of(LogNotice)},  {'k', attr_of(Blank)}};
 
 // Page rows from `top`, column `left` on: each row's text, then its keys.
 ExpectedScreen page_rows(int top, int left, const std::vector<std::string>& rows) {
