@@ -2,6 +2,11 @@
 // Replacing a file without ever losing the old one: the new bytes go to a
 // temporary file in the same directory, which is renamed over the old file
 // only when every write, the flush, the sync and the close have succeeded.
+//
+// No temporary file outlives its save. Where the file system allows it the
+// temporary file has no name until it is complete (O_TMPFILE), so a save
+// that is killed leaves nothing behind; elsewhere it is `.NAME.XXXXXX`, and
+// the next save of NAME removes any of those left by a killed one.
 #include <cstdio>
 #include <string>
 
@@ -9,8 +14,9 @@ namespace platform {
 
 struct ReplacingFile {
     std::FILE* stream = nullptr;  // write the new contents here
-    std::string temp_name;
+    std::string temp_name;        // empty while the file has no name
     std::string target_name;
+    int unnamed_fd = -1;  // the unnamed file, kept for giving it its name
 };
 
 // True when `target` exists but could not have been opened for writing (not
@@ -34,5 +40,8 @@ void replace_abort(ReplacingFile& file);
 // restores the plain stream.
 using StreamFilter = std::FILE* (*)(std::FILE* temp);
 void set_replace_stream_filter(StreamFilter filter);
+
+// Tests take the named temporary files of a file system without O_TMPFILE.
+void set_replace_unnamed_files(bool allowed);
 
 }  // namespace platform
