@@ -15,15 +15,20 @@ namespace {
 
 StreamFilter stream_filter = nullptr;
 bool unnamed_allowed = true;
+SyncFunction sync_function = nullptr;
 
 // The characters mkstemp puts in place of XXXXXX.
 constexpr char kTempChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kTempSuffix = 6;
 
+int sync_fd(int fd) {
+    return sync_function ? sync_function(fd) : ::fsync(fd);
+}
+
 // A sync that the file system cannot do (a pipe, a read-only mount) is no
 // write error.
 bool synced(int fd) {
-    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    return sync_fd(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
 
 // The mode a newly created file would get, or the old file's own mode.
@@ -69,6 +74,16 @@ bool link_unnamed(ReplacingFile& file) {
 void close_unnamed(ReplacingFile& file) {
     if (file.unnamed_fd >= 0) ::close(file.unnamed_fd);
     file.unnamed_fd = -1;
+}
+
+// The directory's own entry for the new name: without its sync a power cut
+// can bring back the old file, or none.
+bool sync_directory() {
+    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool ok = synced(dir);
+    ::close(dir);
+    return ok;
 }
 
 // Left by a save that was killed, now or by an older version of the program.
@@ -145,8 +160,11 @@ bool replace_commit(ReplacingFile& file) {
     if (ok && file.unnamed_fd >= 0) ok = link_unnamed(file);
     close_unnamed(file);
     if (ok) ok = ::rename(file.temp_name.c_str(), file.target_name.c_str()) == 0;
-    if (!ok && !file.temp_name.empty()) ::unlink(file.temp_name.c_str());
-    return ok;
+    if (!ok) {
+        if (!file.temp_name.empty()) ::unlink(file.temp_name.c_str());
+        return false;
+    }
+    return sync_directory();
 }
 
 void replace_abort(ReplacingFile& file) {
@@ -162,6 +180,10 @@ void set_replace_stream_filter(StreamFilter filter) {
 
 void set_replace_unnamed_files(bool allowed) {
     unnamed_allowed = allowed;
+}
+
+void set_replace_sync(SyncFunction sync) {
+    sync_function = sync;
 }
 
 }  // namespace platform

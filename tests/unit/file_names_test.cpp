@@ -2,6 +2,7 @@
 // without losing the old one when writing fails or the save is killed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,53 @@ TEST_P(ReplaceFileEither, TheNextSaveRemovesTheTemporariesKilledSavesLeft) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(names(), want);
     EXPECT_EQ(slurp("TRIP"), "new");
+}
+
+// Each sync a save asks for: whether of a directory, and what the target
+// held at that moment.
+struct Sync {
+    bool directory;
+    std::string target;
+    bool operator==(const Sync&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Sync& s) {
+        return os << (s.directory ? "directory" : "file") << " with TRIP \"" << s.target << '"';
+    }
+};
+std::vector<Sync> syncs;
+int failing_directory_sync = 0;
+
+int recording_sync(int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    syncs.push_back({S_ISDIR(st.st_mode), slurp("TRIP")});
+    if (S_ISDIR(st.st_mode) && failing_directory_sync) {
+        errno = failing_directory_sync;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// The new file is synced before the rename, its directory after it: until
+// then a power cut may lose the new name. A directory that cannot be synced
+// is a failed save.
+TEST_P(ReplaceFileEither, TheDirectoryIsSyncedAfterTheRename) {
+    ScratchDir dir;
+    std::ofstream("TRIP") << "old";
+    platform::set_replace_sync(recording_sync);
+    syncs.clear();
+    platform::ReplacingFile f;
+    ASSERT_TRUE(platform::replace_begin(f, "TRIP"));
+    std::fputs("new", f.stream);
+    EXPECT_TRUE(platform::replace_commit(f));
+    EXPECT_EQ(syncs, (std::vector<Sync>{{false, "old"}, {true, "new"}}));
+
+    failing_directory_sync = EIO;
+    ASSERT_TRUE(platform::replace_begin(f, "TRIP"));
+    std::fputs("newer", f.stream);
+    EXPECT_FALSE(platform::replace_commit(f));
+    failing_directory_sync = 0;
+    platform::set_replace_sync(nullptr);
+    EXPECT_EQ(names(), std::vector<std::string>{"TRIP"});
 }
 
 }  // namespace
