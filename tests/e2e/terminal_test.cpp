@@ -12,6 +12,7 @@
 
 #include "expect.h"
 #include "harness.h"
+#include "processes.h"
 
 namespace e2e {
 namespace {
@@ -240,17 +241,6 @@ TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {
         << t.screen_text();
     t.type("exit\r");
     EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
-}
-
-// The pid of the one child of `parent`, or -1.
-pid_t only_child(pid_t parent) {
-    const std::string p = std::to_string(parent);
-    std::FILE* f = std::fopen(("/proc/" + p + "/task/" + p + "/children").c_str(), "r");
-    if (!f) return -1;
-    long pid = -1;
-    if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
-    std::fclose(f);
-    return static_cast<pid_t>(pid);
 }
 
 // Stopped from outside (SIGSTOP: no Ctrl+Z, so the planner had no say), the
