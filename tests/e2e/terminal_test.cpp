@@ -324,18 +324,32 @@ TEST(TerminalCursor, VisibleAfterExitWhateverItWasWhenAChildRan) {
 }
 
 // A terminal type that cannot place the cursor is refused like an unknown one,
-// before anything is drawn.
+// before anything is drawn; the message is all the program writes (the
+// sanitizer build would add its report of what curses left allocated).
 TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
-    for (const char* term : {"dumb", "no-such-terminal-type"}) {
-        SCOPED_TRACE(term);
-        auto t = start_talvern(with_env("TERM", term));
+    const std::string not_known = "talvern: this terminal type is not known (check TERM)";
+    const struct {
+        const char* what;
+        std::string term;
+        std::string message;
+    } cases[] = {
+        {"dumb", "dumb", not_known},
+        {"unknown", "no-such-terminal-type", not_known},
+        {"5000 characters", std::string(5000, 'x'), not_known},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = start_talvern(with_env("TERM", c.term));
         ASSERT_EQ(t->error(), "");
         auto st = t->wait_exit(kDefaultTimeout);
         ASSERT_TRUE(st);
         EXPECT_TRUE(st->exited && st->code == 1) << st->describe();
-        EXPECT_EQ(t->row_text(0).substr(0, 53),
-                  "talvern: this terminal type is not known (check TERM)")
-            << t->screen_text();
+        std::string want = c.message;
+        want.resize(80, ' ');
+        EXPECT_EQ(t->row_text(0), want) << t->screen_text();
+        std::string below;
+        for (int r = 1; r < 25; ++r) below += t->row_text(r);
+        EXPECT_EQ(below.find_first_not_of(' '), std::string::npos) << t->screen_text();
         EXPECT_TRUE(Restored(*t));
     }
 }

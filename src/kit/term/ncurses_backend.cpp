@@ -141,14 +141,10 @@ void NcursesBackend::start() {
     // Our Ctrl+Z handler comes before curses: curses finds one already there and
     // leaves it alone, instead of ignoring the signal during every update.
     signals_prepare();
-    // A terminal that cannot place the cursor (TERM=dumb) would show nothing.
-    // It is asked of the description curses reads anyway, not of a second copy.
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen && !terminal_type_usable()) {
-        endwin();
-        delscreen(screen);
-        screen = nullptr;
-    }
+    // The type is asked before curses sets up the screen, which it would leave
+    // allocated for a type it does not know.
+    SCREEN* screen =
+        terminal_type() == TerminalType::usable ? newterm(nullptr, stdout, stdin) : nullptr;
     if (!screen) {
         std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
                      program_invocation_short_name);
