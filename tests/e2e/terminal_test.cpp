@@ -323,9 +323,10 @@ TEST(TerminalCursor, VisibleAfterExitWhateverItWasWhenAChildRan) {
     EXPECT_TRUE(Restored(*t));
 }
 
-// A terminal type that cannot place the cursor is refused like an unknown one,
-// before anything is drawn; the message is all the program writes (the
-// sanitizer build would add its report of what curses left allocated).
+// A terminal type that cannot place the cursor is refused as an unknown one is,
+// before anything is drawn, with a message that says why; the message is all
+// the program writes (the sanitizer build would add its report of what curses
+// left allocated).
 TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
     const std::string not_known = "talvern: this terminal type is not known (check TERM)";
     const struct {
@@ -333,7 +334,7 @@ TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
         std::string term;
         std::string message;
     } cases[] = {
-        {"dumb", "dumb", not_known},
+        {"dumb", "dumb", "talvern: this terminal cannot move the cursor (check TERM)"},
         {"unknown", "no-such-terminal-type", not_known},
         {"5000 characters", std::string(5000, 'x'), not_known},
     };

@@ -142,9 +142,15 @@ void NcursesBackend::start() {
     // leaves it alone, instead of ignoring the signal during every update.
     signals_prepare();
     // The type is asked before curses sets up the screen, which it would leave
-    // allocated for a type it does not know.
-    SCREEN* screen =
-        terminal_type() == TerminalType::usable ? newterm(nullptr, stdout, stdin) : nullptr;
+    // allocated for a type it does not know. A terminal that cannot place the
+    // cursor (TERM=dumb) would show nothing of the screen.
+    const TerminalType type = terminal_type();
+    if (type == TerminalType::cannot_move_cursor) {
+        std::fprintf(stderr, "%s: this terminal cannot move the cursor (check TERM)\n",
+                     program_invocation_short_name);
+        std::exit(1);
+    }
+    SCREEN* screen = type == TerminalType::usable ? newterm(nullptr, stdout, stdin) : nullptr;
     if (!screen) {
         std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
                      program_invocation_short_name);
