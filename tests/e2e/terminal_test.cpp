@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "expect.h"
 #include "harness.h"
@@ -351,6 +353,32 @@ TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
         std::string below;
         for (int r = 1; r < 25; ++r) below += t->row_text(r);
         EXPECT_EQ(below.find_first_not_of(' '), std::string::npos) << t->screen_text();
+        EXPECT_TRUE(Restored(*t));
+    }
+}
+
+// The terminal's own report of its size is what the screen is: COLUMNS and
+// LINES, which a shell sets once and a resize or a slip of the keyboard leaves
+// wrong, neither refuse a good terminal nor hide the screen on one.
+TEST(TerminalSize, TheTerminalsOwnSizeOutweighsColumnsAndLines) {
+    const std::vector<std::vector<std::pair<std::string, std::string>>> cases = {
+        {{"COLUMNS", "99999"}},
+        {{"LINES", "99999"}},
+        {{"COLUMNS", "99999"}, {"LINES", "99999"}},
+        {{"COLUMNS", "40"}, {"LINES", "10"}},
+    };
+    for (const auto& env : cases) {
+        Options o;
+        o.env = env;
+        SCOPED_TRACE(env.front().first + "=" + env.front().second);
+        auto t = start_talvern(o);
+        ASSERT_EQ(t->error(), "");
+        EXPECT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout))
+            << t->screen_text();
+        t->key(Key::Esc);
+        auto st = t->wait_exit(kDefaultTimeout);
+        ASSERT_TRUE(st);
+        EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
         EXPECT_TRUE(Restored(*t));
     }
 }

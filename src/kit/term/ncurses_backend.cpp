@@ -150,9 +150,24 @@ void NcursesBackend::start() {
                      program_invocation_short_name);
         std::exit(1);
     }
-    SCREEN* screen = type == TerminalType::usable ? newterm(nullptr, stdout, stdin) : nullptr;
-    if (!screen) {
+    if (type == TerminalType::unknown) {
         std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
+                     program_invocation_short_name);
+        std::exit(1);
+    }
+    // The terminal's own report of its size is what the screen is, as every
+    // resize measures it. COLUMNS and LINES are set once by a shell and left
+    // wrong by a resize or a slip: a size no terminal has (99999) made curses
+    // fail, a smaller one hid the screen behind the too-small notice. They
+    // count only where the terminal reports no size.
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        use_env(FALSE);
+        use_tioctl(TRUE);
+    }
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen) {
+        std::fprintf(stderr, "%s: the terminal cannot be set up (check COLUMNS and LINES)\n",
                      program_invocation_short_name);
         std::exit(1);
     }
