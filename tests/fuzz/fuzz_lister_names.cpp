@@ -18,9 +18,9 @@ bool is_control(uint32_t c) {
 }
 
 // Every byte is a character.
-void check_eight_bit(std::string_view name) {
-    for (unsigned char b : name)
-        if (b == '.' || is_control(b)) std::abort();
+void check_eight_bit(const uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] == '.' || is_control(data[i])) std::abort();
 }
 
 // A byte in no well-formed sequence is a character of its own.
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (utf8)
             check_utf8(name);
         else
-            check_eight_bit(name);
+            check_eight_bit(data, size);
     }
     return 0;
 }

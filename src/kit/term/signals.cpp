@@ -64,6 +64,7 @@ void catch_signal(int sig, void (*handler)(int)) {
 void catch_crash(int sig) {
     struct sigaction sa {};
     sa.sa_sigaction = on_crash;
+    // SA_RESETHAND is the sign bit of the int that sa_flags is.
     sa.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND);
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, &g_previous[sig]);
