@@ -10,7 +10,8 @@
 // as a hang-up of the terminal would; the signal is noted; then the handler
 // found before is called (the terminal backend's, which gives the terminal
 // back and ends the program the next time its event loop waits). The
-// handler restarts nothing, so a wait for the child wakes.
+// handler restarts nothing, so a wait for the child wakes. One lives at a
+// time.
 #include <sys/types.h>
 
 namespace platform {
