@@ -96,4 +96,7 @@ seeds("fuzz_lister_names", {
     "eight": b"ABCDEFGH",
     "with_dot": b"a.dat",
     "control": b"A\x1b[2J",
+    "c1_raw": b"A\x9b2J",
+    "c1_utf8": b"A\xc2\x85\xc3\x9b",
+    "bidi": b"gpj\xe2\x80\xaex",
 })
