@@ -97,3 +97,49 @@ seeds("fuzz_lister_names", {
     "with_dot": b"a.dat",
     "control": b"A\x1b[2J",
 })
+
+# The route readers: the first byte chooses the reader (0 finds it from the
+# content, 1 to 5 are GPX, .fpl, .pln, .fms and plain text), the rest is the file.
+GPX = b"""<?xml version="1.0"?>
+<gpx version="1.1"><rte>
+<rtept lat="41.517778" lon="-88.175556"><name>KJOT</name></rtept>
+<rtept lat="41.869" lon="-88.2515"><name>DPA</name></rtept>
+<rtept lat="41.5178" lon="-88.1755"/>
+<rtept lat="42.195361" lon="-89.097222"><name>RFD</name></rtept>
+</rte></gpx>
+"""
+FPL = b"""<?xml version="1.0" encoding="utf-8"?>
+<flight-plan xmlns="http://www8.garmin.com/xmlschemas/FlightPlan/v1">
+<waypoint-table>
+<waypoint><identifier>KJOT</identifier><type>AIRPORT</type><country-code>K2</country-code>
+<lat>41.517778</lat><lon>-88.175556</lon></waypoint>
+<waypoint><identifier>BTG</identifier><type>VOR</type><lat></lat><lon></lon></waypoint>
+<waypoint><identifier>KIKK</identifier><type>AIRPORT</type><lat>41.071389</lat><lon>-87.846111</lon></waypoint>
+</waypoint-table>
+<route><route-name>KJOT KIKK</route-name>
+<route-point><waypoint-identifier>KJOT</waypoint-identifier><waypoint-type>AIRPORT</waypoint-type>
+<waypoint-country-code>K2</waypoint-country-code></route-point>
+<route-point><waypoint-identifier>KIKK</waypoint-identifier></route-point>
+</route></flight-plan>
+"""
+PLN = """<?xml version="1.0" encoding="UTF-8"?>
+<SimBase.Document Type="AceXML" version="1,0"><FlightPlan.FlightPlan>
+<ATCWaypoint id="KBFI"><ATCWaypointType>Airport</ATCWaypointType>
+<WorldPosition>N47\u00b0 31' 48.00",W122\u00b0 18' 7.20",+000021.00</WorldPosition>
+<ICAO><ICAOIdent>KBFI</ICAOIdent></ICAO></ATCWaypoint>
+<ATCWaypoint id=""><WorldPosition>N45* 35' 19.40",W122* 35' 51.00",+000031.00</WorldPosition>
+<ICAO><ICAOIdent>KPDX</ICAOIdent></ICAO></ATCWaypoint>
+</FlightPlan.FlightPlan></SimBase.Document>
+""".encode("utf-8")
+FMS = (b"I\r\n1100 Version\r\nCYCLE 2401\r\nADEP KSEA\r\nADES KPDX\r\nNUMENR 3\r\n"
+       b"1 KSEA ADEP 0.000000 47.449889 -122.311778\r\n"
+       b"3 BTG V23 6000.000000 45.747778 -122.594444\r\n"
+       b"1 KPDX ADES 0.000000 45.588722 -122.597500\r\n")
+TEXT = b"# Joliet to Kankakee\nKJOT 41.517778 -88.175556\nLake Village 41.1 -87.5  # turn\nKIKK 41.071389 -87.846111\n"
+seeds("fuzz_route", {
+    "gpx": b"\x00" + GPX, "gpx_direct": b"\x01" + GPX,
+    "fpl": b"\x00" + FPL, "fpl_direct": b"\x02" + FPL,
+    "pln": b"\x00" + PLN, "pln_direct": b"\x03" + PLN,
+    "fms": b"\x00" + FMS, "fms_direct": b"\x04" + FMS,
+    "text": b"\x00" + TEXT, "text_direct": b"\x05" + TEXT,
+})
