@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    route::ReadResult r;
+    route::RouteRead r;
     switch (data[0] % 6) {
         case 0:
             r = route::read_route(bytes);
