@@ -1,10 +1,16 @@
 # The two set-up commands:  make run   and   make test
+# Each configuration has its build directory, named in CMakePresets.json, so
+# that building one never reconfigures another: build/ (the program, with
+# the ready run directory build/run/), build-test/ and build-asan/ (the test
+# builds), build-fuzz/ (the fuzz targets), build-deb/ (the package).
 JOBS  ?= $(shell nproc)
-BUILD ?= build
-ASAN  ?= build-asan
+BUILD := build
+TEST  := build-test
+ASAN  := build-asan
+DEB   := build-deb
 # The C++ runtime linked into the program: a quicker start. `make run` only;
 # the package and the tests use the shared runtime.
-STATIC_RUNTIME ?= OFF
+STATIC_RUNTIME ?= ON
 FUZZ  ?= build-fuzz
 
 .PHONY: run build test deps test-deps format deb pictures clean
@@ -17,11 +23,9 @@ test-deps:
 
 # The program alone: no test tools needed.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-	    -DCORVALO_STATIC_RUNTIME=$(STATIC_RUNTIME)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset run -DCORVALO_STATIC_RUNTIME=$(STATIC_RUNTIME)
+	cmake --build --preset run -j $(JOBS)
 
-run: STATIC_RUNTIME = ON
 run: build
 	cd $(BUILD)/run && ./talvern
 
@@ -37,19 +41,20 @@ format:
 # seconds where clang is installed.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON \
-	    -DCORVALO_STATIC_RUNTIME=OFF
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS)
 	FUZZ_BUILD=$(FUZZ) FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh 10
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCORVALO_WERROR=ON -DCORVALO_SANITIZE=ON -DBUILD_TESTING=ON
-	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
-# The Debian package, written to $(BUILD)/corvalo_<version>_<arch>.deb.
-deb: build
+# The Debian package, written to $(DEB)/corvalo_<version>_<arch>.deb.
+deb: deps
 	@scripts/install-deps.sh --deb
-	cd $(BUILD) && cpack -G DEB
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cd $(DEB) && cpack -G DEB
 
 # Redraws the README's pictures (docs/*.svg) from the program; `make test`
 # fails while they differ from what it draws.
@@ -57,4 +62,4 @@ pictures: build
 	cmake --build $(BUILD) --target update_pictures
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(TEST) $(ASAN) $(FUZZ) $(DEB)

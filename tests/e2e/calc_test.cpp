@@ -193,9 +193,7 @@ void expect_dialogs(Terminal& t, const std::vector<const DialogLook*>& dialogs) 
 // from behind and calm, so that every column follows from the data record without trigonometry.
 const Flight kThreeLegs = [] {
     Flight f;
-    f.legs = {{"KJOT TO DPA", 40, 90, 90, 10},
-              {"DPA TO RFD", 30, 180, 360, 20},
-              {"RFD TO KTOK", 20, 270, 270, 0}};
+    f.legs = kThreeLegRoute;
     return f;
 }();
 

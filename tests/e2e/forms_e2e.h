@@ -143,19 +143,6 @@ inline Snapshot snapshot(const Terminal& t) {
     return cells;
 }
 
-// A rectangle of one character in one attribute.
-inline ExpectedScreen uniform(int top, int left, int bottom, int right, char32_t ch, int attr) {
-    ExpectedScreen s;
-    s.top = top;
-    s.left = left;
-    s.keys = {{'x', attr}};
-    for (int r = top; r <= bottom; ++r) {
-        s.text.push_back(to_utf8(std::u32string(static_cast<size_t>(right - left + 1), ch)));
-        s.attrs.push_back(std::string(static_cast<size_t>(right - left + 1), 'x'));
-    }
-    return s;
-}
-
 // ---- the three windows' tab stops, in tab order
 
 inline const std::vector<FormObject>& performance_objects() {

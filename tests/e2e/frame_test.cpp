@@ -10,6 +10,7 @@
 
 #include "expect.h"
 #include "format/colour_roles.h"
+#include "forms_e2e.h"
 #include "harness.h"
 
 namespace e2e {
@@ -84,29 +85,7 @@ bool frame_complete(const Terminal& t) {
            t.cell_char(kPerfWin.bottom, kPerfWin.right) == U'┘';
 }
 
-// The whole screen except the running clock, to show that something changed nothing.
-std::vector<std::pair<char32_t, int>> snapshot(const Terminal& t) {
-    std::vector<std::pair<char32_t, int>> cells;
-    for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < t.cols(); ++c)
-            if (r != kTitleRow || c < kClockCol || c >= kClockCol + kClockLen)
-                cells.emplace_back(t.cell_char(r, c), t.attr(r, c));
-    return cells;
-}
-
-// A rectangle of one character in one attribute.
-ExpectedScreen uniform(int top, int left, int bottom, int right, char32_t ch, int attr) {
-    ExpectedScreen s;
-    s.top = top;
-    s.left = left;
-    s.keys = {{'x', attr}};
-    for (int r = top; r <= bottom; ++r) {
-        const auto width = static_cast<std::size_t>(right - left + 1);
-        s.text.push_back(to_utf8(std::u32string(width, ch)));
-        s.attrs.push_back(std::string(width, 'x'));
-    }
-    return s;
-}
+using forms::snapshot;
 
 class Frame : public testing::Test {
    protected:

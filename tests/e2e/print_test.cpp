@@ -20,6 +20,9 @@
 #include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "support/data_files.h"
+#include "support/printed_form.h"
+#include "support/route.h"
 
 namespace e2e::forms {
 namespace {
@@ -34,23 +37,9 @@ std::string slurp(const std::string& path) {
 // Every record of the Cessna 172's four data files the same: the form's figures then follow
 // from this record and the typed flight alone.
 void write_data(const std::string& dir) {
-    unsigned char b[20] = {};
-    auto put = [&b](int at, int16_t v) {
-        b[at] = static_cast<unsigned char>(v & 0xFF);
-        b[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-    };
-    const double fc = 8.5;
-    uint64_t bits;
-    std::memcpy(&bits, &fc, sizeof bits);
-    for (int i = 0; i < 8; ++i) b[2 + i] = static_cast<unsigned char>(bits >> (8 * i));
-    put(0, 120);   // true airspeed
-    put(10, 600);  // rate of climb
-    put(12, 75);   // climb speed
-    put(14, 65);   // power
-    for (const char* name : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"}) {
-        std::ofstream f(dir + "/" + name, std::ios::binary | std::ios::trunc);
-        for (int n = 0; n < 120; ++n) f.write(reinterpret_cast<const char*>(b), 20);
-    }
+    const fltdata record = make_record(120, 8.5, 600, 75, 65);
+    for (const char* name : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"})
+        write_data_file(dir + "/" + name, 120, record);
 }
 
 // The form for the flight of PrintSession::enter_flight, its date stamp left out. Names are
@@ -58,7 +47,7 @@ void write_data(const std::string& dir) {
 // leg times cut to whole minutes, the fuel rounded to tenths; 4000 ft of climb at 600 ft/min
 // and one mile a minute (110 kt in whole miles a minute) adds 6.7 minutes, 6.7 NM and
 // 0.94 of fuel; the descent at 500 ft/min and 2 miles a minute needs 16 NM.
-const char* const kForm[] = {
+const std::vector<std::string> kForm = with_form_tail({
     "",
     "",
     "Corvalo v1.1       Time Off ___:___         ",  // the date stamp follows
@@ -102,23 +91,7 @@ const char* const kForm[] = {
     "Distance Required For Climb             7   WdWs _______ /_____  _____ /_____",
     "",
     "Distance Required For Descent          16   Altimeter ________    _______",
-    "",
-    "                Instrument Approach In Use ______________      ______________",
-    "",
-    "                       Landing Runway(s)   ______________      ______________",
-    "",
-    "                       Departing Runway(s) ______________      ______________",
-    "",
-    "Notams: Dep.Airp. ___________________________________________________________",
-    "",
-    "        Arr.Airp. ___________________________________________________________",
-    "",
-    "Departure Instructions: _____________________________________________________",
-    "",
-    "Arrival Instructions:   _____________________________________________________",
-    "",
-    "Remember to add the START, TAXI, and TAKEOFF fuel to the total fuel!",
-};
+});
 
 std::string stamp(std::time_t t) {
     char buf[32];
@@ -131,7 +104,7 @@ std::string stamp(std::time_t t) {
 // Empty when `page` is the form, stamped at a second from `from` to `to`.
 std::string form_problem(const std::string& page, std::time_t from, std::time_t to) {
     std::string want;
-    const std::size_t n = std::size(kForm);
+    const std::size_t n = kForm.size();
     for (std::size_t i = 0; i < n; ++i) {
         want += kForm[i];
         if (i == 2) want += "@";
@@ -201,12 +174,7 @@ class PrintSession : public FormSession {
         ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
         t().key(Key::Enter);
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
-        t().key(Key::Tab);
-        const char* legs[][5] = {{"KJOT TO DPA", "90", "40", "90", "10"},
-                                 {"DPA TO RFD", "180", "30", "360", "20"},
-                                 {"RFD TO KTOK", "270", "20", "270", ""}};
-        for (const auto& leg : legs)
-            for (const char* text : leg) field(text);
+        type_legs(t(), kThreeLegRoute);
         keys(Key::Tab, kDone - nav_field(3, 0));
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
         t().key(Key::Enter);

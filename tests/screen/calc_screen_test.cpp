@@ -43,7 +43,7 @@ class RecordingBackend : public HeadlessBackend {
 // Which dialog a screen shows, by a text only that dialog has.
 std::string dialog_on(const ScreenBuffer& s) {
     for (int r = 0; r < kScreenRows - 1; ++r) {
-        const std::string row = row_text(s, r);
+        const std::string row = ScreenView(s).row_text(r);
         for (const DialogMark& m : kDialogMarks)
             if (row.find(m.line) != std::string::npos) return m.name;
         if (row.find("Notice!") != std::string::npos) return "ReadyDrive";
@@ -102,13 +102,15 @@ class CalcScreenTest : public KitTest {
         return raised;
     }
 
-    std::string page(int row, int col, int len) const { return page_text(fs.win, row, col, len); }
+    std::string page(int row, int col, int len) const {
+        return PageView(fs.win).text(row, col, len);
+    }
     bool log_blank() const {
         for (int r = 3; r <= 47; ++r)
             if (page(r, 0, 90) != std::string(90, ' ')) return false;
         return true;
     }
-    std::string help() { return text(24); }
+    std::string help() { return row_text(24); }
     static std::string help_line(const char* msg) {
         return msg + std::string(80 - std::strlen(msg), ' ');
     }
@@ -149,7 +151,7 @@ TEST_F(CalcScreenTest, ManifoldPressureMissingOnTheFirstCalculation) {
     // Between the two, the missing file was named on the help line in 0x9F.
     bool named = false;
     for (const ScreenBuffer& s : rec.shows)
-        if (row_text(s, 24) == help_line("can't open normal takeoff file") &&
+        if (ScreenView(s).row_text(24) == help_line("can't open normal takeoff file") &&
             s.at(24, 0).attr == attr_of(ColourRole::HelpError) && dialog_on(s) == "none")
             named = true;
     EXPECT_TRUE(named);
@@ -249,7 +251,8 @@ TEST_F(CalcScreenTest, MissingDataFiles) {
         EXPECT_EQ(calc(1), Raised{"file_error"});
         EXPECT_EQ(help(), help_line(kAborted));
         bool named = false;
-        for (const ScreenBuffer& s : rec.shows) named |= row_text(s, 24) == help_line(c.message);
+        for (const ScreenBuffer& s : rec.shows)
+            named |= ScreenView(s).row_text(24) == help_line(c.message);
         EXPECT_TRUE(named);
         write_data_file(c.missing, 120, kCruise);
     }
@@ -262,7 +265,7 @@ TEST_F(CalcScreenTest, CruiseFileMissingAfterTheDeparture) {
     EXPECT_EQ(calc(1), Raised{"file_error"});
     bool named = false;
     for (const ScreenBuffer& s : rec.shows)
-        named |= row_text(s, 24) == help_line("can't open Normal Cruise file");
+        named |= ScreenView(s).row_text(24) == help_line("can't open Normal Cruise file");
     EXPECT_TRUE(named);
 }
 

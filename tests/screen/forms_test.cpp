@@ -27,7 +27,7 @@ class Forms : public KitTest {
     VcWindow* win(int id) { return vcWinFromID(id); }
     // Performance Data objects: 6 elevation, 9 trip name, 12 Continue (0-based).
     void to_object(int index) { tabs(index); }
-    std::string help() { return text(24, 0, 40); }
+    std::string help() { return text(24, 0, 41); }
 };
 
 TEST_F(Forms, FieldsReachTheRecordOnlyWhenTheFormEnds) {
@@ -41,8 +41,8 @@ TEST_F(Forms, FieldsReachTheRecordOnlyWhenTheFormEnds) {
     EXPECT_EQ(fs.num1, 1);
     EXPECT_EQ(fs.depart_elev, 0);
     EXPECT_STREQ(fs.Tfilename, "");
-    EXPECT_EQ(text(15, 4 + 1, 4 + 5), "   35");
-    EXPECT_EQ(text(13, 4 + 36, 4 + 41), "AB1 X ");
+    EXPECT_EQ(text(15, 4 + 1, 5), "   35");
+    EXPECT_EQ(text(13, 4 + 36, 6), "AB1 X ");
 
     tabs(3);  // Continue
     backend.key(VK_ENTER);
@@ -198,7 +198,7 @@ TEST_F(Forms, RestartingAFormDoesNotReloadItsFields) {
     backend.key(VK_ENTER);
     run();
     EXPECT_EQ(vcCurrentWin(), win(kPerformanceWin));
-    EXPECT_EQ(text(15, 5, 9), "   35");
+    EXPECT_EQ(text(15, 5, 5), "   35");
     EXPECT_EQ(help(), std::string(" select an aircraft for your flight") + "      ");
 }
 
@@ -237,18 +237,18 @@ TEST_F(Forms, UpdateNavFormReloadsTheFieldsFromTheRoute) {
     backend.key(VK_SHIFT_TAB);  // UPpdate Form
     backend.key(VK_ENTER);
     run();
-    EXPECT_EQ(text(24, 0, 17), "Nothing to Update ");
+    EXPECT_EQ(text(24, 0, 18), "Nothing to Update ");
     EXPECT_EQ(attr(24, 0), attr_of(ColourRole::Heading));
 
     fs.segment[0] = nav{"KJOT", 42, 270, 300, 25};
     fs.segment[1] = nav{"", 7, 10, 0, 0};
     backend.key(VK_ENTER);
     run();
-    EXPECT_EQ(text(24, 0, 8), "Finished ");
-    EXPECT_EQ(text(3 + 3, 6 + 1, 6 + 4), "KJOT");
-    EXPECT_EQ(text(3 + 3, 6 + 33, 6 + 35), "270");
-    EXPECT_EQ(text(3 + 3, 6 + 38, 6 + 40), " 42");
-    EXPECT_EQ(text(3 + 5, 6 + 38, 6 + 40), "  7");
+    EXPECT_EQ(text(24, 0, 9), "Finished ");
+    EXPECT_EQ(text(3 + 3, 6 + 1, 4), "KJOT");
+    EXPECT_EQ(text(3 + 3, 6 + 33, 3), "270");
+    EXPECT_EQ(text(3 + 3, 6 + 38, 3), " 42");
+    EXPECT_EQ(text(3 + 5, 6 + 38, 3), "  7");
     tabs(42);  // from UPpdate Form round to DONE
     backend.key(VK_ENTER);
     run();
@@ -266,10 +266,10 @@ TEST_F(Forms, ValuesWiderThanTheirFieldShowStarsAndStayWhole) {
     fs.segment[1] = nav{"FITS", 999, -99, 0, 0};
     backend.key(VK_ENTER);
     run();
-    EXPECT_EQ(text(3 + 3, 6 + 33, 6 + 35), "***");
-    EXPECT_EQ(text(3 + 3, 6 + 38, 6 + 40), "***");
-    EXPECT_EQ(text(3 + 5, 6 + 33, 6 + 35), "-99");
-    EXPECT_EQ(text(3 + 5, 6 + 38, 6 + 40), "999");
+    EXPECT_EQ(text(3 + 3, 6 + 33, 3), "***");
+    EXPECT_EQ(text(3 + 3, 6 + 38, 3), "***");
+    EXPECT_EQ(text(3 + 5, 6 + 33, 3), "-99");
+    EXPECT_EQ(text(3 + 5, 6 + 38, 3), "999");
     tabs(42);  // round to DONE
     backend.key(VK_ENTER);
     run();
@@ -344,15 +344,15 @@ TEST_F(Forms, ListHighlightByKeysAndMouse) {
     backend.key(VK_PGDN);
     run();
     EXPECT_EQ(attr(11, 6), attr_of(ColourRole::Focus));  // entry 9, on the last visible row
-    EXPECT_EQ(text(11, 6, 15), "CESSNA T21");
+    EXPECT_EQ(text(11, 6, 10), "CESSNA T21");
     backend.key(VK_END);
     run();
-    EXPECT_EQ(text(11, 6, 16), "BONANZA A36");
+    EXPECT_EQ(text(11, 6, 11), "BONANZA A36");
     EXPECT_EQ(attr(11, 6), attr_of(ColourRole::Focus));
     backend.click(5, 10);  // second visible row: entry 14 of 13..20
     run();
     EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Focus));
-    EXPECT_EQ(text(5, 6, 17), "PIPER ARCHER");
+    EXPECT_EQ(text(5, 6, 12), "PIPER ARCHER");
     backend.key(VK_TAB);
     run();
     EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Highlight));  // highlight without the focus

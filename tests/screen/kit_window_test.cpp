@@ -43,7 +43,7 @@ TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
     EXPECT_EQ(text(2, 1, 3), "TOP");
 
     vcWinScroll(w, 20, 10);
-    EXPECT_EQ(text(12, 76, 78), "END");  // page row 30 at view row 20, column 85 - 10 + 1
+    EXPECT_EQ(text(12, 76, 3), "END");  // page row 30 at view row 20, column 85 - 10 + 1
     // The view never leaves the page.
     vcWinScroll(w, 1000, 1000);
     EXPECT_EQ(w->view_row, 50 - 21);
@@ -122,7 +122,7 @@ TEST_F(KitWindow, StatusLineShorterTextBlanksTheRest) {
     VcWindow* st = vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
     vcStatSay(st, "a long message here", attr_of(ColourRole::HelpError));
     vcStatSay("short", attr_of(ColourRole::Help));
-    EXPECT_EQ(text(24, 0, 19), "short               ");
+    EXPECT_EQ(text(24, 0, 20), "short               ");
     EXPECT_EQ(attr(24, 10), attr_of(ColourRole::Help));
     EXPECT_EQ(attr(24, 79), attr_of(ColourRole::Help));
 }
@@ -133,14 +133,14 @@ TEST_F(KitWindow, ClockRewrittenWhenTheSecondChanges) {
     VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
     backend.wall_ms = (3600 * 13 + 60 * 5 + 9) * 1000LL + 999;
     vcClock(clock, 0, 0, attr_of(ColourRole::Title));
-    EXPECT_EQ(text(0, 35, 42), "13:05:09");
+    EXPECT_EQ(text(0, 35, 8), "13:05:09");
     EXPECT_EQ(attr(0, 35), attr_of(ColourRole::Title));
     int presents = backend.presents;
     vcClockLoop();
     vcUpdateVIO();
     backend.wall_ms += 1;
     vcClockLoop();
-    EXPECT_EQ(text(0, 35, 42), "13:05:10");
+    EXPECT_EQ(text(0, 35, 8), "13:05:10");
     EXPECT_GT(backend.presents, presents);
 }
 
@@ -165,7 +165,7 @@ TEST_F(KitWindow, ClockShowsEachSecondAsItBegins) {
     };
     std::vector<Shown> shown;
     backend.on_present = [&](const ScreenBuffer& s) {
-        shown.push_back({backend.wall_ms, row_text(s, 0, 35, 8)});
+        shown.push_back({backend.wall_ms, ScreenView(s).text(0, 35, 8)});
     };
     vcProcessEvents();
 
@@ -316,7 +316,7 @@ TEST_F(KitWindow, OneScreenUpdatePerBurstOfInput) {
         vcProcessEvents();
         EXPECT_EQ(backend.presents - before, c.updates) << c.what;
     }
-    EXPECT_EQ(text(6, 11, 15), " 1000");
+    EXPECT_EQ(text(6, 11, 5), " 1000");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class ReadyTest : public KitTest {
         return backend.input.empty();
     }
     std::string shown(int row, int col, int len) const {
-        return row_text(backend.screen, row, col, len);
+        return ScreenView(backend.screen).text(row, col, len);
     }
 };
 
@@ -93,8 +93,8 @@ TEST_F(ReadyTest, DriveBNotReadyShowsTheNotice) {
     EXPECT_EQ(s.at(24, 0).attr, attr_of(ColourRole::Help));
 
     // Closed; the status line keeps the message.
-    EXPECT_NE(ch(7, 13), 0xDA);
-    EXPECT_EQ(text(24, 0, 27), "Disk verification required! ");
+    EXPECT_NE(cell_char(7, 13), U'┌');
+    EXPECT_EQ(text(24, 0, 28), "Disk verification required! ");
 }
 
 TEST_F(ReadyTest, DriveAShowsItsLetter) {
@@ -142,7 +142,7 @@ TEST_F(ReadyTest, OtherDrivesPassWithoutAsking) {
         EXPECT_NE(floppy, 0);
         EXPECT_EQ(fake.verifies, 0);
     }
-    EXPECT_EQ(text(24, 0, 6), "before ");
+    EXPECT_EQ(text(24, 0, 7), "before ");
 }
 
 TEST_F(ReadyTest, ThisSystemIsNeverOnADiskette) {

@@ -65,7 +65,7 @@ class RecordingBackend : public HeadlessBackend {
     }
     void present(const ScreenBuffer& s) override {
         HeadlessBackend::present(s);
-        HelpLine h{trimmed(row_text(s, 24)), s.at(24, 0).attr};
+        HelpLine h{trimmed(ScreenView(s).row_text(24)), s.at(24, 0).attr};
         if (help.empty() || !(help.back() == h)) help.push_back(h);
     }
     std::vector<HelpLine> help;
@@ -172,7 +172,7 @@ class SaveLogTest : public testing::Test {
     }
     bool key_left() const { return backend.input.size() == 1 && backend.input.front().code == 'z'; }
     std::string row(int r, int c0, int len, bool waiting = false) const {
-        return row_text(waiting ? backend.waiting : backend.screen, r, c0, len);
+        return ScreenView(waiting ? backend.waiting : backend.screen).text(r, c0, len);
     }
     std::string form() const { return log_form_text(fs, fs.t); }
 

@@ -97,7 +97,7 @@ class TripScreen : public KitTest {
     }
     // What the display showed while the operation waited for its key.
     std::string shown(int row, int col, int len) const {
-        return row_text(rec.at_wait, row, col, len);
+        return ScreenView(rec.at_wait).text(row, col, len);
     }
     const Cell& shown_cell(int row, int col) const { return rec.at_wait.at(row, col); }
     // Message window row `r`, from window column 0, as shown.
@@ -219,7 +219,7 @@ TEST_F(TripScreen, DriveNotReady) {
     EXPECT_EQ(shown(7, 13 + 24, 7), "Notice!");
     EXPECT_EQ(std::string(fs.segment[0].name), std::string(30, ' '));
     EXPECT_EQ(fs.segment[0].distc, 0);
-    EXPECT_EQ(text(24, 0, 26), "Disk verification required!");
+    EXPECT_EQ(text(24, 0, 27), "Disk verification required!");
 }
 
 void script(const char* name, const char* body) {

@@ -69,6 +69,35 @@ inline std::string to_utf8(std::u32string_view text) {
     return out;
 }
 
+// An expected screen written as pairs of rows from (`top`, `left`): each
+// row's text, then its attribute keys, one a cell, as `keys` reads them.
+inline ExpectedScreen grid(int top, int left, const std::map<char, int>& keys,
+                           const std::vector<std::string>& rows) {
+    ExpectedScreen s;
+    s.top = top;
+    s.left = left;
+    s.keys = keys;
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+        s.text.push_back(rows[i]);
+        s.attrs.push_back(rows[i + 1]);
+    }
+    return s;
+}
+
+// A rectangle of one character in one attribute, corners inclusive.
+inline ExpectedScreen uniform(int top, int left, int bottom, int right, char32_t ch, int attr) {
+    ExpectedScreen s;
+    s.top = top;
+    s.left = left;
+    s.keys = {{'x', attr}};
+    const auto width = static_cast<size_t>(right - left + 1);
+    for (int r = top; r <= bottom; ++r) {
+        s.text.push_back(to_utf8(std::u32string(width, ch)));
+        s.attrs.push_back(std::string(width, 'x'));
+    }
+    return s;
+}
+
 inline std::string hex2(int v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%02X", v);
