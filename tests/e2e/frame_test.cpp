@@ -342,6 +342,28 @@ TEST_F(Frame, EscEndsTheProgramAndGivesTheTerminalBack) {
     EXPECT_TRUE(Restored(*t_));
 }
 
+// Ctrl+C and Ctrl+\ end the program as ESC does, the route gone with it, but by
+// their signal: a shell reports 130 and 131.
+TEST(FrameKeys, CtrlCAndCtrlBackslashEndTheProgramByTheirSignal) {
+    const struct {
+        const char* name;
+        const char* key;
+        int sig;
+    } cases[] = {{"Ctrl+C", "\x03", SIGINT}, {"Ctrl+\\", "\x1c", SIGQUIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = start_talvern();
+        ASSERT_EQ(t->error(), "");
+        ASSERT_TRUE(t->wait_until([&] { return frame_complete(*t); }, kStartTimeout));
+        t->settle();
+        t->write_raw(c.key);
+        auto st = t->wait_exit(kExitTimeout);
+        ASSERT_TRUE(st) << "still running after " << c.name;
+        EXPECT_TRUE(st->signaled && st->signal == c.sig) << st->describe();
+        EXPECT_TRUE(Restored(*t));
+    }
+}
+
 struct Ending {
     const char* name;
     int sig;

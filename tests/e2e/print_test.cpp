@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "corvalo_version.h"
 #include "expect.h"
 #include "format/colour_roles.h"
 #include "forms_e2e.h"
@@ -50,7 +51,7 @@ void write_data(const std::string& dir) {
 const std::vector<std::string> kForm = with_form_tail({
     "",
     "",
-    "Corvalo v1.1       Time Off ___:___         ",  // the date stamp follows
+    "Corvalo v" CORVALO_VERSION "     Time Off ___:___         ",  // the date stamp follows
     "",
     "",
     " Segment                        NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR  EFC",

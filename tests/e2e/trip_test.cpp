@@ -15,6 +15,7 @@
 #include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "processes.h"
 
 namespace e2e::forms {
 namespace {
@@ -520,6 +521,57 @@ TEST_F(TripSession, CtrlCDuringTheChildEndsOnlyTheChild) {
     t().key(Key::Tab);
     EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
     ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// The pid written to `file` by the child, once it is there.
+pid_t pid_in(const fs::path& file) {
+    pid_t pid = 0;
+    std::ifstream(file) >> pid;
+    return pid;
+}
+
+// SIGTERM or SIGHUP while Files or System has a child on the terminal ends the planner at
+// once, as it does without one: the child ends with it, and so does what an interactive
+// shell runs in the foreground; the terminal is given back.
+TEST_F(TripSession, AnEndingSignalWhileAChildRunsEndsThePlannerAndTheChild) {
+    const struct {
+        const char* name;
+        int button;
+        int sig;
+    } cases[] = {
+        {"Files, SIGTERM", kFiles, SIGTERM},
+        {"Files, SIGHUP", kFiles, SIGHUP},
+        {"System, SIGTERM", kSystem, SIGTERM},
+        {"System, SIGHUP", kSystem, SIGHUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir() / "running");
+        ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
+        ASSERT_NO_FATAL_FAILURE(to_performance(c.button));
+        t().key(Key::Enter);
+        pid_t child = 0;
+        if (c.button == kFiles) {
+            ASSERT_TRUE(child_screen_shows(3, "Press a key to return to Corvalo"))
+                << t().screen_text();
+            child = only_child(t().pid());
+        } else {
+            ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+            t().type("sh -c 'echo $$ > running; exec sleep 1000'\r");
+            ASSERT_TRUE(t().wait_until([&] { return pid_in(dir() / "running") > 0; }))
+                << t().screen_text();
+            child = pid_in(dir() / "running");
+        }
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(t().send_signal(c.sig));
+        // Held, the planner would wait as long as the child does: for ever.
+        const auto st = t().wait_exit(10s);
+        ASSERT_TRUE(st) << "still running after the signal:\n" << t().screen_text();
+        EXPECT_TRUE(st->signaled && st->signal == c.sig) << st->describe();
+        EXPECT_TRUE(Restored(t()));
+        EXPECT_TRUE(t().wait_until([&] { return ended(child); }, 5s)) << "the child still runs";
+        t_.reset();
+    }
 }
 
 }  // namespace

@@ -96,6 +96,9 @@ seeds("fuzz_lister_names", {
     "eight": b"ABCDEFGH",
     "with_dot": b"a.dat",
     "control": b"A\x1b[2J",
+    "c1_raw": b"A\x9b2J",
+    "c1_utf8": b"A\xc2\x85\xc3\x9b",
+    "bidi": b"gpj\xe2\x80\xaex",
 })
 
 # The route readers: the first byte chooses the reader (0 finds it from the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/flight_state.h"
+#include "corvalo_version.h"
 #include "support/printed_form.h"
 #include "support/sample_flights.h"
 
@@ -39,7 +40,8 @@ FlightState& three_legs() {
 const std::vector<std::string> kThreeLegsForm = with_form_tail({
     "",
     "",
-    "Corvalo v1.1       Time Off ___:___         Fri Mar 05 14:07:09 1993",
+    // The program's own version, as --version reports it; Time Off in column 19.
+    "Corvalo v" CORVALO_VERSION "     Time Off ___:___         Fri Mar 05 14:07:09 1993",
     "",
     "",
     " Segment                        NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR  EFC",
