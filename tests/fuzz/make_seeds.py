@@ -97,3 +97,28 @@ seeds("fuzz_lister_names", {
     "with_dot": b"a.dat",
     "control": b"A\x1b[2J",
 })
+
+
+# The winds-aloft bulletin: three bytes of station, the altitude in hundreds
+# of feet plus ten (two bytes), then the bulletin's text.
+def winds(station, feet, text):
+    return station + struct.pack("<H", feet // 100 + 10) + text.encode("ascii")
+
+
+bulletin = (
+    "FBUS31 KWNO 212000\n"
+    "FD1US1\n"
+    "DATA BASED ON 211800Z\n"
+    "VALID 220000Z   FOR USE 2000-0300Z. TEMPS NEG ABV 24000\n"
+    "\n"
+    "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\n"
+    "BFF 9900 2714-05 2721-11 2635-22 2551-33 2650-40 265249 731254 779962\n"
+    "DEN              3520+01 0120-05 2745-19 2860-31 286045 287154 288059\n")
+seeds("fuzz_winds_aloft", {
+    "between_columns": winds(b"BFF", 10500, bulletin),
+    "on_a_column": winds(b"den", 9000, bulletin),
+    "over_199_kt": winds(b"BFF", 36500, bulletin),
+    "below_the_forecasts": winds(b"DEN", 3000, bulletin),
+    "crlf_two_parts": winds(b"GJT", 49000, (bulletin + "FT   45000  53000\nGJT 269065 279057\n")
+                            .replace("\n", "\r\n")),
+})
