@@ -1,0 +1,50 @@
+#pragma once
+// What the route readers share: numbers as the files write them, line numbers
+// from byte offsets, and the checks every waypoint passes.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "route/route.h"
+
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
+
+namespace route::detail {
+
+// A decimal number with optional sign and surrounding blanks, finite; no
+// locale, no hexadecimal, no "nan".
+bool parse_number(std::string_view text, double* out);
+
+std::string_view trim(std::string_view s);
+
+// The 1-based line holding byte `offset` of `bytes`.
+int line_of(std::string_view bytes, std::ptrdiff_t offset);
+
+ReadResult failure(int line, std::string what);
+
+std::string number_text(double v);
+
+// Empty when lat and lon are in range; else what is wrong.
+std::string position_fault(double lat, double lon);
+
+// Parses a latitude and a longitude written as text; on a fault `why` says
+// which and why.
+bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lon_text,
+                    bool has_lon, double* lat, double* lon, std::string* why);
+
+// A shown form of outside text in a message: printable ASCII only, cut short.
+std::string shown(std::string_view s);
+
+// Parses `bytes` into `doc`; on failure the refusal naming the line.
+bool load_xml(std::string_view bytes, pugi::xml_document& doc, ReadResult* fail);
+
+int node_line(std::string_view bytes, const pugi::xml_node& node);
+
+// The file's lines without their ends ("\n", "\r\n" or "\r").
+std::vector<std::string_view> split_lines(std::string_view bytes);
+
+}  // namespace route::detail
