@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/lists.h"
 #include "route/legs.h"
 
 namespace importer {
@@ -27,6 +28,39 @@ std::string printable(std::string s) {
 }
 
 }  // namespace
+
+std::vector<std::string> winds_aloft_notes(const std::string& file, const route::WindAloft& w) {
+    std::vector<std::string> lines;
+    char buf[160];
+    std::string wind = "calm";
+    if (w.speed > 0) {
+        std::snprintf(buf, sizeof buf, "%03d@%d%s true", w.direction, w.speed,
+                      w.or_more ? " or more" : "");
+        wind = buf;
+    }
+    std::string temperature = "no temperature";
+    if (w.has_temperature) {
+        std::snprintf(buf, sizeof buf, "%+d C", w.temperature);
+        temperature = buf;
+    }
+    lines.push_back("winds aloft from " + printable(file) + ", " + w.station + " at " +
+                    std::to_string(w.altitude) + " ft: " + wind + ", " + temperature +
+                    ", on every leg");
+    lines.push_back("  " + (w.validity.empty() ? std::string("the bulletin has no VALID line")
+                                               : printable(w.validity)));
+    if (w.has_temperature) {
+        const int choice = route::nearest_cruise_temperature(w.temperature);
+        std::snprintf(buf, sizeof buf,
+                      "  cruise temperature %+d C is %.0f F: nearest choice on the form %s F",
+                      w.temperature, route::fahrenheit(w.temperature), tmps[choice - 1].str);
+    } else {
+        std::snprintf(buf, sizeof buf,
+                      "  no temperature forecast at %d ft: choose the cruise temperature yourself",
+                      static_cast<int>(w.altitude));
+    }
+    lines.emplace_back(buf);
+    return lines;
+}
 
 void print_table(std::FILE* out, const Table& t) {
     const route::Route& r = *t.route;
