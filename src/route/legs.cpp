@@ -2,6 +2,7 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
+#include <algorithm>
 #include <cmath>
 
 #include "core/trunc.h"
@@ -61,6 +62,9 @@ Thinned thin_route(const std::vector<Waypoint>& points) {
         else
             t.left_out.push_back({i, t.kept.back()});
     }
+    // In route order, as the table names them.
+    std::sort(t.left_out.begin(), t.left_out.end(),
+              [](const LeftOut& a, const LeftOut& b) { return a.index < b.index; });
     return t;
 }
 

@@ -30,7 +30,7 @@ struct LeftOut {
 };
 struct Thinned {
     std::vector<std::size_t> kept;  // indices into the route, in order
-    std::vector<LeftOut> left_out;
+    std::vector<LeftOut> left_out;  // in route order
 };
 // Consecutive waypoints less than kMergeNm apart count as one point: the first
 // of them is kept, except that the route's last waypoint always stays, in
