@@ -51,8 +51,10 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
     if (w.has_temperature) {
         const int choice = route::nearest_cruise_temperature(w.temperature);
         std::snprintf(buf, sizeof buf,
-                      "  cruise temperature %+d C is %.0f F: nearest choice on the form %s F",
-                      w.temperature, route::fahrenheit(w.temperature), tmps[choice - 1].str);
+                      "  %+d C is %d F: choose %s as the cruise temperature on the Performance "
+                      "Data form",
+                      w.temperature, route::round_half_away(route::fahrenheit(w.temperature)),
+                      tmps[choice - 1].str);
     } else {
         std::snprintf(buf, sizeof buf,
                       "  no temperature forecast at %d ft: choose the cruise temperature yourself",
