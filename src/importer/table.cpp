@@ -1,6 +1,7 @@
 #include "importer/table.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/lists.h"
 #include "route/legs.h"
@@ -34,8 +35,9 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
     char buf[160];
     std::string wind = "calm";
     if (w.speed > 0) {
+        // "+": a 199-kt-or-more group took part, the wind may be stronger.
         std::snprintf(buf, sizeof buf, "%03d@%d%s true", w.direction, w.speed,
-                      w.or_more ? " or more" : "");
+                      w.or_more ? "+" : "");
         wind = buf;
     }
     std::string temperature = "no temperature";
@@ -50,11 +52,14 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
                                                : printable(w.validity)));
     if (w.has_temperature) {
         const int choice = route::nearest_cruise_temperature(w.temperature);
-        std::snprintf(buf, sizeof buf,
-                      "  %+d C is %d F: choose %s as the cruise temperature on the Performance "
-                      "Data form",
-                      w.temperature, route::round_half_away(route::fahrenheit(w.temperature)),
-                      tmps[choice - 1].str);
+        const int f = route::round_half_away(route::fahrenheit(w.temperature));
+        const char* choice_text = tmps[choice - 1].str;
+        const char* where = " on the Performance Data form";
+        if (choice == 1 && f < std::atoi(choice_text)) where = ", the form's coldest";
+        if (choice == list_length(tmps) && f > std::atoi(choice_text))
+            where = ", the form's warmest";
+        std::snprintf(buf, sizeof buf, "  %+d C = %d F: choose cruise temperature %s%s",
+                      w.temperature, f, choice_text, where);
     } else {
         std::snprintf(buf, sizeof buf,
                       "  no temperature forecast at %d ft: choose the cruise temperature yourself",

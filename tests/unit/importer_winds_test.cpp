@@ -76,24 +76,31 @@ TEST(ImportWindsAloft, TableLinesForTheForecast) {
           true, -17},
          {"winds aloft from fd.txt, BFF at 10500 ft: 264@28 true, -17 C, on every leg",
           "  VALID 220000Z   FOR USE 2000-0300Z. TEMPS NEG ABV 24000",
-          "  -17 C is 1 F: choose 0 as the cruise temperature on the Performance Data form"}},
+          "  -17 C = 1 F: choose cruise temperature 0 on the Performance Data form"}},
         // Calm; a Fahrenheit halfway between two choices takes the warmer.
         {{"DEN", "VALID 221200Z", 6000, 0, 0, false, true, -15},
          {"winds aloft from fd.txt, DEN at 6000 ft: calm, -15 C, on every leg", "  VALID 221200Z",
-          "  -15 C is 5 F: choose 10 as the cruise temperature on the Performance Data form"}},
+          "  -15 C = 5 F: choose cruise temperature 10 on the Performance Data form"}},
         // Above zero, and just below 0 F, which is not shown as -0.
         {{"DEN", "VALID 221200Z", 9000, 350, 20, false, true, 15},
          {"winds aloft from fd.txt, DEN at 9000 ft: 350@20 true, +15 C, on every leg",
           "  VALID 221200Z",
-          "  +15 C is 59 F: choose 60 as the cruise temperature on the Performance Data form"}},
+          "  +15 C = 59 F: choose cruise temperature 60 on the Performance Data form"}},
         {{"DEN", "VALID 221200Z", 9000, 350, 20, false, true, -18},
          {"winds aloft from fd.txt, DEN at 9000 ft: 350@20 true, -18 C, on every leg",
           "  VALID 221200Z",
-          "  -18 C is 0 F: choose 0 as the cruise temperature on the Performance Data form"}},
+          "  -18 C = 0 F: choose cruise temperature 0 on the Performance Data form"}},
+        // Beyond the form's list: its end, said to be one.
+        {{"BFF", "VALID 221200Z", 34000, 230, 112, false, true, -54},
+         {"winds aloft from fd.txt, BFF at 34000 ft: 230@112 true, -54 C, on every leg",
+          "  VALID 221200Z", "  -54 C = -65 F: choose cruise temperature -20, the form's coldest"}},
+        {{"PSP", "VALID 221200Z", 3000, 300, 10, false, true, 50},
+         {"winds aloft from fd.txt, PSP at 3000 ft: 300@10 true, +50 C, on every leg",
+          "  VALID 221200Z", "  +50 C = 122 F: choose cruise temperature 120, the form's warmest"}},
         // The code's ceiling, no temperature at 3000 ft, and a bulletin
         // without its VALID line, whose control bytes would reach the terminal.
         {{"ABQ", "", 3000, 270, 199, true, false, 0},
-         {"winds aloft from fd.txt, ABQ at 3000 ft: 270@199 or more true, no temperature, on "
+         {"winds aloft from fd.txt, ABQ at 3000 ft: 270@199+ true, no temperature, on "
           "every leg",
           "  the bulletin has no VALID line",
           "  no temperature forecast at 3000 ft: choose the cruise temperature yourself"}},
