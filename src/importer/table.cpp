@@ -1,22 +1,42 @@
 #include "importer/table.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "core/lists.h"
 #include "route/legs.h"
 
 namespace importer {
 
-std::string variation_text(double v) {
+namespace {
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
+}
+
+template <typename Int>
+std::string number(Int v) {
     char buf[32];
-    const double a = std::fabs(v);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+void pad_left(std::string& line, const std::string& field, std::size_t width, char fill = ' ') {
+    if (field.size() < width) line.append(width - field.size(), fill);
+    line += field;
+}
+
+}  // namespace
+
+std::string variation_text(double v) {
     // Whatever rounds to 0.0 has no side.
-    if (a < 0.05)
-        std::snprintf(buf, sizeof buf, "0.0");
-    else
-        std::snprintf(buf, sizeof buf, "%.1f%c", a, v < 0 ? 'W' : 'E');
-    return buf;
+    const std::string a = fixed(std::fabs(v), 1);
+    if (a == "0.0") return a;
+    return a + (v < 0 ? 'W' : 'E');
 }
 
 namespace {
@@ -77,13 +97,34 @@ void print_table(std::FILE* out, const Table& t) {
     const bool wind = !t.legs->empty() && t.legs->front().wind.has_value();
     std::fprintf(out, "%-3s %-30s %6s %6s %4s %10s %5s%s\n", "LEG", "SEGMENT", "TRUE", "VAR", "MAG",
                  "DIST NM", "NM", wind ? "  WIND(M)" : "");
+    // Built by hand rather than by fprintf: a long route prints a line per leg,
+    // and formatting them was most of a dry run's time.
+    std::string line;
     std::size_t n = 0;
     for (const route::Leg& leg : *t.legs) {
-        std::fprintf(out, "%3zu %-30s %6.1f %6s %4d %10.2f %5d", ++n, leg.name.c_str(),
-                     leg.geometry.true_course, variation_text(leg.variation).c_str(),
-                     leg.magnetic_crs, leg.geometry.distance_nm, leg.distc);
-        if (leg.wind) std::fprintf(out, "  %03d@%d", leg.nav_wind.direction, leg.nav_wind.speed);
-        std::fputc('\n', out);
+        line.clear();
+        pad_left(line, number(++n), 3);
+        line += ' ';
+        line += leg.name;
+        line.append(leg.name.size() < 30 ? 30 - leg.name.size() : 0, ' ');
+        line += ' ';
+        pad_left(line, fixed(leg.geometry.true_course, 1), 6);
+        line += ' ';
+        pad_left(line, variation_text(leg.variation), 6);
+        line += ' ';
+        pad_left(line, number(leg.magnetic_crs), 4);
+        line += ' ';
+        pad_left(line, fixed(leg.geometry.distance_nm, 2), 10);
+        line += ' ';
+        pad_left(line, number(leg.distc), 5);
+        if (leg.wind) {
+            line += "  ";
+            pad_left(line, number(leg.nav_wind.direction), 3, '0');
+            line += '@';
+            line += number(leg.nav_wind.speed);
+        }
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), out);
     }
     for (const route::LeftOut& l : t.thinned->left_out) {
         const route::Waypoint& w = r.points[l.index];

@@ -22,20 +22,21 @@ ReadResult read_fpl(std::string_view bytes) {
     pugi::xml_document doc;
     ReadResult r;
     if (!load_xml(bytes, doc, &r)) return r;
+    LineCounter lines(bytes);
     const pugi::xml_node plan = doc.document_element();
     if (std::string_view(plan.name()) != "flight-plan")
         return failure(1, "not a Garmin flight plan");
     r.route.format = "Garmin FlightPlan";
     const pugi::xml_node table = plan.child("waypoint-table");
     const pugi::xml_node rte = plan.child("route");
-    if (!rte) return failure(node_line(bytes, plan), "flight plan without a route");
+    if (!rte) return failure(lines.of(plan), "flight plan without a route");
     // In file order within one identifier, so the first match wins; a map
     // keeps a long plan from searching the table once per point.
     std::multimap<std::string_view, pugi::xml_node> by_id;
     for (const pugi::xml_node wp : table.children("waypoint"))
         by_id.emplace(text_of(wp, "identifier"), wp);
     for (const pugi::xml_node rp : rte.children("route-point")) {
-        const int line = node_line(bytes, rp);
+        const int line = lines.of(rp);
         const std::string_view id = text_of(rp, "waypoint-identifier");
         const std::string_view type = text_of(rp, "waypoint-type");
         const std::string_view country = text_of(rp, "waypoint-country-code");
@@ -56,7 +57,7 @@ ReadResult read_fpl(std::string_view bytes) {
         const std::string_view lat_text = trim(lat.child_value()),
                                lon_text = trim(lon.child_value());
         if (lat_text.empty() || lon_text.empty())
-            return failure(node_line(bytes, found),
+            return failure(lines.of(found),
                            "waypoint " + shown(id) +
                                " has no coordinates in the waypoint-table (finding it would need "
                                "a navigation database)");
@@ -65,7 +66,7 @@ ReadResult read_fpl(std::string_view bytes) {
         w.name = std::string(id);
         std::string why;
         if (!parse_position(lat_text, true, lon_text, true, &w.lat, &w.lon, &why))
-            return failure(node_line(bytes, found), "waypoint " + shown(id) + ": " + why);
+            return failure(lines.of(found), "waypoint " + shown(id) + ": " + why);
         r.route.points.push_back(std::move(w));
     }
     return r;

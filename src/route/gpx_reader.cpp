@@ -12,6 +12,7 @@ ReadResult read_gpx(std::string_view bytes) {
     pugi::xml_document doc;
     ReadResult r;
     if (!load_xml(bytes, doc, &r)) return r;
+    LineCounter lines(bytes);
     const pugi::xml_node gpx = doc.document_element();
     if (std::string_view(gpx.name()) != "gpx") return failure(1, "not a GPX file");
     r.route.format = "GPX";
@@ -20,7 +21,7 @@ ReadResult read_gpx(std::string_view bytes) {
     const pugi::xml_node parent = rte ? rte : gpx;
     for (const pugi::xml_node pt : parent.children(point_tag)) {
         Waypoint w;
-        w.line = node_line(bytes, pt);
+        w.line = lines.of(pt);
         w.name = std::string(trim(pt.child_value("name")));
         const pugi::xml_attribute lat = pt.attribute("lat"), lon = pt.attribute("lon");
         std::string why;

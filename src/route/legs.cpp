@@ -15,12 +15,6 @@ const GeographicLib::Geodesic& wgs84() {
     return GeographicLib::Geodesic::WGS84();
 }
 
-double distance_nm(const Waypoint& a, const Waypoint& b) {
-    double s12 = 0;
-    wgs84().Inverse(a.lat, a.lon, b.lat, b.lon, s12);
-    return s12 / kMetresPerNm;
-}
-
 }  // namespace
 
 LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
@@ -43,8 +37,10 @@ Thinned thin_route(const std::vector<Waypoint>& points) {
     t.kept.push_back(0);
     const std::size_t last = points.size() - 1;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        if (distance_nm(points[t.kept.back()], points[i]) >= kMergeNm) {
+        LegGeometry g = leg_geometry(points[t.kept.back()], points[i]);
+        if (g.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
+            t.legs.push_back(g);
             continue;
         }
         if (i != last) {
@@ -53,14 +49,18 @@ Thinned thin_route(const std::vector<Waypoint>& points) {
         }
         // The destination stays; the kept points it is too close to give way,
         // but never the first one (a route that short is refused later).
-        while (t.kept.size() > 1 && distance_nm(points[t.kept.back()], points[i]) < kMergeNm) {
+        while (t.kept.size() > 1 && g.distance_nm < kMergeNm) {
             t.left_out.push_back({t.kept.back(), i});
             t.kept.pop_back();
+            t.legs.pop_back();
+            g = leg_geometry(points[t.kept.back()], points[i]);
         }
-        if (distance_nm(points[t.kept.back()], points[i]) >= kMergeNm)
+        if (g.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
-        else
+            t.legs.push_back(g);
+        } else {
             t.left_out.push_back({i, t.kept.back()});
+        }
     }
     // In route order, as the table names them.
     std::sort(t.left_out.begin(), t.left_out.end(),

@@ -31,6 +31,9 @@ struct LeftOut {
 struct Thinned {
     std::vector<std::size_t> kept;  // indices into the route, in order
     std::vector<LeftOut> left_out;  // in route order
+    // legs[i] runs from kept[i] to kept[i + 1]: the thinning measures each
+    // leg anyway, so it is measured once.
+    std::vector<LegGeometry> legs;
 };
 // Consecutive waypoints less than kMergeNm apart count as one point: the first
 // of them is kept, except that the route's last waypoint always stays, in

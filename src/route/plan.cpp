@@ -9,7 +9,8 @@ std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSour
         leg.from = t.kept[i - 1];
         leg.to = t.kept[i];
         leg.name = segment_name(r.points, leg.from, leg.to);
-        leg.geometry = leg_geometry(r.points[leg.from], r.points[leg.to]);
+        leg.geometry = i - 1 < t.legs.size() ? t.legs[i - 1]
+                                             : leg_geometry(r.points[leg.from], r.points[leg.to]);
         if (v.fixed)
             leg.variation = *v.fixed;
         else if (v.model)

@@ -53,15 +53,16 @@ ReadResult read_pln(std::string_view bytes) {
     pugi::xml_document doc;
     ReadResult r;
     if (!load_xml(bytes, doc, &r)) return r;
+    LineCounter lines(bytes);
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "SimBase.Document")
         return failure(1, "not a flight simulator plan");
     r.route.format = "Flight simulator .pln";
     const pugi::xml_node plan = root.child("FlightPlan.FlightPlan");
-    if (!plan) return failure(node_line(bytes, root), "no FlightPlan.FlightPlan in the plan");
+    if (!plan) return failure(lines.of(root), "no FlightPlan.FlightPlan in the plan");
     for (const pugi::xml_node wp : plan.children("ATCWaypoint")) {
         Waypoint w;
-        w.line = node_line(bytes, wp);
+        w.line = lines.of(wp);
         w.name = std::string(trim(wp.attribute("id").value()));
         if (w.name.empty()) w.name = std::string(trim(wp.child("ICAO").child_value("ICAOIdent")));
         const pugi::xml_node pos = wp.child("WorldPosition");
@@ -72,7 +73,7 @@ ReadResult read_pln(std::string_view bytes) {
         const std::string_view lat_text = text.substr(0, c1);
         const std::string_view lon_text =
             c1 == std::string_view::npos ? std::string_view{} : text.substr(c1 + 1, c2 - c1 - 1);
-        const int line = node_line(bytes, pos);
+        const int line = lines.of(pos);
         if (!parse_dms(lat_text, 'N', 'S', 90.0, &w.lat))
             return failure(line, "latitude '" + shown(lat_text) +
                                      "' is not a position such as N47\xC2\xB0 25' 54.46\"");

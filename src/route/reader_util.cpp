@@ -32,10 +32,8 @@ bool parse_number(std::string_view text, double* out) {
 
 int line_of(std::string_view bytes, std::ptrdiff_t offset) {
     if (offset < 0) return 0;
-    const std::size_t end = std::min(bytes.size(), static_cast<std::size_t>(offset));
-    int line = 1;
-    for (std::size_t i = 0; i < end; ++i) line += bytes[i] == '\n';
-    return line;
+    LineCounter lines(bytes);
+    return lines.at(offset);
 }
 
 ReadResult failure(int line, std::string what) {
@@ -100,6 +98,23 @@ bool load_xml(std::string_view bytes, pugi::xml_document& doc, ReadResult* fail)
 
 int node_line(std::string_view bytes, const pugi::xml_node& node) {
     return line_of(bytes, node.offset_debug());
+}
+
+int LineCounter::at(std::ptrdiff_t offset) {
+    if (offset < 0) return 0;
+    const std::size_t end = std::min(bytes_.size(), static_cast<std::size_t>(offset));
+    if (end < pos_) {
+        pos_ = 0;
+        line_ = 1;
+    }
+    line_ += static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                         bytes_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    pos_ = end;
+    return line_;
+}
+
+int LineCounter::of(const pugi::xml_node& node) {
+    return at(node.offset_debug());
 }
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {

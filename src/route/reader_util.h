@@ -44,6 +44,21 @@ bool load_xml(std::string_view bytes, pugi::xml_document& doc, ReadResult* fail)
 
 int node_line(std::string_view bytes, const pugi::xml_node& node);
 
+// Lines of offsets that mostly come in file order, as a reader walks the
+// elements: each is counted on from the one before, so a long file is not
+// counted again from its start for every waypoint.
+class LineCounter {
+   public:
+    explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+    int at(std::ptrdiff_t offset);
+    int of(const pugi::xml_node& node);
+
+   private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
 // The file's lines without their ends ("\n", "\r\n" or "\r").
 std::vector<std::string_view> split_lines(std::string_view bytes);
 

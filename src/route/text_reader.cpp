@@ -40,8 +40,11 @@ ReadResult read_text(std::string_view bytes) {
         if (line.empty()) continue;
         const int n = static_cast<int>(i) + 1;
         std::string_view name, lat, lon;
-        if (!split_fields(line, &name, &lat, &lon))
-            return failure(n, "'" + shown(line) + "' is not NAME LATITUDE LONGITUDE");
+        if (!split_fields(line, &name, &lat, &lon)) {
+            std::string what = shown(line);
+            what.insert(what.begin(), '\'');
+            return failure(n, what + "' is not NAME LATITUDE LONGITUDE");
+        }
         Waypoint w;
         w.line = n;
         w.name = std::string(name);

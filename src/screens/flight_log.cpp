@@ -100,6 +100,8 @@ void draw_flight_log() {
         LogFacts facts{};
     } laid;
     const int rows = w->page_rows, cols = w->page_cols;
+    // Where a cell of the page lies in the copy (rows and columns are never negative here).
+    const auto index = [cols](int r, int c) { return static_cast<std::size_t>(r * cols + c); };
     const uint8_t plain = w->scheme->text;
     const LogFacts facts = log_facts(fs);
     static_assert(sizeof(Cell) == 2, "a page compares as bytes");
@@ -113,10 +115,11 @@ void draw_flight_log() {
     laid.facts = facts;
     next.resize(w->page.size());
     for (int r = 0; r < rows; ++r)  // the rows the wipe replaces whole need no copy
-        if (r < kLogFirstRow || r > kLogLastRow) std::copy_n(&w->cell(r, 0), cols, &next[r * cols]);
+        if (r < kLogFirstRow || r > kLogLastRow)
+            std::copy_n(&w->cell(r, 0), cols, &next[index(r, 0)]);
     const std::vector<Cell> plain_row(static_cast<std::size_t>(cols), Cell{' ', kAttrPlain});
     blank_log_area(*w, [&](int row, int col, int count, Cell cell) {
-        Cell* at = &next[row * cols + col];
+        Cell* at = &next[index(row, col)];
         if (cell == plain_row[0])
             std::copy_n(plain_row.begin(), count, at);  // a copy, where a fill goes cell by cell
         else
@@ -126,14 +129,14 @@ void draw_flight_log() {
         if (t.row < 0 || t.row >= rows) return;
         const char* text = t.text.data();
         const uint8_t attr = t.attr;
-        Cell* line = &next[t.row * cols];
+        Cell* line = &next[index(t.row, 0)];
         const int end = std::min(t.col + static_cast<int>(t.text.size()), cols);
         for (int c = std::max(t.col, 0); c < end; ++c)
             line[c] = Cell{static_cast<uint8_t>(text[c - t.col]), attr};
     });
     for (int r = 0; r < rows; ++r) {
-        const Cell* row = &next[r * cols];
-        if (std::memcmp(row, &w->cell(r, 0), cols * sizeof(Cell)) != 0)
+        const Cell* row = &next[index(r, 0)];
+        if (std::memcmp(row, &w->cell(r, 0), static_cast<std::size_t>(cols) * sizeof(Cell)) != 0)
             vcPutCells(w, r, 0, row, cols);
     }
 }

@@ -423,7 +423,7 @@ const PressureError kPressureErrors[] = {
     {"PressureButNoGauge", 0, 23, &kNoAirp},  // CESSNA 152
 };
 INSTANTIATE_TEST_SUITE_P(Calc, PressureErrors, testing::ValuesIn(kPressureErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct RouteError {
     const char* name;
@@ -477,7 +477,7 @@ const RouteError kRouteErrors[] = {
      kAborted},
 };
 INSTANTIATE_TEST_SUITE_P(Calc, RouteErrors, testing::ValuesIn(kRouteErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- the settings pilots fly most, with the shipped data
 
@@ -534,7 +534,7 @@ const BookFlight kBookFlights[] = {
      180, 200},
 };
 INSTANTIATE_TEST_SUITE_P(Calc, BookFlights, testing::ValuesIn(kBookFlights),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CalcSession, MouseMovesAndReleasesLeaveADialogOpenAPressClosesIt) {
     ASSERT_NO_FATAL_FAILURE(enter(with_legs({})));
@@ -641,7 +641,7 @@ const Threshold kThresholds[] = {
     {"DensityAltitude13999", 60, 11337, 30, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Calc, Thresholds, testing::ValuesIn(kThresholds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e::forms

@@ -283,7 +283,7 @@ const ScrollCase kScrollCases[] = {
       {Place::Up, 1, 0, 0}}},
 };
 INSTANTIATE_TEST_SUITE_P(FlightLog, Scrolling, testing::ValuesIn(kScrollCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The window covers all but the title and help lines; clicks there are refused.
 TEST_F(FlightLog, ClicksOnTheTitleAndHelpLinesRingAndChangeNothing) {

@@ -49,9 +49,9 @@ const std::vector<ListLook>& lists() {
         {1, numbers(2000, 2700, 100), 3},
         {2,
          [] {
-             auto v = numbers(16, 40, 1, 27);
-             v.insert(v.begin(), "0");
-             return v;
+             auto pressures = numbers(16, 40, 1, 27);
+             pressures.insert(pressures.begin(), "0");
+             return pressures;
          }(),
          0},
         {3, numbers(2000, 12000, 1000), 1},
@@ -88,7 +88,9 @@ std::string list_problem(const Terminal& t, const ListLook& l, int selected, boo
     std::string problems;
     for (int k = 0; k < o.rows; ++k) {
         const int e = top + k;
-        std::string want = cut(e < static_cast<int>(l.entries.size()) ? l.entries[e] : "", o.width);
+        std::string want = cut(
+            e < static_cast<int>(l.entries.size()) ? l.entries[static_cast<std::size_t>(e)] : "",
+            o.width);
         std::string got = t.text(o.at.row + k, o.at.col, o.width);
         if (got != want)
             problems += "\n  row " + std::to_string(k) + ": want |" + want + "| got |" + got + "|";
@@ -293,7 +295,7 @@ const ListKeysCase kListKeys[] = {
     {"RpmShowsAllEightWithoutScrolling", 1, {{Key::End, 1, 7}, {Key::Home, 1, 0}}},
 };
 INSTANTIATE_TEST_SUITE_P(PerformanceForm, ListKeys, testing::ValuesIn(kListKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PerformanceForm, ClickingAnEntryHighlightsItAndFocusesItsList) {
     const ListLook& aircraft = list_of(kAircraft);
@@ -512,7 +514,7 @@ const Ending kEndings[] = {
     {"ExitClickedInFlightLog", 103, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Forms, Endings, testing::ValuesIn(kEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e::forms

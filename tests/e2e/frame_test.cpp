@@ -64,7 +64,7 @@ int title_col(const WindowLook& w) {
 
 bool looks_like_clock(const std::string& s) {
     if (s.size() != 8) return false;
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         bool colon = i == 2 || i == 5;
         if (colon ? s[i] != ':' : (s[i] < '0' || s[i] > '9')) return false;
     }
@@ -97,8 +97,9 @@ ExpectedScreen uniform(int top, int left, int bottom, int right, char32_t ch, in
     s.left = left;
     s.keys = {{'x', attr}};
     for (int r = top; r <= bottom; ++r) {
-        s.text.push_back(to_utf8(std::u32string(right - left + 1, ch)));
-        s.attrs.push_back(std::string(right - left + 1, 'x'));
+        const auto width = static_cast<std::size_t>(right - left + 1);
+        s.text.push_back(to_utf8(std::u32string(width, ch)));
+        s.attrs.push_back(std::string(width, 'x'));
     }
     return s;
 }
@@ -122,7 +123,8 @@ class Frame : public testing::Test {
 
 TEST_F(Frame, TitleLine) {
     std::string row(80, ' ');
-    for (const auto& p : kTitleTexts) row.replace(p.col, std::strlen(p.text), p.text);
+    for (const auto& p : kTitleTexts)
+        row.replace(static_cast<std::size_t>(p.col), std::strlen(p.text), p.text);
     row.replace(kClockCol, kClockLen, std::string(kClockLen, '.'));
     ExpectedScreen want{.top = kTitleRow,
                         .left = 0,
@@ -181,7 +183,9 @@ TEST_F(Frame, PerformanceDataWindowBorderAndTitle) {
     std::string top = "┌", top_keys = "b", bottom = "└", bottom_keys = "b";
     for (int c = w.left + 1; c < w.right; ++c) {
         bool in_title = c >= tcol && c < tcol + tlen;
-        top += in_title ? to_utf8(std::u32string(1, to_u32(w.title)[c - tcol])) : "─";
+        top += in_title
+                   ? to_utf8(std::u32string(1, to_u32(w.title)[static_cast<std::size_t>(c - tcol)]))
+                   : "─";
         top_keys += in_title ? 't' : 'b';
     }
     top += "┐";
@@ -368,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, FrameSignal,
                          testing::Values(Ending{"SIGTERM", SIGTERM}, Ending{"SIGINT", SIGINT},
                                          Ending{"SIGHUP", SIGHUP}, Ending{"SIGSEGV", SIGSEGV},
                                          Ending{"SIGABRT", SIGABRT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e

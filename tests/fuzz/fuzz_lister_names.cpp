@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view name(reinterpret_cast<const char*>(data), size);
     if (!lister::is_trip_name(name)) return 0;
     if (size < 1 || size > 8) std::abort();
-    for (unsigned char b : name)
-        if (b == '.' || b < 0x20 || b == 0x7F) std::abort();
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] == '.' || data[i] < 0x20 || data[i] == 0x7F) std::abort();
     return 0;
 }

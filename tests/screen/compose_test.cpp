@@ -68,9 +68,9 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
             wins.push_back(n);
             what = "open";
         } else if (op <= 3) {
-            std::string text(static_cast<std::size_t>(pick(1, 30)),
+            std::string said(static_cast<std::size_t>(pick(1, 30)),
                              static_cast<char>(pick('A', 'Z')));
-            vcAtSayX(w, pick(-1, w->page_rows), pick(-5, w->page_cols), text.c_str(),
+            vcAtSayX(w, pick(-1, w->page_rows), pick(-5, w->page_cols), said.c_str(),
                      static_cast<uint8_t>(pick(0, 255)));
             what = "say";
         } else if (op == 4) {

@@ -160,7 +160,9 @@ TEST_F(DialogTest, EachErrorDialogShowsItsWindowTextsAndHelpLine) {
         for (int r = 0; r < static_cast<int>(c.lines.size()); ++r) {
             const std::string& want = c.lines[static_cast<std::size_t>(r)];
             if (want.empty()) continue;
-            const std::string padded = "  " + want + std::string(interior - 2 - want.size(), ' ');
+            const std::string padded =
+                "  " + want +
+                std::string(static_cast<std::size_t>(interior - 2) - want.size(), ' ');
             EXPECT_EQ(row_text(s, c.top + 1 + r, c.left + 1, interior), padded) << "row " << r;
             for (int k = 0; k < interior; ++k)
                 ASSERT_EQ(s.at(c.top + 1 + r, c.left + 1 + k).attr, 0x4F) << r << "," << k;

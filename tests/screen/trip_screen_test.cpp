@@ -277,7 +277,8 @@ TEST_F(ShellScreen, FilesWithoutTheListerShowsNoExeOnABlankScreen) {
 
     // Everything back after the key, the help line keeping its message.
     vcUpdateVIO();
-    for (int c = 0; c < 80; ++c) before_.cells[24 * kScreenCols + c] = rec.screen.at(24, c);
+    for (int c = 0; c < 80; ++c)
+        before_.cells[static_cast<std::size_t>(24 * kScreenCols + c)] = rec.screen.at(24, c);
     EXPECT_TRUE(same_as_before());
 }
 

@@ -28,20 +28,21 @@ inline std::u32string to_u32(std::string_view s) {
     while (i < s.size()) {
         auto b = static_cast<unsigned char>(s[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size()) {
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
             out += U'\uFFFD';
             ++i;
             continue;
         }
         char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        const auto n = static_cast<size_t>(extra);
         bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
+        for (size_t k = 1; k <= n; ++k) {
             auto cont = static_cast<unsigned char>(s[i + k]);
             if ((cont & 0xC0) != 0x80) ok = false;
             c = (c << 6) | (cont & 0x3F);
         }
         out += ok ? c : U'\uFFFD';
-        i += ok ? extra + 1 : 1;
+        i += ok ? n + 1 : 1;
     }
     return out;
 }

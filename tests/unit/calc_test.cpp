@@ -291,7 +291,7 @@ const FailureCase failure_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Failures, ::testing::ValuesIn(failure_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Calculation, ManifoldPressureErrorKeepsTheEarlierFileNames) {
     route({{100, 90, 90, 0}});

@@ -183,7 +183,7 @@ TEST(RouteReaders, Refusals) {
          3, "route-point XYZ is not in"},
         {"fpl waypoint without coordinates",
          "<flight-plan>\n<waypoint-table>\n<waypoint><identifier>BTG</identifier>"
-         "<type>VOR</type></waypoint></waypoint-table><route><route-point>"
+         "<type>VOR</type></waypoint></waypoint-table>\n\n<route><route-point>"
          "<waypoint-identifier>BTG</waypoint-identifier></route-point></route></flight-plan>",
          3, "waypoint BTG has no coordinates in the waypoint-table"},
         {"pln minutes of 60",

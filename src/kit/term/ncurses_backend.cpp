@@ -87,7 +87,8 @@ void catch_signal(int sig, void (*handler)(int)) {
 void catch_crash(int sig) {
     struct sigaction sa {};
     sa.sa_sigaction = on_crash;
-    sa.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    // SA_RESETHAND is the sign bit of the int that sa_flags is.
+    sa.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND);
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, &g_previous[sig]);
 }
@@ -168,7 +169,7 @@ class NcursesBackend : public Backend {
     void measure_terminal();
     void paint_too_small();
     void set_cursor(bool visible);
-    int attr_of(uint8_t attr, short* pair) const;
+    attr_t attr_of(uint8_t attr, short* pair) const;
     void queue(const std::vector<InputEvent>& events);
 
     bool running_ = false;
@@ -318,9 +319,9 @@ void NcursesBackend::measure_terminal() {
 // How light each of the eight PC colours looks, for a terminal without colour.
 constexpr int kLightness[8] = {0, 1, 6, 7, 3, 4, 9, 10};
 
-int NcursesBackend::attr_of(uint8_t attr, short* pair) const {
+attr_t NcursesBackend::attr_of(uint8_t attr, short* pair) const {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    int a = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    attr_t a = (attr & 0x80) ? A_BLINK : A_NORMAL;
     if (!colour_) {
         // As a monochrome PC display shows colours: a background lighter than
         // the text is reverse video, bright text bold, blue text underlined.
@@ -396,8 +397,8 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
             const uint8_t at = want[c].attr;
             if (!colour_ && (at & 0x07) == ((at >> 4) & 0x07) && !(at & 0x08)) wc[0] = L' ';
             short pair = 0;
-            int a = attr_of(want[c].attr, &pair);
-            setcchar(&line[c - lo], wc, static_cast<attr_t>(a), pair, nullptr);
+            const attr_t a = attr_of(want[c].attr, &pair);  // sets the pair first
+            setcchar(&line[c - lo], wc, a, pair, nullptr);
         }
         mvadd_wchnstr(r, lo, line, hi - lo + 1);
     }
