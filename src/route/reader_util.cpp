@@ -96,10 +96,6 @@ bool load_xml(std::string_view bytes, pugi::xml_document& doc, ReadResult* fail)
     return false;
 }
 
-int node_line(std::string_view bytes, const pugi::xml_node& node) {
-    return line_of(bytes, node.offset_debug());
-}
-
 int LineCounter::at(std::ptrdiff_t offset) {
     if (offset < 0) return 0;
     const std::size_t end = std::min(bytes_.size(), static_cast<std::size_t>(offset));

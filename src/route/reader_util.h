@@ -42,8 +42,6 @@ std::string shown(std::string_view s);
 // Parses `bytes` into `doc`; on failure the refusal naming the line.
 bool load_xml(std::string_view bytes, pugi::xml_document& doc, ReadResult* fail);
 
-int node_line(std::string_view bytes, const pugi::xml_node& node);
-
 // Lines of offsets that mostly come in file order, as a reader walks the
 // elements: each is counted on from the one before, so a long file is not
 // counted again from its start for every waypoint.

@@ -426,7 +426,8 @@ TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
             << t().screen_text();
     }
     const At totals = log_at(9, 0);
-    EXPECT_EQ(t().text(totals.row, totals.col + 16, 14), "TOTALS ->> 152");
+    EXPECT_TRUE(t().wait_for_text(totals.row, totals.col + 16, "TOTALS ->> 152", kStepTimeout))
+        << t().screen_text();
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 

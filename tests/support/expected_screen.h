@@ -33,7 +33,7 @@ inline std::u32string to_u32(std::string_view s) {
             ++i;
             continue;
         }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        char32_t c = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
         const auto n = static_cast<size_t>(extra);
         bool ok = true;
         for (size_t k = 1; k <= n; ++k) {
