@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/lists.h"
-#include "core/trunc.h"
+#include "route/legs.h"
 
 namespace route {
 
@@ -37,9 +37,10 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Half away from zero, through the one real-to-integer conversion.
+// Half away from zero, as the legs round; every value rounded here is a
+// speed, a direction or a temperature of the bulletin's small range.
 int16_t round16(double v) {
-    return corvalo::trunc16(v < 0 ? v - 0.5 : v + 0.5);
+    return static_cast<int16_t>(round_half_away(v));
 }
 
 std::string shown(std::string_view text) {
