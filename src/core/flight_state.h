@@ -5,7 +5,6 @@
 // the whole run; field names and widths are part of the design ("int" is
 // int16_t, "long" int32_t) because the log's numbers depend on them.
 #include <cstdint>
-#include <cstdio>
 
 #include "core/perf_record.h"
 
@@ -97,8 +96,6 @@ struct FlightState {
     int16_t number;
     int16_t HideDisplayWinCounter;
     char Tfilename[7];
-    int16_t file_n, seg;
-    std::FILE* fp;
     int32_t t;
 };
 

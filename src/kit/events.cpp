@@ -9,7 +9,8 @@ namespace {
 constexpr int64_t kDoubleClickMs = 400;
 
 void show_status_of(VcObject* o) {
-    if (o && kit().help && !o->status.empty()) vcStatSay(o->status.c_str(), kAttrHelp);
+    if (o && kit().help && !o->status.empty())
+        vcStatSay(o->status.c_str(), attr_of(ColourRole::Help));
 }
 
 void bring_to_front(VcWindow* win) {

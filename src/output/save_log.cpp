@@ -61,7 +61,7 @@ int read_selection(VcWindow* w) {
         const int code = m.p1 & 0xFFFF;
         if (code == VK_ENTER) return kept;
         if (code == VK_BACKSPACE || code == VK_LEFT || code == 0x7F) {
-            if (kept) vcAtSayX(w, kPromptRow, kEchoCol, " ", kAttrHelp);
+            if (kept) vcAtSayX(w, kPromptRow, kEchoCol, " ", attr_of(ColourRole::Help));
             kept = 0;
             put_cursor(w, kEchoCol);
             continue;
@@ -77,7 +77,7 @@ int read_selection(VcWindow* w) {
         if (!character || kept) continue;
         kept = code;
         const char echo[] = {static_cast<char>(code), '\0'};
-        vcAtSayX(w, kPromptRow, kEchoCol, echo, kAttrHelp);
+        vcAtSayX(w, kPromptRow, kEchoCol, echo, attr_of(ColourRole::Help));
         put_cursor(w, kEchoCol + 1);
     }
 }
@@ -99,7 +99,7 @@ void save_to_file() {
     // A blank trip name, or one that would reach outside the current
     // directory or make a hidden file, cannot be opened.
     if (!platform::is_bare_name(savefile)) {
-        say("Can't open file", kAttrHelp);
+        say("Can't open file", attr_of(ColourRole::Help));
         return;
     }
     struct stat st {};
@@ -112,53 +112,55 @@ void save_to_file() {
     platform::ReplacingFile media;
     if (platform::replace_refused(savefile.c_str()) ||
         !platform::replace_begin(media, savefile.c_str())) {
-        say("Can't open file", kAttrHelp);
+        say("Can't open file", attr_of(ColourRole::Help));
         return;
     }
     WriteLogForm(media.stream);
     if (platform::replace_commit(media))
-        say("OK", kAttrHelp);
+        say("OK", attr_of(ColourRole::Help));
     else
-        say("Log NOT written - write error", kAttrHelpError);
+        say("Log NOT written - write error", attr_of(ColourRole::HelpError));
 }
 
 void send_to_printer(int port) {
     platform::PrinterPort printer(port);
     const uint8_t status = printer.status();
     if (status & platform::kPrinterIoError) {
-        vcStatSay("Printer status - NOT READY - press <Enter>", kAttrHelpError);
+        vcStatSay("Printer status - NOT READY - press <Enter>", attr_of(ColourRole::HelpError));
         vcMouShow();
         vcUpdateVIO();
         return;
     }
     if (status & platform::kPrinterOutOfPaper) {
-        vcStatSay("Printer status - NO POWER - press <Enter>", kAttrHelpError);
+        vcStatSay("Printer status - NO POWER - press <Enter>", attr_of(ColourRole::HelpError));
         vcMouShow();
         vcUpdateVIO();
         return;
     }
     if (!(status & platform::kPrinterNotBusy)) return;  // busy: the user tries again
-    say("Printer status - ATTACHED - ready the printer and press any key", kAttrHelpError);
+    say("Printer status - ATTACHED - ready the printer and press any key",
+        attr_of(ColourRole::HelpError));
     get_a_key();
     vcMouShow();
 
     if (!floppy_ready()) return;
     std::FILE* media = printer.open();
     if (!media) {
-        say((std::string("Log NOT printed - can't open ") + device[port]).c_str(), kAttrHelpError);
+        say((std::string("Log NOT printed - can't open ") + device[port]).c_str(),
+            attr_of(ColourRole::HelpError));
         return;
     }
-    say((std::string("Log sent to: ") + device[port]).c_str(), kAttrHelp);
+    say((std::string("Log sent to: ") + device[port]).c_str(), attr_of(ColourRole::Help));
     WriteLogForm(media);
     switch (printer.close()) {
         case platform::PrintResult::ok:
-            say("OK", kAttrHelp);
+            say("OK", attr_of(ColourRole::Help));
             break;
         case platform::PrintResult::command_failed:
-            say("Log NOT printed - print command failed", kAttrHelpError);
+            say("Log NOT printed - print command failed", attr_of(ColourRole::HelpError));
             break;
         default:
-            say("Log NOT printed - write error", kAttrHelpError);
+            say("Log NOT printed - write error", attr_of(ColourRole::HelpError));
             break;
     }
 }
@@ -173,8 +175,9 @@ int SaveLog(VcObject*) {
     VcWindow* w =
         vcWinOpenX(6, 17, 17, 62, vcBorderFromID(kBorderNone), "Flight Log File / Print Utility",
                    VC_WF_SHADOW | VC_WF_CURSOR, vcColorFromID(kSchemeQuestion));
-    say("Make Selection and Press <enter> \"Q\" returns to Flight Log Window", kAttrHelp);
-    for (const Say& s : kChoices) vcAtSayX(w, s.row, s.col, s.text, kAttrHelp);
+    say("Make Selection and Press <enter> \"Q\" returns to Flight Log Window",
+        attr_of(ColourRole::Help));
+    for (const Say& s : kChoices) vcAtSayX(w, s.row, s.col, s.text, attr_of(ColourRole::Help));
 
     const int choice = read_selection(w);
     int port = -1;
@@ -189,7 +192,7 @@ int SaveLog(VcObject*) {
     }
 
     if (fs.calcounter == 0) {
-        say("Nothing Calculated", kAttrHelp);
+        say("Nothing Calculated", attr_of(ColourRole::Help));
         return 0;
     }
     if (to_file)

@@ -65,10 +65,10 @@ void blank_log_area(const VcWindow& w, Fill fill) {
         const int end = std::min(col + static_cast<int>(count), w.page_cols);
         if (row >= 0 && row < w.page_rows && col < end) fill(row, col, end - col, Cell{' ', attr});
     };
-    blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), kAttrBlank);
-    blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), kAttrBlank);
+    blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), attr_of(ColourRole::Blank));
+    blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), attr_of(ColourRole::Blank));
     for (int r = kLogFirstRow; r <= kLogLastRow; ++r)
-        blanks(r, 0, static_cast<std::size_t>(w.page_cols), kAttrPlain);
+        blanks(r, 0, static_cast<std::size_t>(w.page_cols), attr_of(ColourRole::Plain));
 }
 
 }  // namespace
@@ -83,22 +83,26 @@ int ClearOldData() {
     return 0;
 }
 
-void draw_flight_log() {
-    VcWindow* w = fs.win;
-    if (!w) return;
-    for (const auto& o : w->objects) o->draw();
-    // The log is laid over a wiped copy of the page, and only the rows that
-    // differ go to the page: the same log drawn again changes nothing. The
-    // copy is kept from one calculation to the next, with what it was laid
-    // from: when that is the same and the page still holds the copy, the
-    // page already shows this log.
-    static std::vector<Cell> next;
-    static struct {
-        const VcWindow* win = nullptr;
-        int cols = 0;
-        uint8_t plain = 0;
-        LogFacts facts{};
-    } laid;
+namespace {
+
+// The Flight Log window's state between calculations: its page as last laid
+// (the wiped page with the log over it) and what it was laid from. When that
+// is the same and the page still holds the copy, the page already shows the
+// log.
+struct LaidLog {
+    std::vector<Cell> page;
+    const VcWindow* win = nullptr;
+    int cols = 0;
+    uint8_t plain = 0;
+    LogFacts facts{};
+};
+
+LaidLog flight_log_laid;
+
+// The log is laid over a wiped copy of the page, and only the rows that
+// differ go to the page: the same log drawn again changes nothing.
+void lay_log(VcWindow* w, LaidLog& laid) {
+    std::vector<Cell>& next = laid.page;
     const int rows = w->page_rows, cols = w->page_cols;
     // Where a cell of the page lies in the copy (rows and columns are never negative here).
     const auto index = [cols](int r, int c) { return static_cast<std::size_t>(r * cols + c); };
@@ -117,7 +121,8 @@ void draw_flight_log() {
     for (int r = 0; r < rows; ++r)  // the rows the wipe replaces whole need no copy
         if (r < kLogFirstRow || r > kLogLastRow)
             std::copy_n(&w->cell(r, 0), cols, &next[index(r, 0)]);
-    const std::vector<Cell> plain_row(static_cast<std::size_t>(cols), Cell{' ', kAttrPlain});
+    const std::vector<Cell> plain_row(static_cast<std::size_t>(cols),
+                                      Cell{' ', attr_of(ColourRole::Plain)});
     blank_log_area(*w, [&](int row, int col, int count, Cell cell) {
         Cell* at = &next[index(row, col)];
         if (cell == plain_row[0])
@@ -141,8 +146,17 @@ void draw_flight_log() {
     }
 }
 
+}  // namespace
+
+void draw_flight_log() {
+    VcWindow* w = fs.win;
+    if (!w) return;
+    for (const auto& o : w->objects) o->draw();
+    lay_log(w, flight_log_laid);
+}
+
 void calc_status_error(const char* msg) {
-    vcStatSay(msg, kAttrHelpError);
+    vcStatSay(msg, attr_of(ColourRole::HelpError));
     vcUpdateVIO();
 }
 

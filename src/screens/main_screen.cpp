@@ -30,8 +30,6 @@ int myEnd(VcObject* obj) {
 
 namespace {
 
-constexpr uint8_t kBackdrop = 0x17;  // light grey on blue
-
 // The title line: 80 characters with the program name and the two key hints.
 void write_title(VcWindow* status) {
     char line[kScreenCols + 1];
@@ -43,7 +41,7 @@ void write_title(VcWindow* status) {
     place(0, "Corvalo V1.2");
     place(50, "ESC=Quit");
     place(61, "TAB=Select Fields");
-    vcStatSay(status, line, kAttrTitle);
+    vcStatSay(status, line, attr_of(ColourRole::Title));
 }
 
 }  // namespace
@@ -51,17 +49,17 @@ void write_title(VcWindow* status) {
 void open_main_screen() {
     VcWindow* background = vcWinOpenX(1, 0, 23, 79, vcBorderFromID(kBorderNone), nullptr, 0,
                                       vcColorFromID(kSchemePlain));
-    vcFillWinBg(background, kGlyphRightHalfBlock, kBackdrop);
+    vcFillWinBg(background, kGlyphRightHalfBlock, attr_of(ColourRole::Backdrop));
 
     write_title(vcStatOpen(0, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus)));
 
     VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(kBorderNone), nullptr, 0,
                                  vcColorFromID(kSchemePlain));
-    vcClock(clock, 0, 0, kAttrTitle);
+    vcClock(clock, 0, 0, attr_of(ColourRole::Title));
     vcSetIdle(vcClockLoop);
 
     vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus));
-    vcStatSay("", kAttrHelp);
+    vcStatSay("", attr_of(ColourRole::Help));
 
     fs.win =
         vcCreateWin(nullptr, 1, 3, 22, 59, vcBorderFromID(kBorderSingle), " Performance Data ",

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint8_t kYellowOnBlue = 0x1E;  // the headings and the notes of the Update button
-
 // Hides the Flight Log window if it exists and is shown.
 void hide_flight_log() {
     fs.win = vcWinFromID(kFlightLogWin);
@@ -44,7 +42,7 @@ void build_worksheet() {
         fs.obj5[i] =
             vcNumField(w, row, 48, "99", &s.wind_spd, nullptr, "enter the WIND SPEED for segment");
     }
-    const uint8_t head = kYellowOnBlue;
+    const uint8_t head = attr_of(ColourRole::Heading);
     vcAtSayX(w, 1, 8, "Segment Name ", head);
     vcAtSayX(w, 1, 33, "Crs ", head);
     vcAtSayX(w, 1, 39, "NM ", head);
@@ -90,7 +88,7 @@ int SaveData(VcObject* obj) {
 
 int UpdateNavForm(VcObject*) {
     if (fs.segment[0].distc == 0) {
-        vcStatSay("Nothing to Update", kYellowOnBlue);
+        vcStatSay("Nothing to Update", attr_of(ColourRole::Heading));
         return 0;
     }
     for (int i = 0; i < kRouteRows; ++i) {
@@ -105,6 +103,6 @@ int UpdateNavForm(VcObject*) {
             vcPostMsg(fields[f], VC_REDRAW, 0, 0, 0);
         }
     }
-    vcStatSay("Finished", kYellowOnBlue);
+    vcStatSay("Finished", attr_of(ColourRole::Heading));
     return 0;
 }

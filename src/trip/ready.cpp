@@ -54,7 +54,7 @@ int ReadyDrive(int disk) {
         vcAtSayX(w, 2, 38, letter, kLetterBlinking);
         vcAtSayX(w, 3, 32, letter, kLetter);
     }
-    vcStatSay("Disk verification required!", kAttrHelp);
+    vcStatSay("Disk verification required!", attr_of(ColourRole::Help));
     vcUpdateVIO();
     get_a_key();
     vcWinClose(w);

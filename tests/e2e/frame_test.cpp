@@ -9,6 +9,7 @@
 #include <map>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "harness.h"
 
 namespace e2e {
@@ -19,7 +20,6 @@ using namespace std::chrono_literals;
 // ---- what the frame looks like; everything below asserts through these
 
 constexpr int kTitleRow = 0;
-constexpr int kTitleAttr = 0x5E;
 struct Placed {
     int col;
     const char* text;
@@ -30,17 +30,22 @@ constexpr int kClockLen = 8;
 
 constexpr int kBackTop = 1, kBackBottom = 23;
 constexpr char32_t kBackChar = U'\u2590';  // code page 437 0xDE, right half block
-constexpr int kBackAttr = 0x17;
 
 constexpr int kHelpRow = 24;
-constexpr int kHelpAttr = 0x1F;
 
 struct WindowLook {
     int top, left, bottom, right;
     const char* title;
     int border_attr, title_attr, text_attr;
 };
-constexpr WindowLook kPerfWin{1, 3, 22, 59, " Performance Data ", 0x1B, 0x1F, 0x1B};
+constexpr WindowLook kPerfWin{1,
+                              3,
+                              22,
+                              59,
+                              " Performance Data ",
+                              attr_of(ColourRole::FormText),
+                              attr_of(ColourRole::Help),
+                              attr_of(ColourRole::FormText)};
 // Interior columns no object of the form will ever cover (window-relative): the first and the
 // last two, so these checks stay true when the form gets its fields.
 constexpr int kFreeInteriorCols[] = {0, 53, 54};
@@ -48,7 +53,6 @@ constexpr int kFreeInteriorCols[] = {0, 53, 54};
 // The PC drop shadow: one row below, two columns to the right, shifted by the same amounts,
 // keeping the character underneath in dark grey on black.
 constexpr int kShadowDown = 1, kShadowRight = 2;
-constexpr int kShadowAttr = 0x08;
 
 constexpr int kBellsPerPress = 1, kBellsPerRelease = 1;  // outside the current window
 
@@ -130,7 +134,7 @@ TEST_F(Frame, TitleLine) {
                         .left = 0,
                         .text = {row},
                         .attrs = {std::string(80, 'T')},
-                        .keys = {{'T', kTitleAttr}},
+                        .keys = {{'T', attr_of(ColourRole::Title)}},
                         .any_char = U'.'};
     EXPECT_TRUE(Shows(*t_, want));
 }
@@ -152,26 +156,29 @@ TEST_F(Frame, ClockShowsLocalTimeAndAdvances) {
         << "clock stood at " << first;
     EXPECT_TRUE(looks_like_clock(clock_text(*t_))) << clock_text(*t_);
     for (int c = kClockCol; c < kClockCol + kClockLen; ++c)
-        EXPECT_EQ(t_->attr(kTitleRow, c), kTitleAttr) << "column " << c;
+        EXPECT_EQ(t_->attr(kTitleRow, c), attr_of(ColourRole::Title)) << "column " << c;
 }
 
 TEST_F(Frame, BackgroundWhereNoWindowCoversIt) {
     const int shadow_right = kPerfWin.right + kShadowRight;
     const int shadow_bottom = kPerfWin.bottom + kShadowDown;
     const ExpectedScreen strips[] = {
-        uniform(kBackTop, 0, kBackBottom, kPerfWin.left - 1, kBackChar, kBackAttr),
-        uniform(kBackTop, shadow_right + 1, kBackBottom, 79, kBackChar, kBackAttr),
+        uniform(kBackTop, 0, kBackBottom, kPerfWin.left - 1, kBackChar,
+                attr_of(ColourRole::Backdrop)),
+        uniform(kBackTop, shadow_right + 1, kBackBottom, 79, kBackChar,
+                attr_of(ColourRole::Backdrop)),
         // The shadow starts lower and further right than the window: these cells stay clear.
         uniform(kPerfWin.top, kPerfWin.right + 1, kPerfWin.top + kShadowDown - 1, shadow_right,
-                kBackChar, kBackAttr),
+                kBackChar, attr_of(ColourRole::Backdrop)),
         uniform(shadow_bottom, kPerfWin.left, kBackBottom, kPerfWin.left + kShadowRight - 1,
-                kBackChar, kBackAttr),
+                kBackChar, attr_of(ColourRole::Backdrop)),
     };
     for (const auto& s : strips) EXPECT_TRUE(Shows(*t_, s));
 }
 
 TEST_F(Frame, HelpLine) {
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(t_->attr(kHelpRow, c), kHelpAttr) << "column " << c;
+    for (int c = 0; c < 80; ++c)
+        EXPECT_EQ(t_->attr(kHelpRow, c), attr_of(ColourRole::Help)) << "column " << c;
 }
 
 TEST_F(Frame, PerformanceDataWindowBorderAndTitle) {
@@ -220,17 +227,22 @@ TEST_F(Frame, PerformanceDataWindowInterior) {
 TEST_F(Frame, DropShadow) {
     const auto& w = kPerfWin;
     // Right of the window, from one row below its top to one row below its bottom.
-    EXPECT_TRUE(Shows(*t_, uniform(w.top + kShadowDown, w.right + 1, w.bottom + kShadowDown,
-                                   w.right + kShadowRight, kBackChar, kShadowAttr)));
+    EXPECT_TRUE(
+        Shows(*t_, uniform(w.top + kShadowDown, w.right + 1, w.bottom + kShadowDown,
+                           w.right + kShadowRight, kBackChar, attr_of(ColourRole::Shadow))));
     // Below the window, shifted right by the shadow's width.
-    EXPECT_TRUE(Shows(*t_, uniform(w.bottom + 1, w.left + kShadowRight, w.bottom + kShadowDown,
-                                   w.right + kShadowRight, kBackChar, kShadowAttr)));
+    EXPECT_TRUE(
+        Shows(*t_, uniform(w.bottom + 1, w.left + kShadowRight, w.bottom + kShadowDown,
+                           w.right + kShadowRight, kBackChar, attr_of(ColourRole::Shadow))));
 }
 
 // Two corners as a picture, to see the pieces fit together.
 TEST_F(Frame, Corners) {
-    const std::map<char, int> keys{
-        {'T', kTitleAttr}, {'B', kBackAttr}, {'w', 0x1B}, {'S', kShadowAttr}, {'H', kHelpAttr}};
+    const std::map<char, int> keys{{'T', attr_of(ColourRole::Title)},
+                                   {'B', attr_of(ColourRole::Backdrop)},
+                                   {'w', attr_of(ColourRole::FormText)},
+                                   {'S', attr_of(ColourRole::Shadow)},
+                                   {'H', attr_of(ColourRole::Help)}};
     EXPECT_TRUE(Shows(*t_, ExpectedScreen{.top = 0,
                                           .left = 0,
                                           .text = {"Corvalo ",  //
@@ -274,7 +286,7 @@ TEST(FrameLocale, NonUtf8LocaleStaysReadable) {
             EXPECT_TRUE(ch >= 0x20 && ch != 0x7F && (ch < 0x80 || ch > 0x9F) && ch != U'\uFFFD')
                 << "(" << r << "," << c << ") shows U+" << std::hex << static_cast<unsigned>(ch);
         }
-    EXPECT_EQ(t->attr(10, 70), kBackAttr);
+    EXPECT_EQ(t->attr(10, 70), attr_of(ColourRole::Backdrop));
     EXPECT_EQ(t->attr(kPerfWin.top, kPerfWin.left), kPerfWin.border_attr);
     // The aircraft list's scroll bar (column 26): its thumb stands out from its track.
     EXPECT_NE(t->cell_char(5, 26), t->cell_char(6, 26)) << t->screen_text();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
 
@@ -24,7 +25,6 @@ namespace e2e::forms {
 namespace {
 
 constexpr int kPrintButton = 2, kCalcButton = 3;
-constexpr int kAlarmAttr = 0x9F;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -241,7 +241,7 @@ class PrintSession : public FormSession {
     void send_page(const char* selection) {
         ASSERT_NO_FATAL_FAILURE(print(selection));
         ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                                 kAlarmAttr));
+                                 attr_of(ColourRole::HelpError)));
         t().type(" ");
         ASSERT_TRUE(
             help_becomes(std::string("Log sent to: LPT") + (*selection == 'a' ? "1" : "2")));
@@ -276,7 +276,8 @@ class PrintSession : public FormSession {
     }
 
     // Waits for the help line to show `text` in `attr`.
-    testing::AssertionResult help_becomes(const std::string& text, int attr = kHelpAttr) {
+    testing::AssertionResult help_becomes(const std::string& text,
+                                          int attr = attr_of(ColourRole::Help)) {
         if (t().wait_until([&] { return help_shows(t(), text, attr); }, kStepTimeout))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "help line want |" << text << "|\n"
@@ -335,7 +336,7 @@ TEST_F(PrintSession, SelectionWindowAndTheWaysBackBeforeAnyCalc) {
     ExpectedScreen window;
     window.top = 6;
     window.left = 17;
-    window.keys = {{'w', 0x1F}, {'s', 0x08}, {'?', 0}};
+    window.keys = {{'w', attr_of(ColourRole::Help)}, {'s', attr_of(ColourRole::Shadow)}, {'?', 0}};
     const std::string blank(46, ' ');
     auto line = [&blank](int col, const std::string& text) {
         std::string r = blank;
@@ -428,7 +429,8 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     // A second time the file is there: the question, and N keeps it.
     std::ofstream(dir() + "/TRIP.LOG") << "kept";
     ASSERT_NO_FATAL_FAILURE(print("F"));
-    ASSERT_TRUE(help_becomes("The File you wish to save already exists!", kAlarmAttr));
+    ASSERT_TRUE(
+        help_becomes("The File you wish to save already exists!", attr_of(ColourRole::HelpError)));
     EXPECT_TRUE(t().wait_for_text(9, 36, "TRIP.LOG", kStepTimeout)) << t().screen_text();
     t().settle();
     // Rows 7 to 13, columns 20 to 60: a single line in light cyan on blue with its title, the
@@ -436,7 +438,10 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     ExpectedScreen question;
     question.top = 7;
     question.left = 20;
-    question.keys = {{'b', 0x1B}, {'w', 0x1F}, {'s', 0x08}, {'?', 0}};
+    question.keys = {{'b', attr_of(ColourRole::FormText)},
+                     {'w', attr_of(ColourRole::Help)},
+                     {'s', attr_of(ColourRole::Shadow)},
+                     {'?', 0}};
     auto repeat = [](const char* piece, int n) {
         std::string r;
         for (int i = 0; i < n; ++i) r += piece;
@@ -471,7 +476,7 @@ TEST_F(PrintSession, FileSizeLimitIsAWriteError) {
     ASSERT_NO_FATAL_FAILURE(start({}, {"/bin/sh", "-c", "ulimit -f 1 && exec ./talvern"}));
     ASSERT_NO_FATAL_FAILURE(enter_flight());
     ASSERT_NO_FATAL_FAILURE(print("f"));
-    ASSERT_TRUE(help_becomes("Log NOT written - write error", kAlarmAttr));
+    ASSERT_TRUE(help_becomes("Log NOT written - write error", attr_of(ColourRole::HelpError)));
     for (const auto& entry : std::filesystem::directory_iterator(dir()))
         EXPECT_EQ(entry.path().filename().string().find("TRIP"), std::string::npos) << entry.path();
     t().key(Key::Esc);
@@ -553,12 +558,12 @@ TEST_F(PrintSession, DeviceThatTakesNothingIsNeverOk) {
     ASSERT_NO_FATAL_FAILURE(enter_flight());
     ASSERT_NO_FATAL_FAILURE(print("A"));
     ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                             kAlarmAttr));
+                             attr_of(ColourRole::HelpError)));
     t().type(" ");
     bool ok_seen = false;
     ASSERT_TRUE(t().wait_until([&] {
         ok_seen = ok_seen || help_shows(t(), "OK");
-        return help_shows(t(), "Log NOT printed - write error", kAlarmAttr);
+        return help_shows(t(), "Log NOT printed - write error", attr_of(ColourRole::HelpError));
     })) << t().screen_text();
     t().settle();
     EXPECT_FALSE(ok_seen);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "harness.h"
 
 namespace e2e {
@@ -70,7 +71,8 @@ TEST_F(TerminalLife, TooSmallShowsAMessageUntilLargeEnough) {
         << t_->screen_text();
     EXPECT_TRUE(t_->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout))
         << t_->screen_text();
-    EXPECT_EQ(t_->attr(4, 6), 0x4F) << "the highlight moved:\n" << t_->screen_text();
+    EXPECT_EQ(t_->attr(4, 6), attr_of(ColourRole::Focus)) << "the highlight moved:\n"
+                                                          << t_->screen_text();
     // And the form takes keys again.
     t_->key(Key::Tab);
     EXPECT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
 
@@ -189,7 +190,7 @@ class TripRoundTrip : public TripSession {
     }
     bool message_shows(int row, const std::string& text) {
         return t().wait_for_text(16 + row, 3 + 1, text, kStepTimeout) &&
-               t().attr(16 + row, 4) == 0x30;
+               t().attr(16 + row, 4) == attr_of(ColourRole::NoticeText);
     }
 };
 
@@ -254,7 +255,7 @@ TEST_F(TripRoundTrip, GetTripOfATripNotThereSaysSoInTheMessageWindow) {
         message_shows(2, "Can't Open File: KLAX   ...Press any key-Then Start again from New"))
         << t().screen_text();
     t().settle();
-    EXPECT_EQ(t().attr(19, 78), 0x08);  // its shadow
+    EXPECT_EQ(t().attr(19, 78), attr_of(ColourRole::Shadow));  // its shadow
     t().type(" ");
     focus(worksheet_objects()[kGetTrip]);
     EXPECT_TRUE(t().wait_until([&] { return t().text(18, 4, 16) != "Can't Open File:"; }));
@@ -340,7 +341,7 @@ TEST_F(TripSession, FilesShowsTheListingOnABlankScreenAndComesBack) {
     ASSERT_TRUE(child_screen_shows(4, "Press a key to return to Corvalo")) << t().screen_text();
     EXPECT_EQ(t().row_text(2).substr(0, 7), "  KLAX ");
     for (int r = 5; r < 25; ++r) EXPECT_EQ(t().row_text(r), std::string(80, ' ')) << r;
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(t().attr(10, c), 0x07);
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(t().attr(10, c), attr_of(ColourRole::Plain));
     EXPECT_FALSE(t().altscreen());
     EXPECT_EQ(t().mouse_mode(), 0);
     t().type("x");
@@ -436,10 +437,11 @@ TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {
         })) << t().screen_text();
         EXPECT_EQ(t().text(11, 11, 56),
                   "   \"System\" Push Button to make changes. Then type Exit.");
-        EXPECT_EQ(t().attr(8, 10), 0x4F);
-        EXPECT_EQ(t().attr(12, 70), 0x4F);
-        EXPECT_TRUE(help_shows(t(), std::string(36, ' ') + "Error", 0x9F)) << help_text(t());
-        EXPECT_TRUE(Shows(t(), uniform(1, 0, 7, 79, U' ', 0x07)));
+        EXPECT_EQ(t().attr(8, 10), attr_of(ColourRole::ErrorText));
+        EXPECT_EQ(t().attr(12, 70), attr_of(ColourRole::ErrorText));
+        EXPECT_TRUE(help_shows(t(), std::string(36, ' ') + "Error", attr_of(ColourRole::HelpError)))
+            << help_text(t());
+        EXPECT_TRUE(Shows(t(), uniform(1, 0, 7, 79, U' ', attr_of(ColourRole::Plain))));
         EXPECT_TRUE(t().altscreen());
         t().type(" ");
         EXPECT_TRUE(back_as_before(before, Child::none));

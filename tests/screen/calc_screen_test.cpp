@@ -66,7 +66,7 @@ class CalcScreenTest : public KitTest {
         dir_ = std::make_unique<ScratchDir>();
         reset_flight_state(fs);
         fill_page(open_flight_log());
-        vcStatSay("CALC", 0x1F);
+        vcStatSay("CALC", attr_of(ColourRole::Help));
 
         fs.num1 = 2;   // CESSNA 172
         fs.num2 = 5;   // 2400
@@ -150,7 +150,7 @@ TEST_F(CalcScreenTest, ManifoldPressureMissingOnTheFirstCalculation) {
     bool named = false;
     for (const ScreenBuffer& s : rec.shows)
         if (row_text(s, 24) == help_line("can't open normal takeoff file") &&
-            s.at(24, 0).attr == 0x9F && dialog_on(s) == "none")
+            s.at(24, 0).attr == attr_of(ColourRole::HelpError) && dialog_on(s) == "none")
             named = true;
     EXPECT_TRUE(named);
 }
@@ -283,7 +283,7 @@ TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(fs.climbdefault, 1);
     EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
-    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x89);
+    EXPECT_EQ(fs.win->cell(0, 36).attr, attr_of(ColourRole::LogNotice));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
     EXPECT_EQ(page(19, 1, 10), "  600  dep");  // departure rate of climb from the default
 
@@ -295,7 +295,7 @@ TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
     write_data_file("n172pf.dat", 120, kCruise);
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
-    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x00);
+    EXPECT_EQ(fs.win->cell(0, 36).attr, attr_of(ColourRole::Blank));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
 }
 
@@ -323,7 +323,8 @@ TEST_F(CalcScreenTest, EachLogReplacesTheOneBeforeOnThePageAndOnTheScreen) {
         const int n = static_cast<int>(route->size());
         for (int r = n + 32; r <= 47; ++r)
             for (int c = 0; c < fs.win->page_cols; ++c)
-                ASSERT_EQ(fs.win->cell(r, c), (Cell{' ', kAttrPlain})) << r << ", " << c;
+                ASSERT_EQ(fs.win->cell(r, c), (Cell{' ', attr_of(ColourRole::Plain)}))
+                    << r << ", " << c;
         const ScreenBuffer shown = screen();
         vcWinRefresh(fs.win);
         EXPECT_TRUE(shown.cells == screen().cells) << route->size() << " legs";

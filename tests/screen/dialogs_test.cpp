@@ -147,14 +147,14 @@ TEST_F(DialogTest, EachErrorDialogShowsItsWindowTextsAndHelpLine) {
         const ScreenBuffer& s = shown();
         EXPECT_EQ(s.at(c.top, c.left).ch, 0xDA);
         EXPECT_EQ(s.at(c.bottom, c.right).ch, 0xD9);
-        EXPECT_EQ(s.at(c.top, c.left).attr, 0x4E);
-        EXPECT_EQ(s.at(c.bottom - 1, c.right).attr, 0x4E);
+        EXPECT_EQ(s.at(c.top, c.left).attr, attr_of(ColourRole::ErrorBorder));
+        EXPECT_EQ(s.at(c.bottom - 1, c.right).attr, attr_of(ColourRole::ErrorBorder));
         // Shadowless: the cells beside the frame are the log window's.
-        EXPECT_NE(s.at(c.bottom + 1, c.left + 2).attr, 0x08);
+        EXPECT_NE(s.at(c.bottom + 1, c.left + 2).attr, attr_of(ColourRole::Shadow));
         const int width = c.right - c.left + 1;
         const int title_col = c.left + (width - 6) / 2;
         EXPECT_EQ(row_text(s, c.top, title_col, 6), "Error!");
-        EXPECT_EQ(s.at(c.top, title_col).attr, 0x4F);
+        EXPECT_EQ(s.at(c.top, title_col).attr, attr_of(ColourRole::ErrorText));
         const int interior = c.right - c.left - 1;
         ASSERT_LE(static_cast<int>(c.lines.size()), c.bottom - c.top - 1);
         for (int r = 0; r < static_cast<int>(c.lines.size()); ++r) {
@@ -165,17 +165,18 @@ TEST_F(DialogTest, EachErrorDialogShowsItsWindowTextsAndHelpLine) {
                 std::string(static_cast<std::size_t>(interior - 2) - want.size(), ' ');
             EXPECT_EQ(row_text(s, c.top + 1 + r, c.left + 1, interior), padded) << "row " << r;
             for (int k = 0; k < interior; ++k)
-                ASSERT_EQ(s.at(c.top + 1 + r, c.left + 1 + k).attr, 0x4F) << r << "," << k;
+                ASSERT_EQ(s.at(c.top + 1 + r, c.left + 1 + k).attr, attr_of(ColourRole::ErrorText))
+                    << r << "," << k;
         }
         const std::string help = std::string(c.help) + std::string(80 - std::strlen(c.help), ' ');
         EXPECT_EQ(row_text(s, 24, 0, 80), help);
-        EXPECT_EQ(s.at(24, 0).attr, 0x9F);
-        EXPECT_EQ(s.at(24, 79).attr, 0x9F);
+        EXPECT_EQ(s.at(24, 0).attr, attr_of(ColourRole::HelpError));
+        EXPECT_EQ(s.at(24, 79).attr, attr_of(ColourRole::HelpError));
 
         // Gone again, over a blanked log; the help line keeps its text.
-        EXPECT_EQ(screen().at(c.top, c.left), (Cell{' ', 0x07}));
+        EXPECT_EQ(screen().at(c.top, c.left), (Cell{' ', attr_of(ColourRole::Plain)}));
         EXPECT_EQ(text(24), help);
-        EXPECT_EQ(attr(24, 0), 0x9F);
+        EXPECT_EQ(attr(24, 0), attr_of(ColourRole::HelpError));
     }
 }
 
@@ -209,13 +210,16 @@ TEST_F(DialogTest, ErrorDialogBlanksTheLogAreaAndHidesTheCursor) {
 
     VcWindow* w = fs.win;
     EXPECT_EQ(w->cell(0, 35).ch, 'X');
-    for (int c = 36; c < 64; ++c) EXPECT_EQ(w->cell(0, c), (Cell{' ', 0x00})) << c;
+    for (int c = 36; c < 64; ++c)
+        EXPECT_EQ(w->cell(0, c), (Cell{' ', attr_of(ColourRole::Blank)})) << c;
     EXPECT_EQ(w->cell(0, 64).ch, 'X');
-    for (int c = 36; c < 61; ++c) EXPECT_EQ(w->cell(1, c), (Cell{' ', 0x00})) << c;
+    for (int c = 36; c < 61; ++c)
+        EXPECT_EQ(w->cell(1, c), (Cell{' ', attr_of(ColourRole::Blank)})) << c;
     EXPECT_EQ(w->cell(1, 61).ch, 'X');
     EXPECT_EQ(w->cell(2, 0).ch, 'X');
     for (int r = 3; r <= 47; ++r)
-        for (int c = 0; c < 90; ++c) ASSERT_EQ(w->cell(r, c), (Cell{' ', 0x07})) << r << "," << c;
+        for (int c = 0; c < 90; ++c)
+            ASSERT_EQ(w->cell(r, c), (Cell{' ', attr_of(ColourRole::Plain)})) << r << "," << c;
     EXPECT_EQ(w->cell(48, 0).ch, 'X');
 }
 
@@ -296,18 +300,18 @@ TEST_F(DialogTest, QuestionDialogWindowAndAnswers) {
     const ScreenBuffer& s = shown();
     EXPECT_EQ(s.at(7, 20).ch, 0xDA);
     EXPECT_EQ(s.at(13, 60).ch, 0xD9);
-    EXPECT_EQ(s.at(7, 20).attr, 0x1B);
+    EXPECT_EQ(s.at(7, 20).attr, attr_of(ColourRole::FormText));
     EXPECT_EQ(row_text(s, 7, 36, 8), "Warning!");
-    EXPECT_EQ(s.at(7, 36).attr, 0x1F);
+    EXPECT_EQ(s.at(7, 36).attr, attr_of(ColourRole::Help));
     EXPECT_EQ(row_text(s, 8, 21 + 10, 20), "File Already Exists!");
     EXPECT_EQ(row_text(s, 9, 21 + 15, 11), "KJOTKO.LOG ");
     EXPECT_EQ(row_text(s, 10, 21 + 7, 26), "Do you wish to OVERWRITE ?");
     EXPECT_EQ(row_text(s, 12, 21 + 13, 15), "Press Y or N ! ");
-    EXPECT_EQ(s.at(9, 36).attr, 0x1F);
-    EXPECT_EQ(s.at(14, 22).attr, 0x08);  // drop shadow
-    EXPECT_EQ(s.at(10, 62).attr, 0x08);
+    EXPECT_EQ(s.at(9, 36).attr, attr_of(ColourRole::Help));
+    EXPECT_EQ(s.at(14, 22).attr, attr_of(ColourRole::Shadow));  // drop shadow
+    EXPECT_EQ(s.at(10, 62).attr, attr_of(ColourRole::Shadow));
     EXPECT_EQ(row_text(s, 24, 0, 41), "The File you wish to save already exists!");
-    EXPECT_EQ(s.at(24, 0).attr, 0x9F);
+    EXPECT_EQ(s.at(24, 0).attr, attr_of(ColourRole::HelpError));
 
     // It neither blanks the log area nor keeps its window; the help line stays.
     EXPECT_EQ(fs.win->cell(5, 5).ch, 'X');

@@ -238,7 +238,7 @@ TEST_F(Forms, UpdateNavFormReloadsTheFieldsFromTheRoute) {
     backend.key(VK_ENTER);
     run();
     EXPECT_EQ(text(24, 0, 17), "Nothing to Update ");
-    EXPECT_EQ(attr(24, 0), 0x1E);
+    EXPECT_EQ(attr(24, 0), attr_of(ColourRole::Heading));
 
     fs.segment[0] = nav{"KJOT", 42, 270, 300, 25};
     fs.segment[1] = nav{"", 7, 10, 0, 0};
@@ -321,7 +321,7 @@ TEST_F(Forms, ButtonPressedByMouseOnlyWhenReleasedOnIt) {
     backend.mouse(VC_MOUSE_RELEASE, 19, 30);
     run();
     EXPECT_EQ(vcCurrentWin(), win(kPerformanceWin));
-    EXPECT_EQ(attr(19, 42), 0x4F);  // the press gave it the focus
+    EXPECT_EQ(attr(19, 42), attr_of(ColourRole::Focus));  // the press gave it the focus
     backend.click(19, 50);
     run();
     EXPECT_EQ(vcCurrentWin(), win(kNavigationWin));
@@ -339,23 +339,23 @@ TEST_F(Forms, ClickOutsideTheCurrentWindowRingsAndChangesNothing) {
 
 TEST_F(Forms, ListHighlightByKeysAndMouse) {
     // The aircraft list has the focus: entries on screen rows 4..11, columns 6..25.
-    EXPECT_EQ(attr(4, 6), 0x4F);
-    EXPECT_EQ(attr(5, 6), 0x70);
+    EXPECT_EQ(attr(4, 6), attr_of(ColourRole::Focus));
+    EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Entry));
     backend.key(VK_PGDN);
     run();
-    EXPECT_EQ(attr(11, 6), 0x4F);  // entry 9, on the last visible row
+    EXPECT_EQ(attr(11, 6), attr_of(ColourRole::Focus));  // entry 9, on the last visible row
     EXPECT_EQ(text(11, 6, 15), "CESSNA T21");
     backend.key(VK_END);
     run();
     EXPECT_EQ(text(11, 6, 16), "BONANZA A36");
-    EXPECT_EQ(attr(11, 6), 0x4F);
+    EXPECT_EQ(attr(11, 6), attr_of(ColourRole::Focus));
     backend.click(5, 10);  // second visible row: entry 14 of 13..20
     run();
-    EXPECT_EQ(attr(5, 6), 0x4F);
+    EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Focus));
     EXPECT_EQ(text(5, 6, 17), "PIPER ARCHER");
     backend.key(VK_TAB);
     run();
-    EXPECT_EQ(attr(5, 6), 0x71);  // highlight without the focus
+    EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Highlight));  // highlight without the focus
     tabs(11);
     backend.key(VK_ENTER);
     run();

@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr uint8_t kPlain = 0x07, kNotice = 0x89, kAlert = 0x8C, kName = 0x0E, kRow = 0x02,
-                  kTotal = 0x0A, kSummary = 0x0B, kReminder = 0x0E, kWarning = 0x0C, kBlank = 0x00;
+using enum ColourRole;
 
 // A line of `width` blanks with texts placed at their columns.
 std::string line(std::vector<std::pair<int, std::string>> parts, int width) {
@@ -100,7 +99,7 @@ TEST_F(LogViewTest, OneSegmentRoute) {
     EXPECT_EQ(page(3, 0, 75),
               " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC ");
     EXPECT_EQ(page(4, 0, 81), std::string(80, '-') + " ");
-    EXPECT_TRUE(coloured(4, 0, 80, kPlain));
+    EXPECT_TRUE(coloured(4, 0, 80, attr_of(Plain)));
 
     EXPECT_EQ(page(5, 0, 76), line({{0, "KJOT TO KTOK"},
                                     {27, " 45"},
@@ -113,15 +112,15 @@ TEST_F(LogViewTest, OneSegmentRoute) {
                                     {60, ":24"},
                                     {69, "  3.2"}},
                                    76));
-    EXPECT_TRUE(coloured(5, 0, 12, kName));
-    EXPECT_TRUE(coloured(5, 27, 3, kRow));
-    EXPECT_TRUE(coloured(5, 31, 3, kPlain));  // no RD after the last segment
-    for (int col : {35, 39, 46, 50, 54}) EXPECT_TRUE(coloured(5, col, 3, kRow)) << col;
-    EXPECT_TRUE(coloured(5, 44, 2, kRow));
-    EXPECT_TRUE(coloured(5, 42, 2, kPlain));
-    EXPECT_TRUE(coloured(5, 60, 3, kRow));
-    EXPECT_TRUE(coloured(5, 64, 5, kPlain));  // no time remaining
-    EXPECT_TRUE(coloured(5, 69, 5, kRow));
+    EXPECT_TRUE(coloured(5, 0, 12, attr_of(LogName)));
+    EXPECT_TRUE(coloured(5, 27, 3, attr_of(LogRow)));
+    EXPECT_TRUE(coloured(5, 31, 3, attr_of(Plain)));  // no RD after the last segment
+    for (int col : {35, 39, 46, 50, 54}) EXPECT_TRUE(coloured(5, col, 3, attr_of(LogRow))) << col;
+    EXPECT_TRUE(coloured(5, 44, 2, attr_of(LogRow)));
+    EXPECT_TRUE(coloured(5, 42, 2, attr_of(Plain)));
+    EXPECT_TRUE(coloured(5, 60, 3, attr_of(LogRow)));
+    EXPECT_TRUE(coloured(5, 64, 5, attr_of(Plain)));  // no time remaining
+    EXPECT_TRUE(coloured(5, 69, 5, attr_of(LogRow)));
 
     EXPECT_EQ(page(6, 0, 87), std::string(86, '-') + " ");
     EXPECT_EQ(page(7, 0, 75), line({{0, "                TOTALS ->>"},
@@ -130,12 +129,12 @@ TEST_F(LogViewTest, OneSegmentRoute) {
                                     {60, ":32"},
                                     {69, "  4.9"}},
                                    75));
-    EXPECT_TRUE(coloured(7, 0, 26, kPlain));
-    EXPECT_TRUE(coloured(7, 27, 3, kTotal));
-    EXPECT_TRUE(coloured(7, 54, 3, kTotal));
-    EXPECT_TRUE(coloured(7, 58, 2, kPlain));  // under an hour
-    EXPECT_TRUE(coloured(7, 60, 3, kTotal));
-    EXPECT_TRUE(coloured(7, 69, 5, kTotal));
+    EXPECT_TRUE(coloured(7, 0, 26, attr_of(Plain)));
+    EXPECT_TRUE(coloured(7, 27, 3, attr_of(LogTotal)));
+    EXPECT_TRUE(coloured(7, 54, 3, attr_of(LogTotal)));
+    EXPECT_TRUE(coloured(7, 58, 2, attr_of(Plain)));  // under an hour
+    EXPECT_TRUE(coloured(7, 60, 3, attr_of(LogTotal)));
+    EXPECT_TRUE(coloured(7, 69, 5, attr_of(LogTotal)));
 
     EXPECT_EQ(page(8, 0, 70), line({{1, "AIRCRAFT SELECTION"},
                                     {22, "TRUE AIRSPEED"},
@@ -144,9 +143,9 @@ TEST_F(LogViewTest, OneSegmentRoute) {
                                    70));
     EXPECT_EQ(page(9, 0, 64),
               line({{1, "CESSNA 172"}, {25, "  118"}, {41, " 5500"}, {60, " 65"}}, 64));
-    EXPECT_TRUE(coloured(9, 1, 16, kSummary));
-    EXPECT_TRUE(coloured(9, 25, 5, kSummary));
-    EXPECT_TRUE(coloured(9, 60, 3, kSummary));
+    EXPECT_TRUE(coloured(9, 1, 16, attr_of(LogSummary)));
+    EXPECT_TRUE(coloured(9, 25, 5, attr_of(LogSummary)));
+    EXPECT_TRUE(coloured(9, 60, 3, attr_of(LogSummary)));
 
     // Values at column 1 ("#####"), labels at column 8.
     const std::vector<std::string> rows = {
@@ -172,18 +171,18 @@ TEST_F(LogViewTest, OneSegmentRoute) {
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const int row = 10 + static_cast<int>(k);
         EXPECT_EQ(page(row, 0, static_cast<int>(rows[k].size()) + 1), rows[k] + " ") << row;
-        EXPECT_TRUE(coloured(row, 0, static_cast<int>(rows[k].size()), kPlain)) << row;
+        EXPECT_TRUE(coloured(row, 0, static_cast<int>(rows[k].size()), attr_of(Plain))) << row;
     }
     const std::string reminder =
         "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel";
     const int reminder_len = static_cast<int>(reminder.size());
     EXPECT_EQ(page(28, 0, reminder_len + 2), " " + reminder + " ");
-    EXPECT_TRUE(coloured(28, 1, reminder_len, kReminder));
+    EXPECT_TRUE(coloured(28, 1, reminder_len, attr_of(LogReminder)));
     // No warnings: the four wiping rows are black on black.
     const int wipe[] = {47, 56, 47, 51};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(page(29 + k, 1, wipe[k]), std::string(static_cast<std::size_t>(wipe[k]), ' '));
-        EXPECT_TRUE(coloured(29 + k, 1, wipe[k], kBlank)) << k;
+        EXPECT_TRUE(coloured(29 + k, 1, wipe[k], attr_of(Blank))) << k;
     }
     EXPECT_EQ(page(4, 22, 34), std::string(34, '-'));
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
@@ -249,7 +248,7 @@ TEST_F(LogViewTest, EightSegmentRouteWithTimeFields) {
     EXPECT_EQ(page(37, 1, 47), std::string(47, ' '));
     EXPECT_EQ(page(38, 1, 47), "WARNING: Performance Data WILL NOT be accurate!");
     EXPECT_EQ(page(39, 1, 51), "Density Altitude Exceeds Limits of Performance Data");
-    EXPECT_TRUE(coloured(39, 1, 51, kWarning));
+    EXPECT_TRUE(coloured(39, 1, 51, attr_of(LogWarning)));
 }
 
 TEST_F(LogViewTest, TotalOfFiftyNineAndAHalfMinutes) {
@@ -286,7 +285,7 @@ TEST_F(LogViewTest, WarningsAtTheirThresholds) {
         const bool any = c.temperature || c.density;
         EXPECT_EQ(page(4, 22, 34),
                   any ? " WARNING: SEE BOTTOM OF THIS PAGE " : std::string(34, '-'));
-        EXPECT_EQ(at(4, 22), any ? kAlert : kPlain);
+        EXPECT_EQ(at(4, 22), any ? attr_of(LogAlert) : attr_of(Plain));
         EXPECT_EQ(page(4, 21, 1), "-");
         EXPECT_EQ(page(4, 56, 1), "-");
 
@@ -295,12 +294,12 @@ TEST_F(LogViewTest, WarningsAtTheirThresholds) {
         EXPECT_EQ(page(30, 1, 56), c.temperature
                                        ? "Due to Extreme Temperature, Flight is NOT recommended!!!"
                                        : std::string(56, ' '));
-        EXPECT_EQ(at(29, 1), c.temperature ? kWarning : kBlank);
+        EXPECT_EQ(at(29, 1), c.temperature ? attr_of(LogWarning) : attr_of(Blank));
         EXPECT_EQ(page(31, 1, 47), c.density ? "WARNING: Performance Data WILL NOT be accurate!"
                                              : std::string(47, ' '));
         EXPECT_EQ(page(32, 1, 51), c.density ? "Density Altitude Exceeds Limits of Performance Data"
                                              : std::string(51, ' '));
-        EXPECT_EQ(at(32, 51), c.density ? kWarning : kBlank);
+        EXPECT_EQ(at(32, 51), c.density ? attr_of(LogWarning) : attr_of(Blank));
     }
 }
 
@@ -308,14 +307,14 @@ TEST_F(LogViewTest, DefaultDataNoticesAndTheirWiping) {
     fs.climbdefault = 1;
     draw_flight_log();
     EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
-    EXPECT_TRUE(coloured(0, 36, 28, kNotice));
+    EXPECT_TRUE(coloured(0, 36, 28, attr_of(LogNotice)));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
-    EXPECT_TRUE(coloured(1, 36, 25, kBlank));
+    EXPECT_TRUE(coloured(1, 36, 25, attr_of(Blank)));
 
     fs.d = 1;
     draw_flight_log();
     EXPECT_EQ(page(1, 36, 25), "Default Cruise Data Used!");
-    EXPECT_TRUE(coloured(1, 36, 25, kNotice));
+    EXPECT_TRUE(coloured(1, 36, 25, attr_of(LogNotice)));
     // With default cruise data the power shown is the default record's.
     EXPECT_EQ(page(9, 60, 3), " 55");
 
@@ -323,7 +322,7 @@ TEST_F(LogViewTest, DefaultDataNoticesAndTheirWiping) {
     fs.d = 0;
     draw_flight_log();
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
-    EXPECT_TRUE(coloured(0, 36, 28, kBlank));
+    EXPECT_TRUE(coloured(0, 36, 28, attr_of(Blank)));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
     EXPECT_EQ(page(9, 60, 3), " 65");
 }
@@ -357,7 +356,7 @@ TEST_F(LogViewTest, TheLogShowsWhenTheDrawingEnds) {
     EXPECT_EQ(backend.presents, presents + 1);  // updates are not left held back
     // Page row 5 sits on screen row 1 + 1 + 5.
     EXPECT_EQ(text(7, 1, 12), "KJOT TO KTOK");
-    EXPECT_EQ(attr(7, 1), kName);
+    EXPECT_EQ(attr(7, 1), attr_of(LogName));
 }
 
 TEST_F(LogViewTest, NoWindowNoDrawing) {
