@@ -47,13 +47,14 @@ bool measure(const std::vector<std::string>& argv, Cost* c) {
 
 Cost median(const std::vector<std::string>& argv, int runs) {
     std::vector<Cost> all;
-    for (int i = 0; i < runs; ++i) {
+    // One run first, not counted: the program and the file come into the cache.
+    for (int i = -1; i < runs; ++i) {
         Cost c;
         if (!measure(argv, &c)) {
             std::fprintf(stderr, "import_bench: %s failed\n", argv[0].c_str());
             std::exit(1);
         }
-        all.push_back(c);
+        if (i >= 0) all.push_back(c);
     }
     auto mid = [&](auto field) {
         std::vector<double> v;

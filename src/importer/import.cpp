@@ -83,7 +83,7 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
     const std::string& file = o.route_file;
     std::string bytes, error;
     if (!read_route_file(input_path(o, file), &bytes, &error)) return refuse(err, file, error);
-    const route::ReadResult read = route::read_route(bytes);
+    const route::RouteRead read = route::read_route(bytes);
     if (!read.ok()) {
         const std::string where =
             read.error->line > 0 ? file + ":" + std::to_string(read.error->line) : file;

@@ -41,10 +41,18 @@ std::string variation_text(double v) {
 
 namespace {
 
-// Names from a file reach the terminal: no control bytes.
+// Names from a file reach the terminal: no control bytes, and no more of a
+// name than a segment name holds.
 std::string printable(std::string s) {
+    if (s.size() > 30) s.resize(30);
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    return s;
+}
+
+std::string shown_file(std::string s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F) c = '?';
     return s;
 }
 
@@ -92,7 +100,7 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
 void print_table(std::FILE* out, const Table& t) {
     const route::Route& r = *t.route;
     std::fprintf(out, "%s: %s route of %zu waypoints, variation from %s\n",
-                 printable(t.file).c_str(), r.format, r.points.size(), t.variation_from.c_str());
+                 shown_file(t.file).c_str(), r.format, r.points.size(), t.variation_from.c_str());
     for (const std::string& note : t.notes) std::fprintf(out, "%s\n", note.c_str());
     const bool wind = !t.legs->empty() && t.legs->front().wind.has_value();
     std::fprintf(out, "%-3s %-30s %6s %6s %4s %10s %5s%s\n", "LEG", "SEGMENT", "TRUE", "VAR", "MAG",

@@ -35,7 +35,7 @@ bool iequals(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-ReadResult read_fms(std::string_view bytes) {
+RouteRead read_fms(std::string_view bytes) {
     const std::vector<std::string_view> lines = split_lines(bytes);
     std::size_t i = 0;
     auto next_nonblank = [&] {
@@ -53,7 +53,7 @@ ReadResult read_fms(std::string_view bytes) {
         return failure(static_cast<int>(i) + 1,
                        "X-Plane plan of version " + shown(version[0]) +
                            ": only version 1100 (X-Plane 11 and 12) is read");
-    ReadResult r;
+    RouteRead r;
     r.route.format = "X-Plane .fms";
     long count = -1;
     for (++i; i < lines.size(); ++i) {

@@ -18,9 +18,9 @@ std::string_view text_of(const pugi::xml_node& n, const char* child) {
 
 }  // namespace
 
-ReadResult read_fpl(std::string_view bytes) {
+RouteRead read_fpl(std::string_view bytes) {
     pugi::xml_document doc;
-    ReadResult r;
+    RouteRead r;
     if (!load_xml(bytes, doc, &r)) return r;
     LineCounter lines(bytes);
     const pugi::xml_node plan = doc.document_element();

@@ -8,9 +8,9 @@ namespace route {
 
 using namespace detail;
 
-ReadResult read_gpx(std::string_view bytes) {
+RouteRead read_gpx(std::string_view bytes) {
     pugi::xml_document doc;
-    ReadResult r;
+    RouteRead r;
     if (!load_xml(bytes, doc, &r)) return r;
     LineCounter lines(bytes);
     const pugi::xml_node gpx = doc.document_element();

@@ -49,9 +49,9 @@ bool parse_dms(std::string_view s, char pos, char neg, double limit, double* out
 
 }  // namespace
 
-ReadResult read_pln(std::string_view bytes) {
+RouteRead read_pln(std::string_view bytes) {
     pugi::xml_document doc;
-    ReadResult r;
+    RouteRead r;
     if (!load_xml(bytes, doc, &r)) return r;
     LineCounter lines(bytes);
     const pugi::xml_node root = doc.document_element();

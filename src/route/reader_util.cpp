@@ -36,9 +36,9 @@ int line_of(std::string_view bytes, std::ptrdiff_t offset) {
     return lines.at(offset);
 }
 
-ReadResult failure(int line, std::string what) {
-    ReadResult r;
-    r.error = ReadError{line, std::move(what)};
+RouteRead failure(int line, std::string what) {
+    RouteRead r;
+    r.error = RouteReadError{line, std::move(what)};
     return r;
 }
 
@@ -88,7 +88,7 @@ bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lo
     return why->empty();
 }
 
-bool load_xml(std::string_view bytes, pugi::xml_document& doc, ReadResult* fail) {
+bool load_xml(std::string_view bytes, pugi::xml_document& doc, RouteRead* fail) {
     const pugi::xml_parse_result res = doc.load_buffer(bytes.data(), bytes.size());
     if (res) return true;
     *fail = failure(line_of(bytes, res.offset),

@@ -24,7 +24,7 @@ std::string_view trim(std::string_view s);
 // The 1-based line holding byte `offset` of `bytes`.
 int line_of(std::string_view bytes, std::ptrdiff_t offset);
 
-ReadResult failure(int line, std::string what);
+RouteRead failure(int line, std::string what);
 
 std::string number_text(double v);
 
@@ -40,7 +40,7 @@ bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lo
 std::string shown(std::string_view s);
 
 // Parses `bytes` into `doc`; on failure the refusal naming the line.
-bool load_xml(std::string_view bytes, pugi::xml_document& doc, ReadResult* fail);
+bool load_xml(std::string_view bytes, pugi::xml_document& doc, RouteRead* fail);
 
 // Lines of offsets that mostly come in file order, as a reader walks the
 // elements: each is counted on from the one before, so a long file is not

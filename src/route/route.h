@@ -21,14 +21,14 @@ struct Route {
     std::vector<Waypoint> points;
 };
 
-struct ReadError {
+struct RouteReadError {
     int line = 0;  // 0 when the fault is the file's as a whole
     std::string what;
 };
 
-struct ReadResult {
+struct RouteRead {
     Route route;
-    std::optional<ReadError> error;
+    std::optional<RouteReadError> error;
     bool ok() const { return !error; }
 };
 
@@ -38,13 +38,13 @@ constexpr std::size_t kMaxRouteBytes = std::size_t{16} * 1024 * 1024;
 // The format is found from the content, never from the file's name. Every
 // waypoint of the result has a latitude within +-90 and a longitude within
 // +-180, and there are at least two of them.
-ReadResult read_route(std::string_view bytes);
+RouteRead read_route(std::string_view bytes);
 
 // One reader per format, for callers that already know it.
-ReadResult read_gpx(std::string_view bytes);
-ReadResult read_fpl(std::string_view bytes);
-ReadResult read_pln(std::string_view bytes);
-ReadResult read_fms(std::string_view bytes);
-ReadResult read_text(std::string_view bytes);
+RouteRead read_gpx(std::string_view bytes);
+RouteRead read_fpl(std::string_view bytes);
+RouteRead read_pln(std::string_view bytes);
+RouteRead read_fms(std::string_view bytes);
+RouteRead read_text(std::string_view bytes);
 
 }  // namespace route

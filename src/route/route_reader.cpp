@@ -82,10 +82,10 @@ Kind detect(std::string_view b) {
 
 }  // namespace
 
-ReadResult read_route(std::string_view bytes) {
+RouteRead read_route(std::string_view bytes) {
     if (bytes.size() > kMaxRouteBytes) return failure(0, "larger than 16 MiB");
     bytes = without_bom(bytes);
-    ReadResult r;
+    RouteRead r;
     switch (detect(bytes)) {
         case Kind::gpx:
             r = read_gpx(bytes);

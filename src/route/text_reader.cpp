@@ -31,8 +31,8 @@ bool split_fields(std::string_view line, std::string_view* name, std::string_vie
 
 }  // namespace
 
-ReadResult read_text(std::string_view bytes) {
-    ReadResult r;
+RouteRead read_text(std::string_view bytes) {
+    RouteRead r;
     r.route.format = "plain text";
     const std::vector<std::string_view> lines = split_lines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     // The variation of every leg: -18 to +18.
     const double variation = (data[0] / 7) - 18.0;
-    route::ReadResult r;
+    route::RouteRead r;
     switch (data[0] % 7) {
         case 0:
             r = route::read_route(bytes);

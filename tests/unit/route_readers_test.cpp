@@ -18,7 +18,7 @@ struct Want {
     int line;
 };
 
-void expect_points(const route::ReadResult& r, const std::vector<Want>& want) {
+void expect_points(const route::RouteRead& r, const std::vector<Want>& want) {
     ASSERT_TRUE(r.ok()) << r.error->line << ": " << r.error->what;
     ASSERT_EQ(r.route.points.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
