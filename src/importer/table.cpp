@@ -73,11 +73,11 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
         std::snprintf(buf, sizeof buf, "%+d C", w.temperature);
         temperature = buf;
     }
-    lines.push_back("winds aloft from " + printable(file) + ", " + w.station + " at " +
+    lines.push_back("winds aloft from " + shown_file(file) + ", " + w.station + " at " +
                     std::to_string(w.altitude) + " ft: " + wind + ", " + temperature +
                     ", on every leg");
     lines.push_back("  " + (w.validity.empty() ? std::string("the bulletin has no VALID line")
-                                               : printable(w.validity)));
+                                               : shown_file(w.validity)));
     if (w.has_temperature) {
         const int choice = route::nearest_cruise_temperature(w.temperature);
         const int f = route::round_half_away(route::fahrenheit(w.temperature));
