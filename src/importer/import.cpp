@@ -13,6 +13,7 @@
 #include "route/legs.h"
 #include "route/magnetic.h"
 #include "route/route.h"
+#include "route/winds_aloft.h"
 #include "trip/trip_store.h"
 
 namespace importer {
@@ -124,6 +125,25 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
         std::snprintf(note, sizeof note, "wind %03.0f@%.0f true on every leg", o.wind->direction,
                       o.wind->speed);
         table.notes.emplace_back(note);
+    }
+    // The bulletin's wind at the cruise altitude, read before anything is
+    // written so that a refused bulletin leaves no trip behind.
+    if (!o.winds_aloft.empty()) {
+        const std::string& fd = o.winds_aloft;
+        std::string text;
+        if (!read_route_file(input_path(o, fd), &text, &error)) return refuse(err, fd, error);
+        const route::WindsAloftOutcome aloft = route::wind_aloft(text, o.station, *o.altitude);
+        if (!aloft.ok) {
+            std::string where = fd;
+            if (aloft.error.line > 0) where += ":" + std::to_string(aloft.error.line);
+            if (aloft.error.column > 0) where += ":" + std::to_string(aloft.error.column);
+            return refuse(err, where, aloft.error.message);
+        }
+        const route::WindAloft& w = aloft.wind;
+        for (route::Leg& leg : legs)
+            route::set_wind(leg, route::TrueWind{static_cast<double>(w.direction),
+                                                 static_cast<double>(w.speed)});
+        for (std::string& line : winds_aloft_notes(fd, w)) table.notes.push_back(std::move(line));
     }
 
     table.file = file;

@@ -1,5 +1,7 @@
 #include "importer/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -86,6 +88,9 @@ std::string usage_text() {
            "  --date YYYY-MM-DD   date for the magnetic model (default: today, UTC)\n"
            "  --variation VALUE   this variation on every leg (4W, 12.5E, -4)\n"
            "  --wind DDD@SS       one wind, degrees true and knots, for every leg\n"
+           "  --winds-aloft FILE  the wind of a winds-aloft bulletin for every leg, at\n"
+           "  --station XXX         this station's forecast\n"
+           "  --altitude FT         and this cruise altitude in feet\n"
            "  --split             a route of more than 8 legs as trips NAME1 to NAME9\n"
            "  --force             replace an existing trip\n"
            "  --dry-run           print the table, write nothing\n"
@@ -164,6 +169,30 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
                 ok = false;
             }
             o->wind = w;
+        } else if (arg == "--winds-aloft") {
+            ok = take_value();
+            o->winds_aloft = value;
+            if (ok && value.empty()) {
+                *error = "--winds-aloft needs a file name";
+                ok = false;
+            }
+        } else if (arg == "--station") {
+            ok = take_value();
+            o->station = value;
+            if (ok && (value.size() != 3 || !std::all_of(value.begin(), value.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                       }))) {
+                *error = "--station '" + value + "' is not a station: three letters or digits";
+                ok = false;
+            }
+        } else if (arg == "--altitude") {
+            int feet = 0;
+            ok = take_value();
+            if (ok && !parse_int(value, 5, &feet)) {
+                *error = "--altitude '" + value + "' is not an altitude in feet (0 to 99999)";
+                ok = false;
+            }
+            o->altitude = feet;
         } else if (arg == "--input-dir") {
             ok = take_value();
             o->input_dir = value;
@@ -172,6 +201,18 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
             ok = false;
         }
         if (!ok) return Parsed::usage_error;
+    }
+    if (!o->winds_aloft.empty() && (o->station.empty() || !o->altitude)) {
+        *error = "--winds-aloft needs --station and --altitude";
+        return Parsed::usage_error;
+    }
+    if (o->winds_aloft.empty() && (!o->station.empty() || o->altitude)) {
+        *error = "--station and --altitude belong to --winds-aloft";
+        return Parsed::usage_error;
+    }
+    if (!o->winds_aloft.empty() && o->wind) {
+        *error = "--wind and --winds-aloft both give the wind: use one";
+        return Parsed::usage_error;
     }
     const std::size_t want = o->dry_run ? 1 : 2;
     if (operands.size() < want || operands.size() > 2) {

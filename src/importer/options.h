@@ -1,5 +1,6 @@
 #pragma once
 // corvalo-import's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,11 @@ struct Options {
     double year = 0;                      // the date as a decimal year
     std::optional<double> variation;      // east positive
     std::optional<route::TrueWind> wind;  // one wind for every leg
+    // Or the wind of a winds-aloft bulletin: its file, the station's line
+    // and the cruise altitude in feet.
+    std::string winds_aloft;
+    std::string station;
+    std::optional<int32_t> altitude;
     // Relative input files are read from here (the launcher passes the
     // directory it was started in); empty for the current directory.
     std::string input_dir;

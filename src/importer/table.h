@@ -7,6 +7,7 @@
 
 #include "importer/trips.h"
 #include "route/plan.h"
+#include "route/winds_aloft.h"
 
 namespace importer {
 
@@ -22,6 +23,11 @@ struct Table {
 };
 
 void print_table(std::FILE* out, const Table& t);
+
+// The lines under the heading for the wind of a winds-aloft bulletin: the
+// forecast at the altitude, its validity, and the cruise-temperature choice
+// of the Performance Data form nearest to its temperature.
+std::vector<std::string> winds_aloft_notes(const std::string& file, const route::WindAloft& w);
 
 // A variation as a chart prints it: "15.3E", "4.0W", "0.0".
 std::string variation_text(double v);

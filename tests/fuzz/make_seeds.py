@@ -146,3 +146,30 @@ seeds("fuzz_route", {
     "fms": b"\x00" + FMS, "fms_direct": b"\x04" + FMS,
     "text": b"\x00" + TEXT, "text_direct": b"\x05" + TEXT,
 })
+
+
+# The winds-aloft bulletin through the same target: 6 chooses it, then three
+# bytes of station, the altitude in hundreds of feet plus ten (two bytes),
+# then the bulletin's text.
+def winds(station, feet, text):
+    return b"\x06" + station + struct.pack("<H", feet // 100 + 10) + text.encode("ascii")
+
+
+BULLETIN = (
+    "FBUS31 KWNO 212000\n"
+    "FD1US1\n"
+    "DATA BASED ON 211800Z\n"
+    "VALID 220000Z   FOR USE 2000-0300Z. TEMPS NEG ABV 24000\n"
+    "\n"
+    "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\n"
+    "BFF 9900 2714-05 2721-11 2635-22 2551-33 2650-40 265249 731254 779962\n"
+    "DEN              3520+01 0120-05 2745-19 2860-31 286045 287154 288059\n")
+seeds("fuzz_route", {
+    "winds_between_columns": winds(b"BFF", 10500, BULLETIN),
+    "winds_on_a_column": winds(b"den", 9000, BULLETIN),
+    "winds_over_199_kt": winds(b"BFF", 36500, BULLETIN),
+    "winds_below_the_forecasts": winds(b"DEN", 3000, BULLETIN),
+    "winds_crlf_two_parts": winds(b"GJT", 49000,
+                                  (BULLETIN + "FT   45000  53000\nGJT 269065 279057\n")
+                                  .replace("\n", "\r\n")),
+})
