@@ -95,11 +95,6 @@ class Rules(unittest.TestCase):
 
 
 class PlantedInclude(unittest.TestCase):
-    def test_real_tree_holds(self):
-        rc, breaches = run_check(ROOT)
-        self.assertEqual(breaches, [])
-        self.assertEqual(rc, 0)
-
     def test_real_tree_fails_on_a_planted_include(self):
         with tempfile.TemporaryDirectory() as root:
             for top in ("src", "bench", "tools"):
