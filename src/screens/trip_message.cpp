@@ -46,8 +46,11 @@ int SaveTrip(VcObject*) {
     ReadAorB(&floppy);
     if (floppy == 0) return 0;
     VcWindow* w = open_message_window();
-    const std::string name = trip_name(fs.Tfilename, sizeof fs.Tfilename);
-    switch (write_trip(name, fs.segment)) {
+    // The one trip-name rule, shared with the route importer; a name that
+    // breaks it takes the open-failure path under the name as typed.
+    const std::string typed = trip_name(fs.Tfilename, sizeof fs.Tfilename);
+    const std::string name = normal_trip_name(typed);
+    switch (name.empty() ? TripResult::cannot_open : write_trip(name, fs.segment)) {
         case TripResult::ok:
             say_result(w, "Trip        Saved...press any key", name);
             break;
@@ -55,7 +58,7 @@ int SaveTrip(VcObject*) {
             say_result(w, "Trip        NOT saved - write error...press any key", name);
             break;
         case TripResult::cannot_open:
-            say_cannot_open(w, name);
+            say_cannot_open(w, typed);
             break;
     }
     wait_and_close(w);
@@ -68,13 +71,14 @@ int GetTrip(VcObject*) {
     ReadAorB(&floppy);
     if (floppy == 0) return 0;
     VcWindow* w = open_message_window();
-    const std::string name = trip_name(fs.Tfilename, sizeof fs.Tfilename);
-    const bool loaded = read_trip(name, fs.segment) == TripResult::ok;
+    const std::string typed = trip_name(fs.Tfilename, sizeof fs.Tfilename);
+    const std::string name = normal_trip_name(typed);
+    const bool loaded = !name.empty() && read_trip(name, fs.segment) == TripResult::ok;
     if (loaded) {
         say_result(w, "Trip        Loaded...press any key", name);
         vcAtSay(w, 2, 1, "To Display Current Data-Select Update");
     } else {
-        say_cannot_open(w, name);
+        say_cannot_open(w, typed);
     }
     wait_and_close(w);
     // The worksheet shows the loaded route at once: DONE binds what it shows,

@@ -366,8 +366,8 @@ TEST_F(WorkingDirectory, TripSavedInOneRunIsFoundByTheNext) {
 }
 
 // A route drawn elsewhere: `corvalo import` from the directory holding the GPX writes the
-// trip into the working directory, where Get Trip loads it, UPpdate Form shows it, DONE and
-// CALC work out the log from its segments.
+// trip into the working directory, where Get Trip loads and shows it, and DONE and CALC
+// work out the log from its segments.
 TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
     spit(fs::path(elsewhere_.path()) / "route.gpx", R"(<?xml version="1.0"?>
 <gpx version="1.1" creator="test"><rte>
@@ -394,15 +394,11 @@ TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
     })) << t().screen_text();
     t().type(" ");
     ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
-    // Get Trip loads the rows only: UPpdate Form shows them in the fields, which DONE would
-    // otherwise copy back over them.
-    t().key(Key::Tab, kShift);
-    ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kUpdate]));
-    t().key(Key::Enter);
+    // Get Trip shows the loaded rows at once, so DONE binds the imported route.
     const At name = nav_at(3, 1);
     ASSERT_TRUE(t().wait_until([&] { return t().text(name.row, name.col, 11) == "KJOT TO DPA"; }))
         << t().screen_text();
-    keys(Key::Tab, kUpdate - kDone, kShift);
+    keys(Key::Tab, kDone - kGetTrip);
     ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
     t().key(Key::Enter);
     ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kLogNew]));
