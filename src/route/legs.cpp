@@ -18,8 +18,14 @@ const GeographicLib::Geodesic& wgs84() {
 }  // namespace
 
 LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
+    // Only what the leg uses: the length, and the position and azimuth a
+    // distance along. The line then skips the series of the reduced length
+    // and the area, which change none of these numbers.
+    using G = GeographicLib::Geodesic;
+    constexpr unsigned kCaps =
+        G::DISTANCE | G::DISTANCE_IN | G::LATITUDE | G::LONGITUDE | G::AZIMUTH;
     const GeographicLib::GeodesicLine line =
-        wgs84().InverseLine(from.lat, from.lon, to.lat, to.lon);
+        wgs84().InverseLine(from.lat, from.lon, to.lat, to.lon, kCaps);
     LegGeometry g;
     g.distance_nm = line.Distance() / kMetresPerNm;
     double azi = 0;
@@ -31,13 +37,25 @@ LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
     return g;
 }
 
-Thinned thin_route(const std::vector<Waypoint>& points) {
+Thinned thin_route(const std::vector<Waypoint>& points, Threads threads) {
     Thinned t;
     if (points.empty()) return t;
+    // consecutive[i] runs from point i to point i + 1: most legs of a real
+    // route join neighbours, and these are measured all at once.
+    std::vector<LegGeometry> consecutive(points.size() - 1);
+    parallel_for(consecutive.size(), threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            consecutive[i] = leg_geometry(points[i], points[i + 1]);
+    });
+    const auto measure = [&](std::size_t from, std::size_t to) {
+        return to == from + 1 ? consecutive[from] : leg_geometry(points[from], points[to]);
+    };
+    t.kept.reserve(points.size());
+    t.legs.reserve(consecutive.size());
     t.kept.push_back(0);
     const std::size_t last = points.size() - 1;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        LegGeometry g = leg_geometry(points[t.kept.back()], points[i]);
+        LegGeometry g = measure(t.kept.back(), i);
         if (g.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
             t.legs.push_back(g);
@@ -53,7 +71,7 @@ Thinned thin_route(const std::vector<Waypoint>& points) {
             t.left_out.push_back({t.kept.back(), i});
             t.kept.pop_back();
             t.legs.pop_back();
-            g = leg_geometry(points[t.kept.back()], points[i]);
+            g = measure(t.kept.back(), i);
         }
         if (g.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
