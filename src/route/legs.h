@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "route/parallel.h"
 #include "route/route.h"
 
 namespace route {
@@ -37,8 +38,10 @@ struct Thinned {
 };
 // Consecutive waypoints less than kMergeNm apart count as one point: the first
 // of them is kept, except that the route's last waypoint always stays, in
-// place of those before it.
-Thinned thin_route(const std::vector<Waypoint>& points);
+// place of those before it. A long route has its consecutive legs measured
+// in parallel first; the thinning then measures again only across a point
+// it leaves out.
+Thinned thin_route(const std::vector<Waypoint>& points, Threads threads = {});
 
 // Half away from zero, saturating at the limits of int32_t.
 int32_t round_half_away(double v);

@@ -36,7 +36,10 @@ struct VariationSource {
     std::optional<double> fixed;
 };
 
-std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSource& v);
+// One leg per pair of consecutive kept points. The legs of a long route are
+// worked out in parallel, each on its own, so the result is the same.
+std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSource& v,
+                           Threads threads = {});
 
 // Gives the leg its wind, turned to magnetic with the leg's own variation.
 void set_wind(Leg& leg, const TrueWind& wind);
