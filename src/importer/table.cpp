@@ -59,7 +59,7 @@ void pad_left(std::string& line, std::string_view field, std::size_t width, char
 void append_leg_line(std::string& line, std::size_t n, const route::Leg& leg) {
     pad_left(line, number(n).view(), 3);
     line += ' ';
-    line += leg.name;
+    line += leg.name.view();
     line.append(leg.name.size() < 30 ? 30 - leg.name.size() : 0, ' ');
     line += ' ';
     pad_left(line, fixed(leg.geometry.true_course, 1).view(), 6);

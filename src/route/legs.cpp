@@ -3,6 +3,7 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/trunc.h"
@@ -113,17 +114,43 @@ std::string waypoint_label(const Waypoint& w, std::size_t index) {
     return w.name;
 }
 
-std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
-    std::string s = waypoint_label(points[from], from) + " TO " + waypoint_label(points[to], to);
-    if (s.size() > 30) s.resize(30);
-    for (char& c : s) {
-        const auto b = static_cast<unsigned char>(c);
+SegmentName::SegmentName(std::string_view s) {
+    size_ = static_cast<unsigned char>(std::min(s.size(), kSegmentNameMax));
+    std::copy_n(s.data(), size_, text_);
+}
+
+SegmentName make_segment_name(const std::vector<Waypoint>& points, std::size_t from,
+                              std::size_t to) {
+    // Built in place: the pieces are cut where the name is full.
+    char buf[kSegmentNameMax];
+    std::size_t n = 0;
+    const auto put = [&](std::string_view piece) {
+        const std::size_t k = std::min(piece.size(), kSegmentNameMax - n);
+        std::copy_n(piece.data(), k, buf + n);
+        n += k;
+    };
+    const auto label = [&](std::size_t i) {
+        const Waypoint& w = points[i];
+        if (!w.name.empty()) return put(w.name);
+        char wp[32] = {'W', 'P'};  // "WP" and up to 20 digits
+        const auto res = std::to_chars(wp + 2, wp + sizeof wp, i + 1);
+        put(std::string_view(wp, static_cast<std::size_t>(res.ptr - wp)));
+    };
+    label(from);
+    put(" TO ");
+    label(to);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(buf[i]);
         if (b < 0x20 || b > 0x7E)
-            c = '?';
-        else if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+            buf[i] = '?';
+        else if (buf[i] >= 'a' && buf[i] <= 'z')
+            buf[i] = static_cast<char>(buf[i] - 'a' + 'A');
     }
-    return s;
+    return SegmentName(std::string_view(buf, n));
+}
+
+std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
+    return std::string(make_segment_name(points, from, to).view());
 }
 
 }  // namespace route

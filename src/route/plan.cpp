@@ -10,7 +10,7 @@ std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSour
             Leg& leg = legs[i];
             leg.from = t.kept[i];
             leg.to = t.kept[i + 1];
-            leg.name = segment_name(r.points, leg.from, leg.to);
+            leg.name = make_segment_name(r.points, leg.from, leg.to);
             leg.geometry =
                 i < t.legs.size() ? t.legs[i] : leg_geometry(r.points[leg.from], r.points[leg.to]);
             if (v.fixed)

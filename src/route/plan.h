@@ -21,7 +21,7 @@ struct TrueWind {
 
 struct Leg {
     std::size_t from = 0, to = 0;  // indices into the route
-    std::string name;              // the trip row's segment name
+    SegmentName name;              // the trip row's segment name
     LegGeometry geometry;
     double variation = 0;  // degrees, east positive
     int16_t distc = 0;     // NM, rounded

@@ -241,11 +241,11 @@ TEST_F(Wmm2025, ThreadedLegsAreTheSequentialOnes) {
         ASSERT_EQ(legs.size(), legs1.size());
         for (std::size_t i = 0; i < legs.size(); ++i) {
             const route::Leg &a = legs[i], &b = legs1[i];
-            SCOPED_TRACE(b.name);
+            SCOPED_TRACE(b.name.view());
             // Exactly equal, not near: the same arithmetic on the same numbers.
             EXPECT_EQ(a.from, b.from);
             EXPECT_EQ(a.to, b.to);
-            EXPECT_EQ(a.name, b.name);
+            EXPECT_EQ(a.name.view(), b.name.view());
             EXPECT_EQ(a.geometry.distance_nm, b.geometry.distance_nm);
             EXPECT_EQ(a.geometry.true_course, b.geometry.true_course);
             EXPECT_EQ(a.geometry.mid_lat, b.geometry.mid_lat);
