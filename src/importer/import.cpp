@@ -45,6 +45,8 @@ bool read_route_file(const std::string& path, std::string* bytes, std::string* e
         return false;
     }
     bytes->clear();
+    // Read into place: growing the string as it comes copies it again and again.
+    if (S_ISREG(st.st_mode)) bytes->reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);

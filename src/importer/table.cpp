@@ -4,39 +4,86 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/lists.h"
 #include "route/legs.h"
+#include "route/parallel.h"
 
 namespace importer {
 
 namespace {
 
-std::string fixed(double v, int decimals) {
+// A field formatted into a small buffer of the caller's: the table formats
+// several per line and a long route has many lines.
+struct Field {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
+    std::size_t size = 0;
+    std::string_view view() const { return {buf, size}; }
+};
+
+Field fixed(double v, int decimals) {
+    Field f;
+    const auto res =
+        std::to_chars(f.buf, f.buf + sizeof f.buf, v, std::chars_format::fixed, decimals);
+    if (res.ec == std::errc()) {
+        f.size = static_cast<std::size_t>(res.ptr - f.buf);
+    } else {
+        f.buf[0] = '?';
+        f.size = 1;
+    }
+    return f;
 }
 
 template <typename Int>
-std::string number(Int v) {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+Field number(Int v) {
+    Field f;
+    const auto res = std::to_chars(f.buf, f.buf + sizeof f.buf, v);
+    f.size = static_cast<std::size_t>(res.ptr - f.buf);
+    return f;
 }
 
-void pad_left(std::string& line, const std::string& field, std::size_t width, char fill = ' ') {
+// Whatever rounds to 0.0 has no side.
+Field variation_field(double v) {
+    Field f = fixed(std::fabs(v), 1);
+    if (f.view() != "0.0" && f.size < sizeof f.buf) f.buf[f.size++] = v < 0 ? 'W' : 'E';
+    return f;
+}
+
+void pad_left(std::string& line, std::string_view field, std::size_t width, char fill = ' ') {
     if (field.size() < width) line.append(width - field.size(), fill);
     line += field;
+}
+
+void append_leg_line(std::string& line, std::size_t n, const route::Leg& leg) {
+    pad_left(line, number(n).view(), 3);
+    line += ' ';
+    line += leg.name.view();
+    line.append(leg.name.size() < 30 ? 30 - leg.name.size() : 0, ' ');
+    line += ' ';
+    pad_left(line, fixed(leg.geometry.true_course, 1).view(), 6);
+    line += ' ';
+    pad_left(line, variation_field(leg.variation).view(), 6);
+    line += ' ';
+    pad_left(line, number(leg.magnetic_crs).view(), 4);
+    line += ' ';
+    pad_left(line, fixed(leg.geometry.distance_nm, 2).view(), 10);
+    line += ' ';
+    pad_left(line, number(leg.distc).view(), 5);
+    if (leg.wind) {
+        line += "  ";
+        pad_left(line, number(leg.nav_wind.direction).view(), 3, '0');
+        line += '@';
+        line += number(leg.nav_wind.speed).view();
+    }
+    line += '\n';
 }
 
 }  // namespace
 
 std::string variation_text(double v) {
-    // Whatever rounds to 0.0 has no side.
-    const std::string a = fixed(std::fabs(v), 1);
-    if (a == "0.0") return a;
-    return a + (v < 0 ? 'W' : 'E');
+    return std::string(variation_field(v).view());
 }
 
 namespace {
@@ -105,35 +152,18 @@ void print_table(std::FILE* out, const Table& t) {
     const bool wind = !t.legs->empty() && t.legs->front().wind.has_value();
     std::fprintf(out, "%-3s %-30s %6s %6s %4s %10s %5s%s\n", "LEG", "SEGMENT", "TRUE", "VAR", "MAG",
                  "DIST NM", "NM", wind ? "  WIND(M)" : "");
-    // Built by hand rather than by fprintf: a long route prints a line per leg,
-    // and formatting them was most of a dry run's time.
-    std::string line;
-    std::size_t n = 0;
-    for (const route::Leg& leg : *t.legs) {
-        line.clear();
-        pad_left(line, number(++n), 3);
-        line += ' ';
-        line += leg.name;
-        line.append(leg.name.size() < 30 ? 30 - leg.name.size() : 0, ' ');
-        line += ' ';
-        pad_left(line, fixed(leg.geometry.true_course, 1), 6);
-        line += ' ';
-        pad_left(line, variation_text(leg.variation), 6);
-        line += ' ';
-        pad_left(line, number(leg.magnetic_crs), 4);
-        line += ' ';
-        pad_left(line, fixed(leg.geometry.distance_nm, 2), 10);
-        line += ' ';
-        pad_left(line, number(leg.distc), 5);
-        if (leg.wind) {
-            line += "  ";
-            pad_left(line, number(leg.nav_wind.direction), 3, '0');
-            line += '@';
-            line += number(leg.nav_wind.speed);
-        }
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), out);
-    }
+    // Built by hand rather than by fprintf, and a long route's lines in
+    // parallel pieces written in order: a line per leg, and formatting them
+    // was most of a dry run's time.
+    const std::vector<route::Leg>& legs = *t.legs;
+    const route::Split split = route::split_work(legs.size(), route::Threads{});
+    std::vector<std::string> text(split.chunks());
+    route::parallel_chunks(split, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        std::string& lines = text[k];
+        lines.reserve((end - begin) * 81);
+        for (std::size_t i = begin; i < end; ++i) append_leg_line(lines, i + 1, legs[i]);
+    });
+    for (const std::string& piece : text) std::fwrite(piece.data(), 1, piece.size(), out);
     for (const route::LeftOut& l : t.thinned->left_out) {
         const route::Waypoint& w = r.points[l.index];
         const route::Waypoint& near = r.points[l.near];

@@ -3,6 +3,7 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/trunc.h"
@@ -18,8 +19,14 @@ const GeographicLib::Geodesic& wgs84() {
 }  // namespace
 
 LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
+    // Only what the leg uses: the length, and the position and azimuth a
+    // distance along. The line then skips the series of the reduced length
+    // and the area, which change none of these numbers.
+    using G = GeographicLib::Geodesic;
+    constexpr unsigned kCaps =
+        G::DISTANCE | G::DISTANCE_IN | G::LATITUDE | G::LONGITUDE | G::AZIMUTH;
     const GeographicLib::GeodesicLine line =
-        wgs84().InverseLine(from.lat, from.lon, to.lat, to.lon);
+        wgs84().InverseLine(from.lat, from.lon, to.lat, to.lon, kCaps);
     LegGeometry g;
     g.distance_nm = line.Distance() / kMetresPerNm;
     double azi = 0;
@@ -31,13 +38,25 @@ LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
     return g;
 }
 
-Thinned thin_route(const std::vector<Waypoint>& points) {
+Thinned thin_route(const std::vector<Waypoint>& points, Threads threads) {
     Thinned t;
     if (points.empty()) return t;
+    // consecutive[i] runs from point i to point i + 1: most legs of a real
+    // route join neighbours, and these are measured all at once.
+    std::vector<LegGeometry> consecutive(points.size() - 1);
+    parallel_for(consecutive.size(), threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            consecutive[i] = leg_geometry(points[i], points[i + 1]);
+    });
+    const auto measure = [&](std::size_t from, std::size_t to) {
+        return to == from + 1 ? consecutive[from] : leg_geometry(points[from], points[to]);
+    };
+    t.kept.reserve(points.size());
+    t.legs.reserve(consecutive.size());
     t.kept.push_back(0);
     const std::size_t last = points.size() - 1;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        LegGeometry g = leg_geometry(points[t.kept.back()], points[i]);
+        LegGeometry g = measure(t.kept.back(), i);
         if (g.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
             t.legs.push_back(g);
@@ -53,7 +72,7 @@ Thinned thin_route(const std::vector<Waypoint>& points) {
             t.left_out.push_back({t.kept.back(), i});
             t.kept.pop_back();
             t.legs.pop_back();
-            g = leg_geometry(points[t.kept.back()], points[i]);
+            g = measure(t.kept.back(), i);
         }
         if (g.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
@@ -95,17 +114,43 @@ std::string waypoint_label(const Waypoint& w, std::size_t index) {
     return w.name;
 }
 
-std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
-    std::string s = waypoint_label(points[from], from) + " TO " + waypoint_label(points[to], to);
-    if (s.size() > 30) s.resize(30);
-    for (char& c : s) {
-        const auto b = static_cast<unsigned char>(c);
+SegmentName::SegmentName(std::string_view s) {
+    size_ = static_cast<unsigned char>(std::min(s.size(), kSegmentNameMax));
+    std::copy_n(s.data(), size_, text_);
+}
+
+SegmentName make_segment_name(const std::vector<Waypoint>& points, std::size_t from,
+                              std::size_t to) {
+    // Built in place: the pieces are cut where the name is full.
+    char buf[kSegmentNameMax];
+    std::size_t n = 0;
+    const auto put = [&](std::string_view piece) {
+        const std::size_t k = std::min(piece.size(), kSegmentNameMax - n);
+        std::copy_n(piece.data(), k, buf + n);
+        n += k;
+    };
+    const auto label = [&](std::size_t i) {
+        const Waypoint& w = points[i];
+        if (!w.name.empty()) return put(w.name);
+        char wp[32] = {'W', 'P'};  // "WP" and up to 20 digits
+        const auto res = std::to_chars(wp + 2, wp + sizeof wp, i + 1);
+        put(std::string_view(wp, static_cast<std::size_t>(res.ptr - wp)));
+    };
+    label(from);
+    put(" TO ");
+    label(to);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(buf[i]);
         if (b < 0x20 || b > 0x7E)
-            c = '?';
-        else if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+            buf[i] = '?';
+        else if (buf[i] >= 'a' && buf[i] <= 'z')
+            buf[i] = static_cast<char>(buf[i] - 'a' + 'A');
     }
-    return s;
+    return SegmentName(std::string_view(buf, n));
+}
+
+std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
+    return std::string(make_segment_name(points, from, to).view());
 }
 
 }  // namespace route

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "route/parallel.h"
 #include "route/route.h"
 
 namespace route {
@@ -37,8 +39,10 @@ struct Thinned {
 };
 // Consecutive waypoints less than kMergeNm apart count as one point: the first
 // of them is kept, except that the route's last waypoint always stays, in
-// place of those before it.
-Thinned thin_route(const std::vector<Waypoint>& points);
+// place of those before it. A long route has its consecutive legs measured
+// in parallel first; the thinning then measures again only across a point
+// it leaves out.
+Thinned thin_route(const std::vector<Waypoint>& points, Threads threads = {});
 
 // Half away from zero, saturating at the limits of int32_t.
 int32_t round_half_away(double v);
@@ -54,10 +58,39 @@ struct NavWind {
 };
 NavWind magnetic_wind(double direction_true, double speed_kt, double variation);
 
+// The longest segment name: the trip row's field.
+constexpr std::size_t kSegmentNameMax = 30;
+
+// A segment name held in place rather than on the heap: a long route has
+// one per leg.
+class SegmentName {
+   public:
+    SegmentName() = default;
+    // Cut to kSegmentNameMax; from any text, as a string member would take it.
+    SegmentName(std::string_view s);
+    SegmentName(const char* s) : SegmentName(std::string_view(s)) {}
+    SegmentName(const std::string& s) : SegmentName(std::string_view(s)) {}
+    const char* data() const { return text_; }
+    std::size_t size() const { return size_; }
+    const char* begin() const { return text_; }
+    const char* end() const { return text_ + size_; }
+    std::string_view view() const { return {text_, size_}; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const SegmentName& a, const SegmentName& b) {
+        return a.view() == b.view();
+    }
+
+   private:
+    char text_[kSegmentNameMax] = {};
+    unsigned char size_ = 0;
+};
+
 // "FROM TO TO" in capitals, at most 30 characters, every byte outside
 // printable ASCII shown as '?'. A waypoint without a name is WPn, n its
 // 1-based place in the file's route.
 std::string waypoint_label(const Waypoint& w, std::size_t index);
+SegmentName make_segment_name(const std::vector<Waypoint>& points, std::size_t from,
+                              std::size_t to);
 std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to);
 
 }  // namespace route

@@ -2,24 +2,26 @@
 
 namespace route {
 
-std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSource& v) {
-    std::vector<Leg> legs;
-    for (std::size_t i = 1; i < t.kept.size(); ++i) {
-        Leg leg;
-        leg.from = t.kept[i - 1];
-        leg.to = t.kept[i];
-        leg.name = segment_name(r.points, leg.from, leg.to);
-        leg.geometry = i - 1 < t.legs.size() ? t.legs[i - 1]
-                                             : leg_geometry(r.points[leg.from], r.points[leg.to]);
-        if (v.fixed)
-            leg.variation = *v.fixed;
-        else if (v.model)
-            leg.variation =
-                v.model->declination(leg.geometry.mid_lat, leg.geometry.mid_lon, 0.0, v.year);
-        leg.distc = static_cast<int16_t>(round_half_away(leg.geometry.distance_nm));
-        leg.magnetic_crs = magnetic_course(leg.geometry.true_course, leg.variation);
-        legs.push_back(std::move(leg));
-    }
+std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSource& v,
+                           Threads threads) {
+    std::vector<Leg> legs(t.kept.size() < 2 ? 0 : t.kept.size() - 1);
+    parallel_for(legs.size(), threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Leg& leg = legs[i];
+            leg.from = t.kept[i];
+            leg.to = t.kept[i + 1];
+            leg.name = make_segment_name(r.points, leg.from, leg.to);
+            leg.geometry =
+                i < t.legs.size() ? t.legs[i] : leg_geometry(r.points[leg.from], r.points[leg.to]);
+            if (v.fixed)
+                leg.variation = *v.fixed;
+            else if (v.model)
+                leg.variation =
+                    v.model->declination(leg.geometry.mid_lat, leg.geometry.mid_lon, 0.0, v.year);
+            leg.distc = static_cast<int16_t>(round_half_away(leg.geometry.distance_nm));
+            leg.magnetic_crs = magnetic_course(leg.geometry.true_course, leg.variation);
+        }
+    });
     return legs;
 }
 

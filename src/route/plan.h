@@ -21,7 +21,7 @@ struct TrueWind {
 
 struct Leg {
     std::size_t from = 0, to = 0;  // indices into the route
-    std::string name;              // the trip row's segment name
+    SegmentName name;              // the trip row's segment name
     LegGeometry geometry;
     double variation = 0;  // degrees, east positive
     int16_t distc = 0;     // NM, rounded
@@ -36,7 +36,10 @@ struct VariationSource {
     std::optional<double> fixed;
 };
 
-std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSource& v);
+// One leg per pair of consecutive kept points. The legs of a long route are
+// worked out in parallel, each on its own, so the result is the same.
+std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSource& v,
+                           Threads threads = {});
 
 // Gives the leg its wind, turned to magnetic with the leg's own variation.
 void set_wind(Leg& leg, const TrueWind& wind);

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -220,6 +222,33 @@ TEST_F(ImportCommand, DryRunWritesNothingWhateverTheLength) {
     EXPECT_NE(r.out.find(" 30 P29 TO P30"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("dry run: nothing written\n"), std::string::npos) << r.out;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+// A route long enough for the table to be formatted in parallel pieces: every
+// leg's line once, in order, then the closing line.
+TEST_F(ImportCommand, LongTablePrintsEveryLegInOrder) {
+    constexpr int kLegs = 6000;
+    std::string route;
+    for (int i = 0; i <= kLegs; ++i)
+        route += "P" + std::to_string(i) + " 10 " + std::to_string(-60 + i * 0.02) + "\n";
+    spit(at("long.txt"), route);
+    const Outcome r = run({"--dry-run", "--variation", "0", "long.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);  // the heading
+    std::getline(lines, line);  // the column names
+    for (int leg = 1; leg <= kLegs; ++leg) {
+        ASSERT_TRUE(std::getline(lines, line)) << leg;
+        char want[64];
+        std::snprintf(want, sizeof want, "%3d P%d TO P%d ", leg, leg - 1, leg);
+        ASSERT_EQ(line.substr(0, std::strlen(want)), want);
+        // The whole line: every leg of this route is alike.
+        ASSERT_TRUE(line.ends_with("   90.0    0.0   90       1.18     1")) << line;
+    }
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "dry run: nothing written");
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 TEST_F(ImportCommand, PointsLeftOutAreNamed) {

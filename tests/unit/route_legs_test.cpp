@@ -10,6 +10,7 @@
 
 #include "route/legs.h"
 #include "route/magnetic.h"
+#include "route/parallel.h"
 #include "route/plan.h"
 
 namespace {
@@ -187,6 +188,72 @@ TEST(ThinRoute, CloseWaypointsCountAsOne) {
         std::vector<std::pair<std::size_t, std::size_t>> got;
         for (const auto& l : t.left_out) got.emplace_back(l.index, l.near);
         EXPECT_EQ(got, c.left_out);
+    }
+}
+
+// A route long enough to be worked out on several threads: about a mile a
+// leg across the antimeridian, with points the thinning leaves out in the
+// middle (re-measured across the gap) and before the last one (the kept
+// points giving way to it).
+std::vector<Waypoint> long_route_with_gaps(std::size_t n) {
+    const auto& g = GeographicLib::Geodesic::WGS84();
+    std::vector<Waypoint> pts;
+    double lat = 20, lon = 170, azi = 80;
+    for (std::size_t i = 0; pts.size() < n; ++i) {
+        const double step = i % 997 == 500 ? 0.2 : 1.1 + 0.3 * static_cast<double>(i % 5);
+        if (i > 0 && i % 401 == 0) azi = -azi + 170;  // a turn now and then
+        double lat2 = 0, lon2 = 0;
+        g.Direct(lat, lon, azi, step * route::kMetresPerNm, lat2, lon2);
+        lat = lat2;
+        lon = lon2;
+        pts.push_back({"P" + std::to_string(i), lat, lon, static_cast<int>(i) + 1});
+    }
+    // Three points within 0.5 NM of the destination just before it.
+    Waypoint last = pts.back();
+    pts.pop_back();
+    for (const double nm : {0.45, 0.3, 0.1}) {
+        double lat2 = 0, lon2 = 0;
+        g.Direct(last.lat, last.lon, 0, nm * route::kMetresPerNm, lat2, lon2);
+        pts.push_back({"NEAR", lat2, lon2, 0});
+    }
+    pts.push_back(last);
+    return pts;
+}
+
+TEST_F(Wmm2025, ThreadedLegsAreTheSequentialOnes) {
+    route::Route r;
+    r.points = long_route_with_gaps(12000);
+    ASSERT_GT(r.points.size(), route::kParallelMinItems);
+    const route::VariationSource vs{model_, 2026.0, std::nullopt};
+    const auto t1 = route::thin_route(r.points, route::Threads{1});
+    const auto legs1 = route::plan_legs(r, t1, vs, route::Threads{1});
+    ASSERT_GE(t1.left_out.size(), 12u + 3u);  // the fixture does leave points out
+    for (const route::Threads threads : {route::Threads{8}, route::Threads{}}) {
+        SCOPED_TRACE(threads.count);
+        const auto t = route::thin_route(r.points, threads);
+        EXPECT_EQ(t.kept, t1.kept);
+        ASSERT_EQ(t.left_out.size(), t1.left_out.size());
+        for (std::size_t i = 0; i < t.left_out.size(); ++i) {
+            EXPECT_EQ(t.left_out[i].index, t1.left_out[i].index);
+            EXPECT_EQ(t.left_out[i].near, t1.left_out[i].near);
+        }
+        const auto legs = route::plan_legs(r, t, vs, threads);
+        ASSERT_EQ(legs.size(), legs1.size());
+        for (std::size_t i = 0; i < legs.size(); ++i) {
+            const route::Leg &a = legs[i], &b = legs1[i];
+            SCOPED_TRACE(b.name.view());
+            // Exactly equal, not near: the same arithmetic on the same numbers.
+            EXPECT_EQ(a.from, b.from);
+            EXPECT_EQ(a.to, b.to);
+            EXPECT_EQ(a.name.view(), b.name.view());
+            EXPECT_EQ(a.geometry.distance_nm, b.geometry.distance_nm);
+            EXPECT_EQ(a.geometry.true_course, b.geometry.true_course);
+            EXPECT_EQ(a.geometry.mid_lat, b.geometry.mid_lat);
+            EXPECT_EQ(a.geometry.mid_lon, b.geometry.mid_lon);
+            EXPECT_EQ(a.variation, b.variation);
+            EXPECT_EQ(a.distc, b.distc);
+            EXPECT_EQ(a.magnetic_crs, b.magnetic_crs);
+        }
     }
 }
 

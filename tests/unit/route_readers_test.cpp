@@ -3,6 +3,7 @@
 // refusal naming the line where there is one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,63 @@ TEST(GpxReader, WaypointsOfAFileWithoutRouteGpx10) {
         "<gpx version=\"1.0\">\n<wpt lat=\"10\" lon=\"20\"><name>A</name></wpt>\n"
         "<wpt lon=\"21.5\" lat=\"-10.25\"><name>B</name><ele>3</ele></wpt>\n</gpx>";
     expect_points(read_route(gpx), {{"A", 10, 20, 2}, {"B", -10.25, 21.5, 3}});
+}
+
+// A route long enough for its points to be read in parallel pieces: points
+// over one line or three, comments between, and each keeps the line of the
+// file it starts on; of several bad points the first in the file is named.
+TEST(GpxReader, LongRouteKeepsLinesAndNamesTheFirstBadPoint) {
+    constexpr int kPoints = 10000;
+    struct Case {
+        const char* what;
+        std::vector<int> bad;  // points with a latitude that is not a number
+        int named;             // the point the refusal names; -1 when read
+    } const cases[] = {
+        {"all good", {}, -1},
+        {"the first of two in the middle", {6000, 9000}, 6000},
+        {"the very first", {0, 5000}, 0},
+        {"the very last", {kPoints - 1}, kPoints - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n<rte>\n";
+        int line = 4;
+        std::vector<int> lines;
+        for (int i = 0; i < kPoints; ++i) {
+            if (i % 13 == 0) {
+                gpx += "<!-- two\nlines -->\n";
+                line += 2;
+            }
+            lines.push_back(line);
+            const bool bad = std::find(c.bad.begin(), c.bad.end(), i) != c.bad.end();
+            const std::string lat = bad ? "x" : std::to_string(10 + i * 0.001);
+            if (i % 7 == 0) {
+                gpx += "<rtept lat=\"" + lat + "\"\n lon=\"20\">\n<name>P" + std::to_string(i) +
+                       "</name></rtept>\n";
+                line += 3;
+            } else {
+                gpx += "<rtept lat=\"" + lat + "\" lon=\"20\"><name>P" + std::to_string(i) +
+                       "</name></rtept>\n";
+                line += 1;
+            }
+        }
+        gpx += "</rte>\n</gpx>\n";
+        const auto r = read_route(gpx);
+        if (c.named >= 0) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error->line, lines[static_cast<std::size_t>(c.named)]);
+            EXPECT_EQ(r.error->what, "rtept: latitude 'x' is not a number");
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.error->line << ": " << r.error->what;
+        ASSERT_EQ(r.route.points.size(), static_cast<std::size_t>(kPoints));
+        for (std::size_t i = 0; i < r.route.points.size(); ++i) {
+            const route::Waypoint& w = r.route.points[i];
+            ASSERT_EQ(w.line, lines[i]) << i;
+            ASSERT_EQ(w.name, "P" + std::to_string(i));
+            ASSERT_NEAR(w.lat, 10 + static_cast<double>(i) * 0.001, 1e-6) << i;
+        }
+    }
 }
 
 // Each route-point is found by identifier, then by type and country code where
