@@ -2,9 +2,6 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
-# The C++ runtime linked into the program: a quicker start. `make run` only;
-# the package and the tests use the shared runtime.
-STATIC_RUNTIME ?= OFF
 FUZZ  ?= build-fuzz
 
 .PHONY: run build test deps test-deps format deb pictures clean
@@ -17,11 +14,9 @@ test-deps:
 
 # The program alone: no test tools needed.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-	    -DCORVALO_STATIC_RUNTIME=$(STATIC_RUNTIME)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: STATIC_RUNTIME = ON
 run: build
 	cd $(BUILD)/run && ./talvern
 
@@ -37,8 +32,7 @@ format:
 # seconds where clang is installed.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON \
-	    -DCORVALO_STATIC_RUNTIME=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	FUZZ_BUILD=$(FUZZ) FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh 10

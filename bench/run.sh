@@ -13,8 +13,7 @@ for tool in valgrind strace; do
 done
 
 # The planner as `make run` builds it (the C++ runtime linked in), optimised.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCORVALO_STATIC_RUNTIME=ON \
-    >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/bench" -j "$jobs" >/dev/null
