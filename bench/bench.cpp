@@ -2,7 +2,8 @@
 // prints each measure for both with the ratio talvern / floor. bench/README.md says how each
 // one is taken.
 // Usage: corvalo_bench RUN_DIR FLOOR FROZEN_TIME_SO [--runs N] [--idle-seconds S] [--ticks N]
-//                      [--only NAME]
+//                      [--only NAME] [--dumps DIR]
+//        corvalo_bench frames RUN_DIR FROZEN_TIME_SO HEADER   (the floor's screens, as C)
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "kit/cell.h"
 
 namespace {
 
@@ -202,23 +204,40 @@ Captured capture(const Terminal& t) {
     return c;
 }
 
-// "CVF1", the frame count, then per frame 2000 cells of a 4-byte code point and an attribute
-// byte, and the cursor (visible, row, column).
-bool write_frames(const std::string& path, const std::vector<Captured>& frames) {
-    std::ofstream out(path, std::ios::binary);
-    out.write("CVF1", 4);
-    uint32_t n = static_cast<uint32_t>(frames.size());
-    out.write(reinterpret_cast<const char*>(&n), 4);
+// The frames as C for floor.c: cells of a PC character and an attribute byte, as the planner
+// keeps them, with the character set's table in Unicode that the planner draws them with.
+bool write_frames_header(const std::string& path, const std::vector<Captured>& frames) {
+    std::map<char32_t, int> pc;
+    for (int b = 255; b >= 0; --b) pc[cp437_to_unicode(static_cast<uint8_t>(b))] = b;
+    std::ofstream out(path);
+    out << "/* The planner's screens for the floor, written by corvalo_bench frames. */\n"
+        << "enum { kFrameCount = " << frames.size() << " };\n"
+        << "static const Frame kFrames[kFrameCount] = {\n";
+    int unknown = 0;
     for (const auto& f : frames) {
-        for (int i = 0; i < kScreen; ++i) {
-            unsigned char cell[5] = {static_cast<unsigned char>(f.ch[i]),
-                                     static_cast<unsigned char>(f.ch[i] >> 8),
-                                     static_cast<unsigned char>(f.ch[i] >> 16),
-                                     static_cast<unsigned char>(f.ch[i] >> 24), f.attr[i]};
-            out.write(reinterpret_cast<const char*>(cell), 5);
+        out << "    {{";
+        for (int r = 0; r < 25; ++r) {
+            out << "\n        {";
+            for (int c = 0; c < 80; ++c) {
+                const int i = r * 80 + c;
+                auto it = pc.find(f.ch[i]);
+                unknown += it == pc.end();
+                out << "{" << (it == pc.end() ? int{'?'} : it->second) << "," << int{f.attr[i]}
+                    << "},";
+            }
+            out << "},";
         }
-        out.write(reinterpret_cast<const char*>(f.cursor), 3);
+        out << "},\n     " << int{f.cursor[0]} << ", " << int{f.cursor[1]} << ", "
+            << int{f.cursor[2]} << "},\n";
     }
+    out << "};\nstatic const uint32_t kCp437Unicode[256] = {";
+    for (int b = 0; b < 256; ++b)
+        out << (b % 8 ? " " : "\n    ")
+            << static_cast<unsigned long>(cp437_to_unicode(static_cast<uint8_t>(b))) << ",";
+    out << "\n};\n";
+    if (unknown)
+        std::fprintf(stderr, "warning: %d captured cells are no PC character (shown as ?)\n",
+                     unknown);
     return static_cast<bool>(out);
 }
 
@@ -232,7 +251,7 @@ bool capture_frames(const Setup& s, const std::string& path) {
     });
     if (!ok) return false;
     if (!log_drawn) std::fprintf(stderr, "warning: the script's CALC drew no log\n");
-    return write_frames(path, frames);
+    return write_frames_header(path, frames);
 }
 
 // --- the measures ----------------------------------------------------------------------------
@@ -459,14 +478,31 @@ std::string arg_text(int argc, char** argv, const char* name) {
     return "";
 }
 
+// corvalo_bench frames RUN_DIR FROZEN_TIME_SO HEADER: the planner's screens through the script,
+// written as C for the floor.
+int write_frames(char** argv) {
+    ScratchDir scratch(ScratchDir::Cwd::stay, argv[2]);
+    if (!scratch.error().empty()) {
+        std::fprintf(stderr, "%s\n", scratch.error().c_str());
+        return 1;
+    }
+    Setup s;
+    s.dir = scratch.path();
+    s.frozen_so = fs::absolute(argv[3]).string();
+    s.talvern = {"talvern", {"./talvern"}};
+    return capture_frames(s, argv[4]) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "frames") return write_frames(argv);
     if (argc < 4) {
         std::fprintf(stderr,
                      "usage: %s RUN_DIR FLOOR FROZEN_TIME_SO [--runs N] [--idle-seconds S] "
-                     "[--ticks N] [--only start|idle|ticks|actions|calc] [--dumps DIR]\n",
-                     argv[0]);
+                     "[--ticks N] [--only start|idle|ticks|actions|calc] [--dumps DIR]\n"
+                     "       %s frames RUN_DIR FROZEN_TIME_SO HEADER\n",
+                     argv[0], argv[0]);
         return 2;
     }
     // One scratch copy for every run, made before any timing starts.
@@ -478,9 +514,8 @@ int main(int argc, char** argv) {
     Setup s;
     s.dir = scratch.path();
     s.frozen_so = fs::absolute(argv[3]).string();
-    std::string frames = s.dir + "/bench-frames";
     s.talvern = {"talvern", {"./talvern"}};
-    s.floor = {"floor", {fs::absolute(argv[2]).string(), frames}};
+    s.floor = {"floor", {fs::absolute(argv[2]).string()}};
     s.runs = arg_value(argc, argv, "--runs", s.runs);
     s.idle_seconds = arg_value(argc, argv, "--idle-seconds", s.idle_seconds);
     s.ticks = arg_value(argc, argv, "--ticks", s.ticks);
@@ -490,11 +525,6 @@ int main(int argc, char** argv) {
     if (dumps.empty()) dumps = s.dir;
     fs::create_directories(dumps);
 
-    if (!capture_frames(s, frames)) return 1;
-    // Kept with the dumps, so the floor can be run by hand on the same screens.
-    if (dumps != s.dir)
-        fs::copy_file(frames, fs::path(dumps) / "bench-frames",
-                      fs::copy_options::overwrite_existing);
     std::printf("medians; ratio = talvern / floor\n");
     if (only.empty() || only == "start") startup(s);
     if (only.empty() || only == "idle") idle_cpu(s);

@@ -15,7 +15,9 @@ done
 # The planner as `make run` builds it (the C++ runtime linked in), optimised.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
-cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The tools; building the floor captures the planner's screens into it.
+cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=Release -DBENCH_RUN_DIR="$build/run" \
+    >/dev/null
 cmake --build "$build/bench" -j "$jobs" >/dev/null
 
 exec "$build/bench/corvalo_bench" "$build/run" "$build/bench/floor" \
