@@ -29,7 +29,7 @@ format:
 
 # The layout of the sources, then a normal build and a sanitizer build,
 # warnings as errors in both; between them every fuzz target runs for 10
-# seconds where clang is installed.
+# seconds where clang is installed, all of them side by side.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON
