@@ -501,9 +501,11 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
     EXPECT_NE(depends.text.find("libncursesw6"), std::string::npos) << depends.text;
     for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
         EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
-    // The C++ runtime is linked into the programs, as in every build that is tested.
-    for (const char* linked_in : {"libstdc++", "libgcc"})
-        EXPECT_EQ(depends.text.find(linked_in), std::string::npos) << depends.text;
+    // The C++ runtime is linked into the programs (but for a sanitizer build's).
+    if (RUNTIME_LINKED_IN) {
+        for (const char* linked_in : {"libstdc++", "libgcc"})
+            EXPECT_EQ(depends.text.find(linked_in), std::string::npos) << depends.text;
+    }
     // dpkg and apt show the description as it stands: no line wider than a terminal.
     std::istringstream description(run({"dpkg-deb", "-f", kDebFile, "Description"}).text);
     for (std::string line; std::getline(description, line);) EXPECT_LE(line.size(), 80u) << line;
