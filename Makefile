@@ -1,7 +1,13 @@
 # The two set-up commands:  make run   and   make test
+# Each configuration has its build directory, named in CMakePresets.json, so
+# that building one never reconfigures another: build/ (the program, with
+# the ready run directory build/run/), build-test/ and build-asan/ (the test
+# builds), build-fuzz/ (the fuzz targets), build-deb/ (the package).
 JOBS  ?= $(shell nproc)
-BUILD ?= build
-ASAN  ?= build-asan
+BUILD := build
+TEST  := build-test
+ASAN  := build-asan
+DEB   := build-deb
 FUZZ  ?= build-fuzz
 
 .PHONY: run build test deps test-deps format deb pictures clean
@@ -14,8 +20,8 @@ test-deps:
 
 # The program alone: no test tools needed.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
 
 run: build
 	cd $(BUILD)/run && ./talvern
@@ -32,18 +38,20 @@ format:
 # seconds where clang is installed, all of them side by side.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALO_WERROR=ON -DBUILD_TESTING=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS)
 	FUZZ_BUILD=$(FUZZ) FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh 10
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCORVALO_WERROR=ON -DCORVALO_SANITIZE=ON -DBUILD_TESTING=ON
-	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
-# The Debian package, written to $(BUILD)/corvalo_<version>_<arch>.deb.
-deb: build
+# The Debian package, written to $(DEB)/corvalo_<version>_<arch>.deb.
+deb: deps
 	@scripts/install-deps.sh --deb
-	cd $(BUILD) && cpack -G DEB
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cd $(DEB) && cpack -G DEB
 
 # Redraws the README's pictures (docs/*.svg) from the program; `make test`
 # fails while they differ from what it draws.
@@ -51,4 +59,4 @@ pictures: build
 	cmake --build $(BUILD) --target update_pictures
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(TEST) $(ASAN) $(FUZZ) $(DEB)

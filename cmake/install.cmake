@@ -10,6 +10,10 @@ install(TARGETS talvern RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
 if(TARGET morvik)
   install(TARGETS morvik RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
 endif()
+install(TARGETS corvalo-import RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
+# The magnetic model in a folder of its own: the launcher links only the
+# data directory's plain files into the working directory.
+install(FILES ${CORVALO_MAGNETIC_FILES} DESTINATION ${CORVALO_INSTALL_DATADIR}/magnetic)
 
 # The data files, as the data builder writes them into the run directory.
 install(FILES ${CORVALO_DATA_FILES} DESTINATION ${CORVALO_INSTALL_DATADIR})
@@ -32,7 +36,7 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/corvalo DESTINATION ${CMAKE_INSTAL
 
 # The manual pages carry the version in their footer.
 set(CORVALO_MAN_PAGES)
-foreach(page corvalo talvern morvik)
+foreach(page corvalo talvern morvik corvalo-import)
   configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   list(APPEND CORVALO_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
 endforeach()

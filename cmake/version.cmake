@@ -4,7 +4,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/genera
                @ONLY)
 add_library(corvalo_version INTERFACE)
 target_include_directories(corvalo_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
-foreach(program talvern morvik)
+foreach(program talvern morvik corvalo-import)
   if(TARGET ${program})
     target_link_libraries(${program} PRIVATE corvalo_version)
   endif()

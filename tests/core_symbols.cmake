@@ -1,12 +1,14 @@
-# cmake -DNM=<nm> -DLIB=<libcorvalo_core.a> -P core_symbols.cmake: fails when
-# the core library needs a symbol of this program from outside itself (a
-# screen, the kit, a backend): it may call up only through its table of
-# function pointers, and otherwise needs only the C and C++ run-time.
+# cmake -DNM=<nm> -DLIB=<libcorvalo_core.a> [-DBELOW=<libs;...>] -P
+# core_symbols.cmake: fails when the core library needs a symbol of this
+# program from outside itself and the libraries below it (a screen, the kit,
+# a backend): it may call up only through its table of function pointers,
+# and otherwise needs only the C and C++ run-time.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${NM} --undefined-only ${LIB} OUTPUT_VARIABLE undefined RESULT_VARIABLE rc1)
-execute_process(COMMAND ${NM} --defined-only ${LIB} OUTPUT_VARIABLE defined RESULT_VARIABLE rc2)
+execute_process(COMMAND ${NM} --defined-only ${LIB} ${BELOW} OUTPUT_VARIABLE defined
+                RESULT_VARIABLE rc2)
 if(rc1 OR rc2)
-  message(FATAL_ERROR "${NM} failed on ${LIB}")
+  message(FATAL_ERROR "${NM} failed on ${LIB} ${BELOW}")
 endif()
 string(REGEX MATCHALL "[ \t][A-Za-z][ \t]+[^ \t\r\n]+" defined_rows "${defined}")
 set(have)

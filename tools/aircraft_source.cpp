@@ -81,9 +81,9 @@ class Parser {
             if (!statement(t)) return false;
         }
         if (fleet_->empty()) return bad("no aircraft");
-        for (const auto& [key, line] : used_) {
+        for (const auto& [key, used_on] : used_) {
             if (key != "est" && defined_.count(key) == 0) {
-                line_no_ = line;
+                line_no_ = used_on;
                 return bad("source " + key + " is not listed");
             }
         }

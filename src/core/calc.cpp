@@ -165,7 +165,7 @@ void remaining() {
 
 }  // namespace
 
-int Calc(VcObject* /*obj*/) {
+int Calc() {
     fs.r = 0;
     fill_performance();
     decode_inputs();

@@ -6,5 +6,5 @@
 // up as dialogs and set `fs.r`.
 #include "core/flight_state.h"
 
-// Always 0; the button argument is not used.
-int Calc(VcObject* obj);
+// Always 0.
+int Calc();

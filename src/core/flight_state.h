@@ -1,16 +1,14 @@
 #pragma once
 // The one record of a flight plan: the choices of the Performance Data form,
-// the route, everything the log calculation derives from them, and the few
-// counters and handles the screens keep between calls. One instance lives for
-// the whole run; field names and widths are part of the design ("int" is
-// int16_t, "long" int32_t) because the log's numbers depend on them.
+// the route, everything the log calculation derives from them, and the
+// control fields of the calculation, the printout and the trip files (the
+// screens keep their windows and fields in a record of their own). One
+// instance lives for the whole run; field names and widths are part of the
+// design ("int" is int16_t, "long" int32_t) because the log's numbers depend
+// on them.
 #include <cstdint>
-#include <cstdio>
 
 #include "core/perf_record.h"
-
-struct VcWindow;  // kit window
-struct VcObject;  // kit form object
 
 // One entry of a selection list; a list ends with a null `str`.
 struct ListItem {
@@ -88,17 +86,7 @@ struct FlightState {
 
     // Control fields.
     int16_t r, calcounter;
-    VcWindow* win;
-    VcObject* obj1[kSegments];
-    VcObject* obj2[kSegments];
-    VcObject* obj3[kSegments];
-    VcObject* obj4[kSegments];
-    VcObject* obj5[kSegments];
-    int16_t number;
-    int16_t HideDisplayWinCounter;
     char Tfilename[7];
-    int16_t file_n, seg;
-    std::FILE* fp;
     int32_t t;
 };
 

@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
-#include "kit/mask.h"
+#include "format/colour_roles.h"
+#include "format/mask.h"
 
 namespace {
 
-// Attribute bytes of the log's colours.
-constexpr uint8_t kNotice = 0x89;    // light blue, blinking, on black
-constexpr uint8_t kAlert = 0x8C;     // light red, blinking, on black
-constexpr uint8_t kName = 0x0E;      // yellow on black
-constexpr uint8_t kRow = 0x02;       // green on black
-constexpr uint8_t kTotal = 0x0A;     // light green on black
-constexpr uint8_t kSummary = 0x0B;   // light cyan on black
-constexpr uint8_t kReminder = 0x0E;  // yellow on black
-constexpr uint8_t kWarning = 0x0C;   // light red on black
-constexpr uint8_t kBlank = 0x00;     // black on black
+using enum ColourRole;
 
 constexpr int16_t kExtremeDeviation = 30;  // °C from standard, either way
 constexpr int16_t kDensityLimit = 13999;   // ft, the top of the performance data
@@ -59,11 +51,12 @@ class Layout {
 
     void run() {
         const int n = s_.n < 0 ? 0 : s_.n > kRouteRows ? kRouteRows : s_.n;
-        if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, kNotice);
-        if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, kNotice);
+        if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, attr_of(LogNotice));
+        if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, attr_of(LogNotice));
         say(3, 0, kHeader);
         say(4, 0, kDashes.substr(0, 80));
-        if (extreme_temperature() || density_beyond_data()) say(4, 22, kWarnMarker, kAlert);
+        if (extreme_temperature() || density_beyond_data())
+            say(4, 22, kWarnMarker, attr_of(LogAlert));
         for (int i = 0; i < n; ++i) segment_row(i);
         say(n + 5, 0, kDashes);
         totals_row(n + 6);
@@ -110,29 +103,29 @@ class Layout {
     void segment_row(int i) {
         const int row = 5 + i;
         const nav& g = s_.segment[i];
-        say(row, 0, text_of(g.name), kName);
-        num(row, 27, g.distc, "###", kRow);
-        if (s_.rem_distc[i] > 0) num(row, 31, s_.rem_distc[i], "###", kRow);
-        num(row, 35, g.magnetic_crs, "###", kRow);
-        num(row, 39, g.wind_dir, "###", kRow);
-        num(row, 44, g.wind_spd, "##", kRow);
-        num(row, 46, s_.correction[i], "###", kRow);
-        num(row, 50, s_.course[i], "###", kRow);
-        num(row, 54, s_.groundspeed[i], "###", kRow);
-        if (s_.leghours[i] >= 1) num(row, 58, s_.leghours[i], "##", kRow);
-        if (s_.legminutes[i] >= 1) minutes(row, 60, s_.legminutes[i], kRow);
-        if (s_.rem_hours[i] >= 1) num(row, 64, s_.rem_hours[i], "##", kRow);
-        if (s_.rem_minutes[i] >= 1) minutes(row, 66, s_.rem_minutes[i], kRow);
-        num(row, 69, s_.legfuel[i], "###.#", kRow);
+        say(row, 0, text_of(g.name), attr_of(LogName));
+        num(row, 27, g.distc, "###", attr_of(LogRow));
+        if (s_.rem_distc[i] > 0) num(row, 31, s_.rem_distc[i], "###", attr_of(LogRow));
+        num(row, 35, g.magnetic_crs, "###", attr_of(LogRow));
+        num(row, 39, g.wind_dir, "###", attr_of(LogRow));
+        num(row, 44, g.wind_spd, "##", attr_of(LogRow));
+        num(row, 46, s_.correction[i], "###", attr_of(LogRow));
+        num(row, 50, s_.course[i], "###", attr_of(LogRow));
+        num(row, 54, s_.groundspeed[i], "###", attr_of(LogRow));
+        if (s_.leghours[i] >= 1) num(row, 58, s_.leghours[i], "##", attr_of(LogRow));
+        if (s_.legminutes[i] >= 1) minutes(row, 60, s_.legminutes[i], attr_of(LogRow));
+        if (s_.rem_hours[i] >= 1) num(row, 64, s_.rem_hours[i], "##", attr_of(LogRow));
+        if (s_.rem_minutes[i] >= 1) minutes(row, 66, s_.rem_minutes[i], attr_of(LogRow));
+        num(row, 69, s_.legfuel[i], "###.#", attr_of(LogRow));
     }
 
     void totals_row(int row) {
         say(row, 0, "                TOTALS ->>");
-        num(row, 27, s_.totaldistance, "###", kTotal);
-        num(row, 54, s_.grdspeedavg, "###", kTotal);
-        if (s_.totalhours >= 1) num(row, 58, s_.totalhours, "##", kTotal);
-        minutes(row, 60, s_.totalminutes, kTotal);
-        num(row, 69, s_.totalfuel, "###.#", kTotal);
+        num(row, 27, s_.totaldistance, "###", attr_of(LogTotal));
+        num(row, 54, s_.grdspeedavg, "###", attr_of(LogTotal));
+        if (s_.totalhours >= 1) num(row, 58, s_.totalhours, "##", attr_of(LogTotal));
+        minutes(row, 60, s_.totalminutes, attr_of(LogTotal));
+        num(row, 69, s_.totalfuel, "###.#", attr_of(LogTotal));
     }
 
     void summary(int n) {
@@ -141,11 +134,11 @@ class Layout {
         say(n + 7, 37, "CRUISE ALTITUDE");
         say(n + 7, 54, " % POWER (BHP)");
 
-        say(n + 8, 1, kSpaces.substr(0, 16), kSummary);
-        say(n + 8, 1, text_of(s_.aircrft), kSummary);
-        num(n + 8, 25, s_.cruise_tas, "#####", kSummary);
-        num(n + 8, 41, s_.crz_alt, "#####", kSummary);
-        num(n + 8, 60, s_.bhp, "###", kSummary);
+        say(n + 8, 1, kSpaces.substr(0, 16), attr_of(LogSummary));
+        say(n + 8, 1, text_of(s_.aircrft), attr_of(LogSummary));
+        num(n + 8, 25, s_.cruise_tas, "#####", attr_of(LogSummary));
+        num(n + 8, 41, s_.crz_alt, "#####", attr_of(LogSummary));
+        num(n + 8, 60, s_.bhp, "###", attr_of(LogSummary));
 
         static constexpr SummaryRow kRows[] = {
             {"---------------ATMOSPHERIC DATA---------------", nullptr},
@@ -187,15 +180,16 @@ class Layout {
 
     void warnings(int n) {
         say(n + 27, 1, "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel",
-            kReminder);
+            attr_of(LogReminder));
         // Blanks as long as each warning line wipe those of an earlier log.
         for (int k = 0; k < 2; ++k) {
-            say(n + 28 + k, 1, kSpaces.substr(0, kTemperatureWarning[k].size()), kBlank);
-            say(n + 30 + k, 1, kSpaces.substr(0, kDensityWarning[k].size()), kBlank);
+            say(n + 28 + k, 1, kSpaces.substr(0, kTemperatureWarning[k].size()), attr_of(Blank));
+            say(n + 30 + k, 1, kSpaces.substr(0, kDensityWarning[k].size()), attr_of(Blank));
         }
         for (int k = 0; k < 2; ++k) {
-            if (extreme_temperature()) say(n + 28 + k, 1, kTemperatureWarning[k], kWarning);
-            if (density_beyond_data()) say(n + 30 + k, 1, kDensityWarning[k], kWarning);
+            if (extreme_temperature())
+                say(n + 28 + k, 1, kTemperatureWarning[k], attr_of(LogWarning));
+            if (density_beyond_data()) say(n + 30 + k, 1, kDensityWarning[k], attr_of(LogWarning));
         }
     }
 

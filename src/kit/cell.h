@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "format/colour_roles.h"
+
 constexpr int kScreenRows = 25;
 constexpr int kScreenCols = 80;
 
 struct Cell {
     uint8_t ch = ' ';
-    uint8_t attr = 0x07;
+    uint8_t attr = attr_of(ColourRole::Plain);
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -9,7 +9,8 @@ namespace {
 constexpr int64_t kDoubleClickMs = 400;
 
 void show_status_of(VcObject* o) {
-    if (o && kit().help && !o->status.empty()) vcStatSay(o->status.c_str(), kAttrHelp);
+    if (o && kit().help && !o->status.empty())
+        vcStatSay(o->status.c_str(), attr_of(ColourRole::Help));
 }
 
 void bring_to_front(VcWindow* win) {
@@ -71,7 +72,9 @@ VcElement* target_at(int row, int col) {
     return w;
 }
 
-VcMsg next_message(bool run_idle) {
+// With a `deadline` (-1: none) of the backend's monotonic clock, a message
+// numbered 0 once it has passed.
+VcMsg next_message(bool run_idle, int64_t deadline = -1) {
     KitState& k = kit();
     for (;;) {
         if (!k.posted.empty()) {
@@ -90,6 +93,11 @@ VcMsg next_message(bool run_idle) {
             int64_t now = k.backend->clock_ms();
             timeout = static_cast<int>(1000 - (now % 1000 + 1000) % 1000);
             if (k.clock_win && k.clock_shown != kit_second(now)) timeout = 0;
+        }
+        if (deadline >= 0) {
+            const int64_t left = deadline - k.backend->now_ms();
+            if (left <= 0) return VcMsg{};
+            if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
         }
         InputEvent e = k.backend->wait_event(timeout);
         k.after_input = e.kind != InputEvent::none;
@@ -151,6 +159,10 @@ int vcSendMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3) {
 
 VcMsg vcGetOne() {
     return next_message(false);
+}
+
+VcMsg vcWaitMsg(int timeout_ms) {
+    return next_message(true, kit().backend->now_ms() + timeout_ms);
 }
 
 int vcDispatch(const VcMsg& m) {

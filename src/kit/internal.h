@@ -36,7 +36,7 @@ struct KitState {
     // The clock.
     VcWindow* clock_win = nullptr;
     int clock_row = 0, clock_col = 0;
-    uint8_t clock_attr = kAttrPlain;
+    uint8_t clock_attr = attr_of(ColourRole::Plain);
     int64_t clock_shown = -1;  // the second on show, in seconds since the epoch
 
    private:

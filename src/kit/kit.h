@@ -3,13 +3,37 @@
 // than their interior, status lines, a clock, a message queue with event
 // filters, and forms of list boxes, entry fields and push buttons. It models
 // the PC text screen exactly (kit/cell.h); a terminal backend shows it.
+//
+// Its vocabulary, as the operations' names use it:
+//   VIO      the PC's video output: the 80 x 25 screen the user sees.
+//            vcUpdateVIO brings it up to date with the windows.
+//   cell     one character (code page 437) and its attribute byte:
+//            background * 16 + foreground, + 128 to blink.
+//   window   a rectangle of the screen with an optional frame, a centred
+//            title, a shadow and scroll bars; windows are stacked, and the
+//            root window under them all covers the whole screen.
+//   page     the cells a window shows; it may be larger than the window's
+//            interior, which then shows the part at the view offset.
+//   AtSay    "at (row, col) say text": write text into a window's page.
+//   scheme   a window's or an object's colours, one attribute byte for each
+//            part (frame, title, text, an object with and without the focus,
+//            a list's highlight), picked by number with vcColorFromID.
+//   border   a frame style, picked by number with vcBorderFromID.
+//   object   a form object in a window: list box, entry field, push button
+//            (kit/forms.h). A form is a window's objects in tab order, one
+//            of them holding the focus.
+//   status   a status line: a one-row window; the last one opened is the
+//            help line, which shows the focused object's help text.
+//   message  a numbered event (a key, a mouse action, start or end of a form)
+//            posted or sent to a window or object, seen first by the
+//            window's filter.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "format/mask.h"
 #include "kit/cell.h"
-#include "kit/mask.h"
 #include "kit/names.h"
 
 class Backend;
@@ -171,10 +195,11 @@ void vcSetBackend(Backend* backend);
 // messages, a pressed button) is kept, only the backend. vcStart fails
 // without a backend. `save_screen` is not used: the backend always gives
 // the terminal back as it found it.
-int vcStart(int save_screen);
-int vcEnd();
+int vcStart(int save_screen);  // takes the terminal and shows an empty screen
+int vcEnd();                   // gives the terminal back as the user had it
 
 // --- windows ---------------------------------------------------------------
+// Opens a window over the others (a message, a notice, the backdrop).
 VcWindow* vcWinOpenX(int top, int left, int bottom, int right, const VcBorder* border,
                      const char* title, int flags, const VcScheme* scheme);
 // A form window: identifier, event filter and a page of page_rows x page_cols
@@ -183,13 +208,13 @@ VcWindow* vcWinOpenX(int top, int left, int bottom, int right, const VcBorder* b
 VcWindow* vcCreateWin(VcWindow* parent, int top, int left, int bottom, int right,
                       const VcBorder* border, const char* title, int flags, int page_rows,
                       int page_cols, const VcScheme* scheme, int id, VcFilter filter);
-int vcWinClose(VcWindow* win);
-int vcWinHide(VcWindow* win);
-int vcWinShow(VcWindow* win);
-int vcWinRefresh(VcWindow* win);
-VcWindow* vcWinFromID(int id);
-VcWindow* vcCurrentWin();
-VcWindow* vcRootWin();
+int vcWinClose(VcWindow* win);    // removes the window from the screen for good
+int vcWinHide(VcWindow* win);     // takes the window off the screen, keeping it
+int vcWinShow(VcWindow* win);     // puts a hidden window back on the screen
+int vcWinRefresh(VcWindow* win);  // redraws the window and its objects
+VcWindow* vcWinFromID(int id);    // the form window of that identifier, if open
+VcWindow* vcCurrentWin();         // the window whose form has the keyboard
+VcWindow* vcRootWin();            // the whole screen under every window
 // Moves the view over the page; it never leaves the page.
 int vcWinScroll(VcWindow* win, int view_row, int view_col);
 // Holds back screen updates until resumed, so a large drawing in `win` shows
@@ -203,30 +228,26 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
 // `count` cells into a page row from `col`, clipped to the page; as with text, only the
 // cells that change are composed again.
 int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count);
-// Numbers are written as text through vcFormatMask (kit/mask.h).
+// Numbers are written as text through vcFormatMask (format/mask.h).
 
-// Screen-level composition: compose what `win` covers (vc_WinPutBranch: every
-// changed cell) into the screen buffer, and the buffer onto the display.
-int vc_WinPut(VcWindow* win);
+// Screen-level composition: every changed cell into the screen buffer
+// (`win` is not used), and the buffer onto the display.
 int vc_WinPutBranch(VcWindow* win);
-int vcUpdateVIO();
-const ScreenBuffer& vcScreen();
+int vcUpdateVIO();               // shows the user what the windows now hold
+const ScreenBuffer& vcScreen();  // the screen as last composed
 // -1 when screen cell (row, col) of `win` is covered by a window above it.
 int vcObsPoint(VcWindow* win, int row, int col);
 
 // --- cursor, mouse, bell ---------------------------------------------------
-int vcCurHide();
-int vcCurShow();
-int vcAt(int row, int col);
+int vcCurHide();  // hides the text cursor; calls nest
+int vcCurShow();  // shows it again once every hide is undone
 // The terminal draws the mouse pointer itself, so there is nothing to hide or show.
 int vcMouHide();
 int vcMouShow();
 // Mouse events that reach no filter of their own go to the filter of `win`.
 // `flags` is not used.
 int vcMouSetCapture(VcWindow* win, int flags);
-int vcBell();
-void* vcAlloc(std::size_t bytes);
-void vcFree(void* p);
+int vcBell();  // rings the terminal's bell
 
 // --- status lines and the clock --------------------------------------------
 // A status line across row `row`; it becomes the help line. `title`,
@@ -242,26 +263,36 @@ int vcStatSay(const char* text, uint8_t attr);
 // on show; the event loop wakes as each second begins.
 int vcClock(VcWindow* win, int row, int col, uint8_t attr);
 void vcClockLoop();
-int vcSetIdle(VcIdleFn fn);
+int vcSetIdle(VcIdleFn fn);  // runs `fn` while the program waits for input
 
 // --- messages and the event loop -------------------------------------------
+// Queues a message for later; vcSendMsg delivers it at once.
 int vcPostMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3);
 int vcSendMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3);
 // Takes the next message: a posted one, else input (waiting, with the idle
 // function running between seconds).
 VcMsg vcGetOne();
-int vcDispatch(const VcMsg& m);
-int vcProcessEvents();
+// The same, with the idle function (the clock) running, for at most
+// `timeout_ms`: a message numbered 0 when none came in that time.
+VcMsg vcWaitMsg(int timeout_ms);
+int vcDispatch(const VcMsg& m);  // hands a message to its window's filter
+int vcProcessEvents();           // runs the program's input until a quit message
+// What a window does with a message its own filter passes on: keys and mouse
+// for its form's objects (Tab moves the focus), its scroll bars, redraws,
+// the start and end of its form.
 int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);
 // Waits for a key press, a mouse-button press, a double click or a quit
 // message, and consumes it undispatched; moves, drags and releases pass.
 void get_a_key();
 
 // --- forms ------------------------------------------------------------------
-int vcAddObject(VcWindow* win, std::unique_ptr<VcObject> obj);
+int vcAddObject(VcWindow* win, std::unique_ptr<VcObject> obj);  // puts an object in a form
+// Gives the form the keyboard, the focus on `first` (or its first object).
 int vcStartForm(VcWindow* win, VcObject* first);
+// Ends the form once its message is taken: the objects write their values
+// back to their fields.
 int vcEndForm(VcWindow* win);
-int vcSetFocus(VcWindow* win, int index);
+int vcSetFocus(VcWindow* win, int index);  // moves the focus to the object at `index`
 // Loads an entry field's edit text (a number is given as its digits).
 int vcPutFldBuf(VcObject* field, const char* text);
 

@@ -1,9 +1,11 @@
 #pragma once
 // Names for the numbers the screens hand the kit: the colour schemes in use
-// (vcColorFromID keeps taking an int), the border styles, the attribute
-// bytes of the frame's lines and of the shadow, and the code page 437 glyphs
-// the kit and the screens draw with.
+// (vcColorFromID keeps taking an int), the border styles and the code page
+// 437 glyphs the kit and the screens draw with. Attribute bytes are named by
+// their role in format/colour_roles.h.
 #include <cstdint>
+
+#include "format/colour_roles.h"
 
 // Colour schemes, by the number vcColorFromID takes.
 enum VcSchemeId : int {
@@ -26,14 +28,6 @@ enum VcBorderId : int {
     kBorderNone = 0,
     kBorderSingle = 1,
 };
-
-// Attribute bytes: background * 16 + foreground, + 128 to blink.
-constexpr uint8_t kAttrHelp = 0x1F;       // help line, results and notes: white on blue
-constexpr uint8_t kAttrHelpError = 0x9F;  // help line, errors: blinking white on blue
-constexpr uint8_t kAttrTitle = 0x5E;      // title line and clock: yellow on magenta
-constexpr uint8_t kAttrShadow = 0x08;     // a shadow keeps the characters under it, in dark grey
-constexpr uint8_t kAttrPlain = 0x07;      // light grey on black
-constexpr uint8_t kAttrBlank = 0x00;      // black on black
 
 // Glyphs of code page 437.
 constexpr uint8_t kGlyphRightHalfBlock = 0xDE;

@@ -8,19 +8,30 @@ struct SchemeEntry {
     VcScheme scheme;
 };
 
+constexpr VcScheme scheme(ColourRole border, ColourRole title, ColourRole text, ColourRole normal,
+                          ColourRole focus, ColourRole select, ColourRole select_focus) {
+    return VcScheme{attr_of(border), attr_of(title),  attr_of(text),        attr_of(normal),
+                    attr_of(focus),  attr_of(select), attr_of(select_focus)};
+}
+
+using enum ColourRole;
+
 // border, title, text, normal, focus, select, select_focus
 constexpr SchemeEntry kSchemes[] = {
-    {kSchemePlain, {0x07, 0x07, 0x07, 0x07, 0x70, 0x70, 0x07}},
-    {kSchemeNotice, {0x31, 0x1F, 0x30, 0x30, 0x1F, 0x1F, 0x1F}},
-    {kSchemeStatus, {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F}},
-    {kSchemeForm, {0x1B, 0x1F, 0x1B, 0x1B, 0x4F, 0x1F, 0x4F}},
-    {kSchemeExitButton, {0x71, 0x71, 0x71, 0x71, 0x4F, 0x71, 0x4F}},
-    {kSchemeQuestion, {0x1B, 0x1F, 0x1F, 0x1F, 0x4F, 0x1F, 0x4F}},
-    {kSchemeError, {0x4E, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F}},
-    {kSchemeTextField, {0x70, 0x70, 0x70, 0x70, 0x4F, 0x70, 0x4F}},
-    {kSchemeButton, {0x70, 0x70, 0x70, 0x70, 0x4F, 0x70, 0x4F}},
-    {kSchemeListBright, {0x1F, 0x1F, 0x70, 0x70, 0x4F, 0x71, 0x4F}},
-    {kSchemeList, {0x17, 0x17, 0x70, 0x70, 0x4F, 0x71, 0x4F}},
+    {kSchemePlain, scheme(Plain, Plain, Plain, Plain, Entry, Entry, Plain)},
+    {kSchemeNotice, scheme(NoticeBorder, Help, NoticeText, NoticeText, Help, Help, Help)},
+    {kSchemeStatus, scheme(Help, Help, Help, Help, Help, Help, Help)},
+    {kSchemeForm, scheme(FormText, Help, FormText, FormText, Focus, Help, Focus)},
+    {kSchemeExitButton,
+     scheme(ExitButton, ExitButton, ExitButton, ExitButton, Focus, ExitButton, Focus)},
+    {kSchemeQuestion, scheme(FormText, Help, Help, Help, Focus, Help, Focus)},
+    {kSchemeError,
+     scheme(ErrorBorder, ErrorText, ErrorText, ErrorText, ErrorText, ErrorText, ErrorText)},
+    {kSchemeTextField, scheme(Entry, Entry, Entry, Entry, Focus, Entry, Focus)},
+    {kSchemeButton, scheme(Entry, Entry, Entry, Entry, Focus, Entry, Focus)},
+    {kSchemeListBright,
+     scheme(ListBorderBright, ListBorderBright, Entry, Entry, Focus, Highlight, Focus)},
+    {kSchemeList, scheme(ListBorder, ListBorder, Entry, Entry, Focus, Highlight, Focus)},
 };
 
 constexpr VcBorder kNoBorder{0, ' ', ' ', ' ', ' ', ' ', ' '};

@@ -1,12 +1,14 @@
 // morvik: lists the trip files of the current directory, waits for one key
 // and ends. The planner runs it on a blank screen and redraws itself after.
 #include <dirent.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -32,10 +34,14 @@ void on_signal(int sig) {
 }
 
 void list_trips() {
+    // Which bytes make a control depends on how the terminal reads them: the
+    // locale's character set says.
+    std::setlocale(LC_CTYPE, "");
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     DIR* dir = opendir(".");
     if (!dir) return;
     while (const dirent* e = readdir(dir)) {
-        if (!lister::is_trip_name(e->d_name)) continue;
+        if (!lister::is_trip_name(e->d_name, utf8)) continue;
         struct stat st {};
         if (stat(e->d_name, &st) != 0 || !lister::is_trip_file(st)) continue;
         std::printf("  %s\n", e->d_name);

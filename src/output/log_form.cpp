@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/trunc.h"
+#include "corvalo_version.h"
 
 namespace {
 
@@ -141,7 +142,10 @@ std::string date_stamp(std::time_t now) {
 
 std::string log_form_text(const FlightState& s, std::time_t now) {
     std::string f;
-    f += format("\n\nCorvalo v1.1       Time Off ___:___         %s\n\n", {date_stamp(now) + "\n"});
+    // The program's own version; Time Off keeps its column whatever its length.
+    std::string heading = "Corvalo v" CORVALO_VERSION " ";
+    if (heading.size() < 19) heading.resize(19, ' ');
+    f += "\n\n" + heading + "Time Off ___:___         " + date_stamp(now) + "\n\n\n";
     f += " Segment                        NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR  EFC\n";
     f += rule();
     for (int i = 0; i < kSegments && s.segment[i].distc > 0; ++i) f += route_row(s, i);

@@ -4,9 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+
+#include "platform/child_group.h"
 
 namespace platform {
 
@@ -32,18 +33,22 @@ bool owns_terminal() {
     return ::isatty(STDIN_FILENO) && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
 }
 
-// An interactive shell moves the terminal to a process group of its own and
-// gives it back when it exits; killed, it cannot. The terminal is taken back
-// here, or every later read of it would fail. SIGTTOU, blocked, lets a caller
-// that is no longer in the foreground do so.
-void take_back_terminal() {
-    if (owns_terminal()) return;
+// Makes `pgid` the terminal's foreground. SIGTTOU, blocked, lets a caller
+// that is not in the foreground do so.
+void give_terminal(pid_t pgid) {
     sigset_t ttou{}, old{};
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::tcsetpgrp(STDIN_FILENO, pgid);
     sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The child had the terminal's foreground, and an interactive shell moves it
+// on to its own jobs; killed, it cannot give it back. The terminal is taken
+// back here, or every later read of it would fail.
+void take_back_terminal() {
+    if (!owns_terminal()) give_terminal(::getpgrp());
 }
 
 }  // namespace
@@ -69,14 +74,21 @@ int run_processor(const std::string& processor, const char* command) {
     sigprocmask(SIG_BLOCK, &block, &old_mask);
 
     const bool had_terminal = owns_terminal();
+    EndsWithProgram ends;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // A process group of its own, in the terminal's foreground as a
+        // shell's job is: the keys' signals are its own, and an ending
+        // signal to the planner can end it and all it started.
+        ::setpgid(0, 0);
+        if (had_terminal) give_terminal(::getpid());
         // The child starts with the signals as a shell expects them, not as
         // the planner keeps them.
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         sigemptyset(&dfl.sa_mask);
-        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU})
+        for (int sig :
+             {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU})
             sigaction(sig, &dfl, nullptr);
         sigprocmask(SIG_SETMASK, &old_mask, nullptr);
         // The terminal is all it gets: nothing of the planner's stays open.
@@ -87,19 +99,11 @@ int run_processor(const std::string& processor, const char* command) {
 
     int status = -1;
     if (pid > 0) {
-        for (;;) {
-            int st = 0;
-            const pid_t got = ::waitpid(pid, &st, WUNTRACED);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) break;
-            // Nobody is there to continue a stopped child but us.
-            if (WIFSTOPPED(st)) {
-                ::kill(pid, SIGCONT);
-                continue;
-            }
-            status = st;
-            break;
-        }
+        // Both sides set the group and the foreground: neither may act before it is so.
+        ::setpgid(pid, pid);
+        if (had_terminal) give_terminal(pid);
+        ends.group(pid);
+        status = wait_child(pid);
     }
 
     if (had_terminal) take_back_terminal();

@@ -9,11 +9,19 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <utility>
 
 namespace platform {
 namespace {
 
 PrinterStatusSource status_source = nullptr;
+
+// The process group of the print command under way, for end_print_command.
+pid_t running_group = -1;
+
+// How long a command that was told to end has before it is killed.
+constexpr int kEndWaitMs = 500, kEndPollMs = 10;
 
 // The port's setting, or nullptr for its own device.
 const char* destination(int port) {
@@ -46,7 +54,34 @@ int open_path(int port) {
     return ::open(dest ? dest : own_device(port), flags, 0666);
 }
 
+// Ends the process group that `leader` leads and reaps the leader: the
+// group is asked to end, given a moment, then killed. Until the leader is
+// reaped its group's number cannot be taken by another.
+void end_group(pid_t leader) {
+    ::killpg(leader, SIGTERM);
+    ::killpg(leader, SIGCONT);  // a stopped member would not hear it
+    for (int waited = 0; waited < kEndWaitMs; waited += kEndPollMs) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOHANG | WNOWAIT) != 0 &&
+            errno != EINTR)
+            break;
+        if (info.si_pid == leader) break;
+        const timespec pause{0, kEndPollMs * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::killpg(leader, SIGKILL);  // what is left of it ignored the request
+    int st = 0;
+    while (::waitpid(leader, &st, 0) < 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
+
+void end_print_command() {
+    if (running_group <= 0) return;
+    end_group(running_group);
+    running_group = -1;
+}
 
 uint8_t pc_status_from_lp(int lp_status) {
     uint8_t pc = 0;
@@ -64,7 +99,8 @@ void set_printer_status_source(PrinterStatusSource source) {
 PrinterPort::PrinterPort(int port) : port_(port == 1 ? 1 : 0) {}
 
 PrinterPort::~PrinterPort() {
-    if (stream_ || child_ > 0 || sigpipe_saved_) close();
+    if (fd_ >= 0 || child_ > 0) finish();
+    if (sigpipe_saved_) ::sigaction(SIGPIPE, &old_sigpipe_, nullptr);
     if (held_fd_ >= 0) ::close(held_fd_);
 }
 
@@ -91,26 +127,31 @@ uint8_t PrinterPort::status() {
     return kPrinterReady;
 }
 
-std::FILE* PrinterPort::open() {
-    if (stream_) return stream_;
+bool PrinterPort::start(std::string page) {
+    if (started_) return false;
     // A reader that goes away must give a write error, not end the program.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigpipe_saved_ = ::sigaction(SIGPIPE, &ignore, &old_sigpipe_) == 0;
+    if (!sigpipe_saved_) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigpipe_saved_ = ::sigaction(SIGPIPE, &ignore, &old_sigpipe_) == 0;
+    }
 
     const char* dest = destination(port_);
     if (is_command(dest)) {
-        if (!command_runnable(dest)) return nullptr;
+        if (!command_runnable(dest)) return false;
         int p[2];
-        if (::pipe2(p, O_CLOEXEC) != 0) return nullptr;
+        if (::pipe2(p, O_CLOEXEC) != 0) return false;
         const pid_t child = ::fork();
         if (child < 0) {
             ::close(p[0]);
             ::close(p[1]);
-            return nullptr;
+            return false;
         }
         if (child == 0) {
+            // A group of its own: abandoning the page ends all the command
+            // started, and the terminal's Ctrl+C and Ctrl+Z are the planner's.
+            ::setpgid(0, 0);
             // The command reads the page; what it says would only spoil the screen.
             const int quiet = ::open("/dev/null", O_RDWR);
             ::dup2(p[0], STDIN_FILENO);
@@ -121,9 +162,9 @@ std::FILE* PrinterPort::open() {
             ::close_range(3, ~0U, 0);  // nothing of ours stays open in the spooler
             ::signal(SIGPIPE, SIG_DFL);
             ::signal(SIGXFSZ, SIG_DFL);
-            // Ctrl+Z is for the planner, which stops once the page is out. Ignored
-            // here, it stops nothing the command starts either: a process of it
-            // stopped while the one we wait for is not would be continued by nobody.
+            // Ctrl+Z is for the planner. Ignored here, it stops nothing the
+            // command starts either: a process of it stopped while the one we
+            // wait for is not would be continued by nobody.
             ::signal(SIGTSTP, SIG_IGN);
             sigset_t none;
             sigemptyset(&none);
@@ -131,52 +172,97 @@ std::FILE* PrinterPort::open() {
             ::execl("/bin/sh", "sh", "-c", dest + 1, static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        ::setpgid(child, child);  // whichever of the two comes first
         ::close(p[0]);
         child_ = child;
-        stream_ = ::fdopen(p[1], "w");
-        if (!stream_) ::close(p[1]);
-        return stream_;
+        running_group = child;
+        fd_ = p[1];
+    } else {
+        fd_ = held_fd_;
+        held_fd_ = -1;
+        if (fd_ < 0) fd_ = open_path(port_);
+        if (fd_ < 0) return false;
     }
-
-    int fd = held_fd_;
-    held_fd_ = -1;
-    if (fd < 0) fd = open_path(port_);
-    if (fd < 0) return nullptr;
-    // The page itself waits for the printer, as a printer port does.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    stream_ = ::fdopen(fd, "w");
-    if (!stream_) ::close(fd);
-    return stream_;
+    // The page waits for the printer, but the caller does not wait with it.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    had_child_ = child_ > 0;
+    page_ = std::move(page);
+    written_ = 0;
+    started_ = true;
+    return true;
 }
 
-PrintResult PrinterPort::close() {
-    PrintResult result = PrintResult::cannot_open;
-    if (stream_) {
-        bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
-        ok = std::fclose(stream_) == 0 && ok;
-        stream_ = nullptr;
-        result = ok ? PrintResult::ok : PrintResult::write_error;
-    }
-    if (child_ > 0) {
-        int st = 0;
-        for (;;) {
-            const pid_t got = ::waitpid(child_, &st, WUNTRACED);
-            if (got < 0 && errno == EINTR) continue;
-            // A command stopped all the same (it took Ctrl+Z back for itself):
-            // nobody but us can continue it, and what it started, while the
-            // page is under way.
-            if (got > 0 && WIFSTOPPED(st)) {
-                ::killpg(::getpgid(child_), SIGCONT);
-                continue;
-            }
-            break;
+void PrinterPort::write_some(bool wait) {
+    while (fd_ >= 0 && written_ < page_.size()) {
+        const ssize_t n = ::write(fd_, page_.data() + written_, page_.size() - written_);
+        if (n > 0) {
+            written_ += static_cast<std::size_t>(n);
+            continue;
         }
-        child_ = -1;
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) result = PrintResult::command_failed;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN && !wait) return;
+        write_failed_ = true;
+        break;
     }
-    if (sigpipe_saved_) ::sigaction(SIGPIPE, &old_sigpipe_, nullptr);
-    sigpipe_saved_ = false;
-    return result;
+    if (fd_ < 0) return;
+    if (::close(fd_) != 0) write_failed_ = true;
+    fd_ = -1;
+}
+
+void PrinterPort::reap(bool wait) {
+    while (child_ > 0) {
+        int st = 0;
+        const pid_t got = ::waitpid(child_, &st, WUNTRACED | (wait ? 0 : WNOHANG));
+        if (got == 0) return;
+        if (got < 0 && errno == EINTR) continue;
+        // A command stopped all the same (it took Ctrl+Z back for itself):
+        // nobody but us can continue it, and what it started, while the page
+        // is under way.
+        if (got > 0 && WIFSTOPPED(st)) {
+            ::killpg(child_, SIGCONT);
+            if (!wait) return;
+            continue;
+        }
+        child_status_ = got > 0 ? st : -1;
+        child_ = -1;
+        running_group = -1;
+    }
+}
+
+bool PrinterPort::step() {
+    if (!started_) return true;
+    write_some(false);
+    reap(false);
+    return fd_ < 0 && child_ < 0;
+}
+
+PrintResult PrinterPort::finish() {
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    write_some(true);
+    reap(true);
+    return result();
+}
+
+PrintResult PrinterPort::cancel() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (child_ > 0) {
+        end_group(child_);
+        child_ = -1;
+        running_group = -1;
+    }
+    cancelled_ = true;
+    return PrintResult::cancelled;
+}
+
+PrintResult PrinterPort::result() const {
+    if (cancelled_) return PrintResult::cancelled;
+    if (!started_) return PrintResult::cannot_open;
+    if (fd_ >= 0 || child_ > 0) return PrintResult::write_error;  // never finished
+    PrintResult r = write_failed_ ? PrintResult::write_error : PrintResult::ok;
+    if (had_child_ && (!WIFEXITED(child_status_) || WEXITSTATUS(child_status_) != 0))
+        r = PrintResult::command_failed;
+    return r;
 }
 
 }  // namespace platform

@@ -9,8 +9,9 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -23,10 +24,12 @@ constexpr uint8_t kPrinterNotBusy = 0x80;
 // What can be ready: a destination that opens without waiting, or a command to pipe into.
 constexpr uint8_t kPrinterReady = kPrinterNotBusy | kPrinterSelected;
 
-enum class PrintResult { ok, cannot_open, write_error, command_failed };
+enum class PrintResult { ok, cannot_open, write_error, command_failed, cancelled };
 
-// One use of a port: its status, then the stream its page is written to.
-// Whatever it still holds open is closed when it goes.
+// One use of a port: its status, then its page, which goes out while the
+// caller goes on. A command runs in a process group of its own, so that
+// abandoning the page ends everything it started. Whatever is still under
+// way when the port goes is waited for.
 class PrinterPort {
    public:
     explicit PrinterPort(int port);
@@ -38,20 +41,43 @@ class PrinterPort {
     // waiting and kept open for the page, so a FIFO's reader that is there
     // now is the one that gets it.
     uint8_t status();
-    // The stream for the page; nullptr when the destination cannot be opened.
-    std::FILE* open();
-    // Ends the page: ok only when every write, the close and (for a
-    // command) its exit status were good.
-    PrintResult close();
+    // Opens the destination and starts `page` on its way; false when the
+    // destination cannot be opened.
+    bool start(std::string page);
+    // Moves the page on as far as it goes without waiting: true once it is
+    // out, written and closed (and, for a command, the command has ended).
+    bool step();
+    // Waits until the page is out, and answers how it went: ok only when
+    // every write, the close and (for a command) its exit status were good.
+    PrintResult finish();
+    // Abandons the page: the command's process group is ended, the
+    // destination closed. Answers cancelled.
+    PrintResult cancel();
 
    private:
+    void write_some(bool wait);
+    void reap(bool wait);
+    PrintResult result() const;
+
     int port_;
-    int held_fd_ = -1;  // opened by status(), not yet a stream
-    std::FILE* stream_ = nullptr;
+    int held_fd_ = -1;  // opened by status(), not yet the page's
+    int fd_ = -1;       // the page's way out
+    std::string page_;
+    std::size_t written_ = 0;
+    bool write_failed_ = false;
     pid_t child_ = -1;
+    bool had_child_ = false;
+    int child_status_ = 0;
+    bool started_ = false;
+    bool cancelled_ = false;
     bool sigpipe_saved_ = false;
     struct sigaction old_sigpipe_ {};
 };
+
+// Ends the process group of a print command under way, if there is one: the
+// program calls it as a signal ends the program, so that the command does
+// not outlive it.
+void end_print_command();
 
 // The BIOS bits of a Linux parallel-port status register (LPGETSTATUS).
 uint8_t pc_status_from_lp(int lp_status);

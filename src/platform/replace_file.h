@@ -1,7 +1,14 @@
 #pragma once
 // Replacing a file without ever losing the old one: the new bytes go to a
 // temporary file in the same directory, which is renamed over the old file
-// only when every write, the flush, the sync and the close have succeeded.
+// only when every write, the flush, the sync and the close have succeeded;
+// the directory is synced after the rename, so the new name survives a
+// power cut once the commit has answered.
+//
+// No temporary file outlives its save. Where the file system allows it the
+// temporary file has no name until it is complete (O_TMPFILE), so a save
+// that is killed leaves nothing behind; elsewhere it is `.NAME.XXXXXX`, and
+// the next save of NAME removes any of those left by a killed one.
 #include <cstdio>
 #include <string>
 
@@ -9,8 +16,9 @@ namespace platform {
 
 struct ReplacingFile {
     std::FILE* stream = nullptr;  // write the new contents here
-    std::string temp_name;
+    std::string temp_name;        // empty while the file has no name
     std::string target_name;
+    int unnamed_fd = -1;  // the unnamed file, kept for giving it its name
 };
 
 // True when `target` exists but could not have been opened for writing (not
@@ -22,8 +30,9 @@ bool replace_refused(const char* target);
 bool replace_begin(ReplacingFile& file, const char* target);
 
 // Closes the temporary file and renames it over the target. False when any
-// write or the close failed; the temporary file is then removed and the
-// target is left as it was.
+// write, the close or a sync failed; the temporary file is then removed and
+// the target is left as it was (or, when only the directory's sync failed,
+// holds the new contents that may not survive a power cut).
 bool replace_commit(ReplacingFile& file);
 
 // Drops the temporary file; the target is left as it was.
@@ -34,5 +43,12 @@ void replace_abort(ReplacingFile& file);
 // restores the plain stream.
 using StreamFilter = std::FILE* (*)(std::FILE* temp);
 void set_replace_stream_filter(StreamFilter filter);
+
+// Tests take the named temporary files of a file system without O_TMPFILE
+// (false), and see each sync (of the file, then of the directory) through a
+// function of their own standing in for fsync; nullptr restores fsync.
+void set_replace_unnamed_files(bool allowed);
+using SyncFunction = int (*)(int fd);
+void set_replace_sync(SyncFunction sync);
 
 }  // namespace platform

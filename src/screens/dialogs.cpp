@@ -134,7 +134,7 @@ int show_error(const ErrorDialog& d) {
                              "Error!", 0, vcColorFromID(kSchemeError));
     vcCurHide();
     for (int row = 0; row < kMaxLines && d.lines[row]; ++row) vcAtSay(w, row, 2, d.lines[row]);
-    vcStatSay(d.help, kAttrHelpError);
+    vcStatSay(d.help, attr_of(ColourRole::HelpError));
     vcUpdateVIO();
     get_a_key();
     vcCurShow();
@@ -199,7 +199,7 @@ int AlreadyExists(const char* savefile) {
     vcAtSay(w, 1, 15, savefile ? savefile : "");
     vcAtSay(w, 2, 7, "Do you wish to OVERWRITE ?");
     vcAtSay(w, 4, 13, "Press Y or N ! ");
-    vcStatSay("The File you wish to save already exists!", kAttrHelpError);
+    vcStatSay("The File you wish to save already exists!", attr_of(ColourRole::HelpError));
     vcUpdateVIO();
     const int answer = read_yes();
     vcMouShow();

@@ -8,14 +8,14 @@
 void err_noise();
 
 // The calculation's error dialogs; each returns 0.
-int no_mp();
-int no_airp();
-int course_err();
-int AltitudeError();
-int ElevationError();
-int no_data();
-int BadMilage();
-int file_error();
+int no_mp();           // this aircraft needs a manifold pressure other than zero
+int no_airp();         // this aircraft takes no manifold pressure
+int course_err();      // a course or wind outside 1 to 360, or no wind speed
+int AltitudeError();   // the cruise altitude is beyond the climb data
+int ElevationError();  // an airport lies higher than the cruise altitude
+int no_data();         // a route segment was skipped or left half filled
+int BadMilage();       // a segment without a valid distance
+int file_error();      // the aircraft's data files are missing or damaged
 
 // Shows `savefile` and reads one key: 1 for "Y" or "y" (replace), 0 for any other.
 int AlreadyExists(const char* savefile);

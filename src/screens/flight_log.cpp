@@ -10,43 +10,48 @@
 #include "core/flight_state.h"
 #include "core/log_view.h"
 #include "kit/forms.h"
-#include "output/save_log.h"
 #include "screens/dialogs.h"
 #include "screens/operations.h"
+#include "screens/ready_notice.h"
+#include "screens/save_log.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
-#include "trip/ready.h"
+
+int pbCalc(VcObject*) {
+    return Calc();
+}
 
 int RecallCont4() {
-    fs.win = vcWinFromID(kFlightLogWin);
-    if (fs.HideDisplayWinCounter == 1) {
-        vcWinShow(fs.win);
-        fs.HideDisplayWinCounter = 0;
+    scr.win = vcWinFromID(kFlightLogWin);
+    if (scr.HideDisplayWinCounter == 1) {
+        vcWinShow(scr.win);
+        scr.HideDisplayWinCounter = 0;
     }
-    vcMouSetCapture(fs.win, 0);
-    vcSendMsg(fs.win, VC_STARTFORM, 0, 0, 0);
+    vcMouSetCapture(scr.win, 0);
+    vcSendMsg(scr.win, VC_STARTFORM, 0, 0, 0);
     return 0;
 }
 
 int cont4(VcObject* obj) {
-    fs.win = vcWinFromID(kFlightLogWin);
-    if (fs.win) {
+    scr.win = vcWinFromID(kFlightLogWin);
+    if (scr.win) {
         RecallCont4();
     } else {
-        fs.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(kBorderSingle), " Flight Log ",
-                             VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(kSchemePlain),
-                             kFlightLogWin, winfilter);
-        vcMouSetCapture(fs.win, 0);
+        scr.win = vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(kBorderSingle), " Flight Log ",
+                              VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(kSchemePlain),
+                              kFlightLogWin, winfilter);
+        vcMouSetCapture(scr.win, 0);
         const VcScheme* b = vcColorFromID(kSchemeButton);
-        VcWindow* w = fs.win;
+        VcWindow* w = scr.win;
         vcPushButton(w, 0, 1, "  NEW  ", SaveData, b, "Start from beginning");
         vcPushButton(w, 0, 9, "  NAV  ", cont3, b, "Enter New Trip Data or Edit Trip Data");
         vcPushButton(w, 0, 17, " PRINT ", SaveLog, b, "Save or Print Flight Log");
-        vcPushButton(w, 0, 25, " CALC  ", Calc, b, "Calculate the Flight Log");
+        vcPushButton(w, 0, 25, " CALC  ", pbCalc, b, "Calculate the Flight Log");
         vcPushButton(w, 2, 9, " Save Trip ", SaveTrip, b, "Save Trip segment info to File");
         vcPushButton(w, 2, 22, " Exit ", myEnd, b, "Quit program");
     }
-    vcWinRefresh(fs.win);
-    vcStartForm(fs.win, nullptr);
+    vcWinRefresh(scr.win);
+    vcStartForm(scr.win, nullptr);
     vcEndForm(obj ? obj->win : nullptr);
     return 0;
 }
@@ -65,16 +70,16 @@ void blank_log_area(const VcWindow& w, Fill fill) {
         const int end = std::min(col + static_cast<int>(count), w.page_cols);
         if (row >= 0 && row < w.page_rows && col < end) fill(row, col, end - col, Cell{' ', attr});
     };
-    blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), kAttrBlank);
-    blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), kAttrBlank);
+    blanks(0, kLogNoticeCol, std::strlen(kDefaultClimbNotice), attr_of(ColourRole::Blank));
+    blanks(1, kLogNoticeCol, std::strlen(kDefaultCruiseNotice), attr_of(ColourRole::Blank));
     for (int r = kLogFirstRow; r <= kLogLastRow; ++r)
-        blanks(r, 0, static_cast<std::size_t>(w.page_cols), kAttrPlain);
+        blanks(r, 0, static_cast<std::size_t>(w.page_cols), attr_of(ColourRole::Plain));
 }
 
 }  // namespace
 
 int ClearOldData() {
-    VcWindow* w = fs.win;
+    VcWindow* w = scr.win;
     if (!w) return 0;
     blank_log_area(*w, [w](int row, int col, int count, Cell cell) {
         std::fill_n(&w->cell(row, col), count, cell);
@@ -83,23 +88,29 @@ int ClearOldData() {
     return 0;
 }
 
-void draw_flight_log() {
-    VcWindow* w = fs.win;
-    if (!w) return;
-    for (const auto& o : w->objects) o->draw();
-    // The log is laid over a wiped copy of the page, and only the rows that
-    // differ go to the page: the same log drawn again changes nothing. The
-    // copy is kept from one calculation to the next, with what it was laid
-    // from: when that is the same and the page still holds the copy, the
-    // page already shows this log.
-    static std::vector<Cell> next;
-    static struct {
-        const VcWindow* win = nullptr;
-        int cols = 0;
-        uint8_t plain = 0;
-        LogFacts facts{};
-    } laid;
+namespace {
+
+// The Flight Log window's state between calculations: its page as last laid
+// (the wiped page with the log over it) and what it was laid from. When that
+// is the same and the page still holds the copy, the page already shows the
+// log.
+struct LaidLog {
+    std::vector<Cell> page;
+    const VcWindow* win = nullptr;
+    int cols = 0;
+    uint8_t plain = 0;
+    LogFacts facts{};
+};
+
+LaidLog flight_log_laid;
+
+// The log is laid over a wiped copy of the page, and only the rows that
+// differ go to the page: the same log drawn again changes nothing.
+void lay_log(VcWindow* w, LaidLog& laid) {
+    std::vector<Cell>& next = laid.page;
     const int rows = w->page_rows, cols = w->page_cols;
+    // Where a cell of the page lies in the copy (rows and columns are never negative here).
+    const auto index = [cols](int r, int c) { return static_cast<std::size_t>(r * cols + c); };
     const uint8_t plain = w->scheme->text;
     const LogFacts facts = log_facts(fs);
     static_assert(sizeof(Cell) == 2, "a page compares as bytes");
@@ -113,10 +124,12 @@ void draw_flight_log() {
     laid.facts = facts;
     next.resize(w->page.size());
     for (int r = 0; r < rows; ++r)  // the rows the wipe replaces whole need no copy
-        if (r < kLogFirstRow || r > kLogLastRow) std::copy_n(&w->cell(r, 0), cols, &next[r * cols]);
-    const std::vector<Cell> plain_row(static_cast<std::size_t>(cols), Cell{' ', kAttrPlain});
+        if (r < kLogFirstRow || r > kLogLastRow)
+            std::copy_n(&w->cell(r, 0), cols, &next[index(r, 0)]);
+    const std::vector<Cell> plain_row(static_cast<std::size_t>(cols),
+                                      Cell{' ', attr_of(ColourRole::Plain)});
     blank_log_area(*w, [&](int row, int col, int count, Cell cell) {
-        Cell* at = &next[row * cols + col];
+        Cell* at = &next[index(row, col)];
         if (cell == plain_row[0])
             std::copy_n(plain_row.begin(), count, at);  // a copy, where a fill goes cell by cell
         else
@@ -126,20 +139,29 @@ void draw_flight_log() {
         if (t.row < 0 || t.row >= rows) return;
         const char* text = t.text.data();
         const uint8_t attr = t.attr;
-        Cell* line = &next[t.row * cols];
+        Cell* line = &next[index(t.row, 0)];
         const int end = std::min(t.col + static_cast<int>(t.text.size()), cols);
         for (int c = std::max(t.col, 0); c < end; ++c)
             line[c] = Cell{static_cast<uint8_t>(text[c - t.col]), attr};
     });
     for (int r = 0; r < rows; ++r) {
-        const Cell* row = &next[r * cols];
-        if (std::memcmp(row, &w->cell(r, 0), cols * sizeof(Cell)) != 0)
+        const Cell* row = &next[index(r, 0)];
+        if (std::memcmp(row, &w->cell(r, 0), static_cast<std::size_t>(cols) * sizeof(Cell)) != 0)
             vcPutCells(w, r, 0, row, cols);
     }
 }
 
+}  // namespace
+
+void draw_flight_log() {
+    VcWindow* w = scr.win;
+    if (!w) return;
+    for (const auto& o : w->objects) o->draw();
+    lay_log(w, flight_log_laid);
+}
+
 void calc_status_error(const char* msg) {
-    vcStatSay(msg, kAttrHelpError);
+    vcStatSay(msg, attr_of(ColourRole::HelpError));
     vcUpdateVIO();
 }
 

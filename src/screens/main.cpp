@@ -4,6 +4,7 @@
 #include "corvalo_version.h"
 #include "kit/kit.h"
 #include "kit/term/ncurses_backend.h"
+#include "platform/printer.h"
 #include "screens/screens.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     if (argc == 1) {
         vcSetBackend(terminal_backend("Corvalo needs a terminal of 80 x 25 or larger"));
+        set_ending_hook(platform::end_print_command);
         return run_talvern();
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

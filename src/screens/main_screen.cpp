@@ -1,9 +1,8 @@
 #include <cstring>
 
 #include "core/flight_state.h"
-#include "output/save_log.h"
-#include "screens/dialogs.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 
 int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr) {
@@ -24,13 +23,11 @@ int winfilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3) {
 
 int myEnd(VcObject* obj) {
     vcEndForm(obj ? obj->win : nullptr);
-    vcPostMsg(fs.win, VC_QUIT, 0, 0, 0);
+    vcPostMsg(scr.win, VC_QUIT, 0, 0, 0);
     return VC_QUIT;
 }
 
 namespace {
-
-constexpr uint8_t kBackdrop = 0x17;  // light grey on blue
 
 // The title line: 80 characters with the program name and the two key hints.
 void write_title(VcWindow* status) {
@@ -43,7 +40,7 @@ void write_title(VcWindow* status) {
     place(0, "Corvalo V1.2");
     place(50, "ESC=Quit");
     place(61, "TAB=Select Fields");
-    vcStatSay(status, line, kAttrTitle);
+    vcStatSay(status, line, attr_of(ColourRole::Title));
 }
 
 }  // namespace
@@ -51,31 +48,30 @@ void write_title(VcWindow* status) {
 void open_main_screen() {
     VcWindow* background = vcWinOpenX(1, 0, 23, 79, vcBorderFromID(kBorderNone), nullptr, 0,
                                       vcColorFromID(kSchemePlain));
-    vcFillWinBg(background, kGlyphRightHalfBlock, kBackdrop);
+    vcFillWinBg(background, kGlyphRightHalfBlock, attr_of(ColourRole::Backdrop));
 
     write_title(vcStatOpen(0, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus)));
 
     VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(kBorderNone), nullptr, 0,
                                  vcColorFromID(kSchemePlain));
-    vcClock(clock, 0, 0, kAttrTitle);
+    vcClock(clock, 0, 0, attr_of(ColourRole::Title));
     vcSetIdle(vcClockLoop);
 
     vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus));
-    vcStatSay("", kAttrHelp);
+    vcStatSay("", attr_of(ColourRole::Help));
 
-    fs.win =
+    scr.win =
         vcCreateWin(nullptr, 1, 3, 22, 59, vcBorderFromID(kBorderSingle), " Performance Data ",
                     VC_WF_SHADOW, 0, 0, vcColorFromID(kSchemeForm), kPerformanceWin, winfilter);
-    vcMouSetCapture(fs.win, 0);
-    build_performance_form(fs.win);
-    vcStartForm(fs.win, nullptr);
+    vcMouSetCapture(scr.win, 0);
+    build_performance_form(scr.win);
+    vcStartForm(scr.win, nullptr);
 }
 
 int run_talvern() {
     reset_flight_state(fs);
+    reset_screen_state(scr);
     use_screen_calc_services();
-    static constexpr SaveLogServices kSaveLogScreens{.AlreadyExists = AlreadyExists};
-    set_save_log_services(&kSaveLogScreens);
     if (vcStart(0) != 0) return 1;
     open_main_screen();
     vcProcessEvents();

@@ -5,46 +5,45 @@
 #include "core/flight_state.h"
 #include "kit/forms.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 
 namespace {
 
-constexpr uint8_t kYellowOnBlue = 0x1E;  // the headings and the notes of the Update button
-
 // Hides the Flight Log window if it exists and is shown.
 void hide_flight_log() {
-    fs.win = vcWinFromID(kFlightLogWin);
-    if (fs.win && fs.HideDisplayWinCounter == 0) {
-        vcWinHide(fs.win);
-        fs.HideDisplayWinCounter = 1;
+    scr.win = vcWinFromID(kFlightLogWin);
+    if (scr.win && scr.HideDisplayWinCounter == 0) {
+        vcWinHide(scr.win);
+        scr.HideDisplayWinCounter = 1;
     }
 }
 
 void build_worksheet() {
-    fs.win =
+    scr.win =
         vcCreateWin(nullptr, 2, 5, 23, 60, vcBorderFromID(kBorderSingle), " Navigational Data ",
                     VC_WF_CURSOR, 0, 0, vcColorFromID(kSchemeForm), kNavigationWin, winfilter);
-    VcWindow* w = fs.win;
+    VcWindow* w = scr.win;
     const VcScheme* buttons = vcColorFromID(kSchemeButton);
     vcPushButton(w, 0, 17, "Get Trip", GetTrip, buttons,
                  "Get Trip From File then select NAV to change Winds");
     fs.count = 0;
-    for (fs.number = 0; fs.number < kRouteRows; ++fs.number, ++fs.count) {
-        int i = fs.number, row = 3 + 2 * i;
+    for (scr.number = 0; scr.number < kRouteRows; ++scr.number, ++fs.count) {
+        int i = scr.number, row = 3 + 2 * i;
         nav& s = fs.segment[i];
-        fs.obj1[i] = vcTextField(w, row, 1, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", s.name, nullptr,
-                                 "DESCRIBE segment..  CHANGE SEGMENT when WIND or HEADING CHANGE");
-        fs.obj2[i] =
+        scr.obj1[i] = vcTextField(w, row, 1, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", s.name, nullptr,
+                                  "DESCRIBE segment..  CHANGE SEGMENT when WIND or HEADING CHANGE");
+        scr.obj2[i] =
             vcNumField(w, row, 33, "999", &s.magnetic_crs, nullptr,
                        "enter MAGNETIC COURSE (INCLUDE VARIATION AND DEVIATION) use 360 for 0");
-        fs.obj3[i] = vcNumField(w, row, 38, "999", &s.distc, nullptr,
-                                "enter the DISTANCE for segment in NAUTICAL miles");
-        fs.obj4[i] = vcNumField(w, row, 43, "999", &s.wind_dir, nullptr,
-                                "enter the WIND DIRECTION use 360 for 0");
-        fs.obj5[i] =
+        scr.obj3[i] = vcNumField(w, row, 38, "999", &s.distc, nullptr,
+                                 "enter the DISTANCE for segment in NAUTICAL miles");
+        scr.obj4[i] = vcNumField(w, row, 43, "999", &s.wind_dir, nullptr,
+                                 "enter the WIND DIRECTION use 360 for 0");
+        scr.obj5[i] =
             vcNumField(w, row, 48, "99", &s.wind_spd, nullptr, "enter the WIND SPEED for segment");
     }
-    const uint8_t head = kYellowOnBlue;
+    const uint8_t head = attr_of(ColourRole::Heading);
     vcAtSayX(w, 1, 8, "Segment Name ", head);
     vcAtSayX(w, 1, 33, "Crs ", head);
     vcAtSayX(w, 1, 39, "NM ", head);
@@ -62,19 +61,19 @@ void build_worksheet() {
 }  // namespace
 
 int RecallCont3() {
-    fs.win = vcWinFromID(kNavigationWin);
-    vcSendMsg(fs.win, VC_STARTFORM, 0, 0, 0);
+    scr.win = vcWinFromID(kNavigationWin);
+    vcSendMsg(scr.win, VC_STARTFORM, 0, 0, 0);
     return 0;
 }
 
 int cont3(VcObject* obj) {
     hide_flight_log();
-    fs.win = vcWinFromID(kNavigationWin);
-    if (fs.win)
+    scr.win = vcWinFromID(kNavigationWin);
+    if (scr.win)
         RecallCont3();
     else
         build_worksheet();
-    vcStartForm(fs.win, nullptr);
+    vcStartForm(scr.win, nullptr);
     vcEndForm(obj ? obj->win : nullptr);
     return 0;
 }
@@ -82,22 +81,19 @@ int cont3(VcObject* obj) {
 int SaveData(VcObject* obj) {
     vcEndForm(obj ? obj->win : nullptr);
     hide_flight_log();
-    fs.win = vcWinFromID(kPerformanceWin);
-    vcMouSetCapture(fs.win, 0);
-    vcSendMsg(fs.win, VC_STARTFORM, 0, 0, 0);
+    scr.win = vcWinFromID(kPerformanceWin);
+    vcMouSetCapture(scr.win, 0);
+    vcSendMsg(scr.win, VC_STARTFORM, 0, 0, 0);
     return 0;
 }
 
-int UpdateNavForm(VcObject*) {
-    if (fs.segment[0].distc == 0) {
-        vcStatSay("Nothing to Update", kYellowOnBlue);
-        return 0;
-    }
+void show_route_rows() {
+    if (!scr.obj1[0]) return;  // no worksheet yet
     for (int i = 0; i < kRouteRows; ++i) {
         const nav& s = fs.segment[i];
         char name[sizeof s.name + 1] = {};
         for (std::size_t k = 0; k < sizeof s.name && s.name[k]; ++k) name[k] = s.name[k];
-        VcObject* fields[] = {fs.obj1[i], fs.obj2[i], fs.obj3[i], fs.obj4[i], fs.obj5[i]};
+        VcObject* fields[] = {scr.obj1[i], scr.obj2[i], scr.obj3[i], scr.obj4[i], scr.obj5[i]};
         const std::string values[] = {name, std::to_string(s.magnetic_crs), std::to_string(s.distc),
                                       std::to_string(s.wind_dir), std::to_string(s.wind_spd)};
         for (int f = 0; f < 5; ++f) {
@@ -105,6 +101,14 @@ int UpdateNavForm(VcObject*) {
             vcPostMsg(fields[f], VC_REDRAW, 0, 0, 0);
         }
     }
-    vcStatSay("Finished", kYellowOnBlue);
+}
+
+int UpdateNavForm(VcObject*) {
+    if (fs.segment[0].distc == 0) {
+        vcStatSay("Nothing to Update", attr_of(ColourRole::Heading));
+        return 0;
+    }
+    show_route_rows();
+    vcStatSay("Finished", attr_of(ColourRole::Heading));
     return 0;
 }

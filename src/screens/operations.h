@@ -11,17 +11,21 @@ int pbshell(VcObject* obj);   // the command shell
 int CheckForMorvik();         // 0 when the lister lies in the current directory, else -1
 int NoExe();                  // tells the user the lister is missing; 0 after a key
 int cont3(VcObject* obj);     // Continue (and NAV): the Navigation worksheet
-int RecallCont3();
+int RecallCont3();            // the Navigation worksheet again, as it was left
 
 // Navigation worksheet.
-int GetTrip(VcObject* obj);
-int cont4(VcObject* obj);  // DONE: the Flight Log window
-int RecallCont4();
-int SaveData(VcObject* obj);  // NEW: back to the Performance Data form
-int UpdateNavForm(VcObject* obj);
+int GetTrip(VcObject* obj);        // Get Trip: the route from the named trip file
+int cont4(VcObject* obj);          // DONE: the Flight Log window
+int RecallCont4();                 // the Flight Log window again, shown if it was hidden
+int SaveData(VcObject* obj);       // NEW: back to the Performance Data form
+int UpdateNavForm(VcObject* obj);  // UPdate Form: the worksheet's fields show the route
+// Puts route rows 0 to 7 into the worksheet's fields, as UPpdate Form does;
+// DONE then binds what they show.
+void show_route_rows();
 
-// Flight Log window (PRINT runs SaveLog, output/save_log.h).
-int SaveTrip(VcObject* obj);
+// Flight Log window (PRINT runs SaveLog, screens/save_log.h).
+int SaveTrip(VcObject* obj);  // Save Trip: the route into the named trip file
+int pbCalc(VcObject* obj);    // CALC: the log calculation, then its drawing
 
 // Builders of the windows' objects.
 void build_performance_form(VcWindow* w);

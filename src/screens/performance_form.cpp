@@ -67,7 +67,7 @@ void build_performance_form(VcWindow* w) {
         {1, 44, "Dep", label},
         {1, 49, "Crz", label},
         {11, 13, "Trip File To Get/Make:", label},
-        {12, 25, "Note:", kAttrHelp},
+        {12, 25, "Note:", attr_of(ColourRole::Help)},
         {13, 25, "When Trip File field is left", label},
         {14, 25, "Blank, Data will be taken", label},
         {15, 25, "from the Route form", label},

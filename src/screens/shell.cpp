@@ -6,8 +6,8 @@
 #include "kit/kit.h"
 #include "platform/command.h"
 #include "screens/operations.h"
+#include "screens/ready_notice.h"
 #include "screens/screens.h"
-#include "trip/ready.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ int NoExe() {
     vcAtSay(w, 2, 1, "      Must be in Corvalo's Directory! Use the");
     vcAtSay(w, 3, 1, "   \"System\" Push Button to make changes. Then type Exit.");
     vcAtSay(w, 4, 1, "           Press any keyboard key to continue...");
-    vcStatSay("                                    Error", kAttrHelpError);
+    vcStatSay("                                    Error", attr_of(ColourRole::HelpError));
     vcUpdateVIO();
     get_a_key();
     vcWinClose(w);

@@ -1,11 +1,10 @@
 #pragma once
-// The diskette readiness check that guards every file operation: on a
-// diskette drive (A: or B:) the diskette must answer the BIOS verify with
-// bit 1 of its status set, or the "Notice!" window asks the user to place
-// it or put it back, and the operation is abandoned.
+// The diskette readiness rule that guards every file operation: off a
+// diskette drive (A: or B:) a file may always be touched; on one, only when
+// the diskette answers the BIOS verify with bit 1 of its status set. The
+// screens show the notice that asks for the diskette.
 
-// Writes a non-zero answer to `*floppy` to go ahead, or 0 after the notice. Always 0.
-int ReadAorB(int* floppy);
-
-// The "Notice!" window for BIOS drive `disk` (0 = A:, 1 = B:); returns 0 after a key.
-int ReadyDrive(int disk);
+// The answer for the current drive: non-zero to go ahead (1 off a diskette
+// drive, else the verify status's bit 1), or 0, with the BIOS drive number
+// the notice must name (0 = A:, 1 = B:) in `*disk`.
+int diskette_ready(int* disk);

@@ -1,80 +1,9 @@
 #include "trip/trip_file.h"
 
-#include <string>
-
 #include "core/flight_state.h"
-#include "kit/kit.h"
-#include "trip/ready.h"
 #include "trip/trip_store.h"
-
-namespace {
-
-// The message window: screen rows 16 to 20, columns 3 to 76, no border,
-// black on cyan with a shadow.
-VcWindow* open_message_window() {
-    return vcWinOpenX(16, 3, 20, 76, vcBorderFromID(kBorderNone), "", VC_WF_SHADOW,
-                      vcColorFromID(kSchemeNotice));
-}
-
-// The line of a result with the trip name standing in its gap of blanks.
-void say_result(VcWindow* w, const char* text, const std::string& name) {
-    vcAtSay(w, 1, 1, text);
-    vcAtSay(w, 1, 6, name.c_str());
-}
-
-void say_cannot_open(VcWindow* w, const std::string& name) {
-    vcAtSay(w, 2, 1, "Can't Open File:");
-    vcAtSay(w, 2, 18, name.c_str());
-    vcAtSay(w, 2, 25, "...Press any key-Then Start again from New");
-}
-
-void wait_and_close(VcWindow* w) {
-    vcUpdateVIO();
-    get_a_key();
-    vcWinClose(w);
-}
-
-}  // namespace
 
 int ClearTripArray() {
     for (int i = 0; i < kRouteRows; ++i) clear_route_row(fs.segment[i]);
-    return 0;
-}
-
-int SaveTrip(VcObject*) {
-    int floppy = 0;
-    ReadAorB(&floppy);
-    if (floppy == 0) return 0;
-    VcWindow* w = open_message_window();
-    const std::string name = trip_name(fs.Tfilename, sizeof fs.Tfilename);
-    switch (write_trip(name, fs.segment)) {
-        case TripResult::ok:
-            say_result(w, "Trip        Saved...press any key", name);
-            break;
-        case TripResult::write_failed:
-            say_result(w, "Trip        NOT saved - write error...press any key", name);
-            break;
-        case TripResult::cannot_open:
-            say_cannot_open(w, name);
-            break;
-    }
-    wait_and_close(w);
-    return 0;
-}
-
-int GetTrip(VcObject*) {
-    ClearTripArray();
-    int floppy = 0;
-    ReadAorB(&floppy);
-    if (floppy == 0) return 0;
-    VcWindow* w = open_message_window();
-    const std::string name = trip_name(fs.Tfilename, sizeof fs.Tfilename);
-    if (read_trip(name, fs.segment) == TripResult::ok) {
-        say_result(w, "Trip        Loaded...press any key", name);
-        vcAtSay(w, 2, 1, "To Display Current Data-Select Update");
-    } else {
-        say_cannot_open(w, name);
-    }
-    wait_and_close(w);
     return 0;
 }

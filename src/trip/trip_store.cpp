@@ -62,6 +62,18 @@ std::string trip_name(const char* field, std::size_t size) {
     return std::string(field, n);
 }
 
+std::string normal_trip_name(std::string_view typed) {
+    while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+    if (typed.empty() || typed.size() > kTripNameMax) return {};
+    std::string name;
+    for (char c : typed) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E) return {};
+        name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return platform::is_bare_name(name) ? name : std::string();
+}
+
 TripResult write_trip(const std::string& name, const nav rows[kRouteRows]) {
     if (!platform::is_bare_name(name) || platform::replace_refused(name.c_str()))
         return TripResult::cannot_open;

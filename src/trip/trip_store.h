@@ -5,6 +5,7 @@
 // direction, wind speed.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/flight_state.h"
 
@@ -24,6 +25,14 @@ void clear_route_row(nav& row);
 
 // The trip name as typed into its field, without the trailing blanks.
 std::string trip_name(const char* field, std::size_t size);
+
+// The longest trip name: the trip-name field's width.
+constexpr std::size_t kTripNameMax = 6;
+// The trip-name rule of Save Trip for a name from anywhere: trailing blanks
+// go, letters become capitals (ASCII only, as the field types them), and the
+// result must be 1 to 6 characters of printable ASCII and a bare file name.
+// Empty when the name breaks the rule.
+std::string normal_trip_name(std::string_view typed);
 
 enum class TripResult {
     ok,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
 #include "support/data_files.h"
@@ -23,7 +24,6 @@
 namespace e2e::forms {
 namespace {
 
-constexpr int kErrorHelpAttr = 0x9F;
 constexpr int kCalcButton = 3;
 
 // ---- a flight as the pilot enters it
@@ -156,7 +156,8 @@ bool shows(const Terminal& t, const DialogLook& d) {
     return t.text(d.top + 2, d.left + 3, static_cast<int>(std::strlen(d.mark.line))) ==
                d.mark.line &&
            t.text(d.top, d.left + (width - 6) / 2, 6) == "Error!" &&
-           t.attr(d.top + 2, d.left + 3) == 0x4F && t.attr(d.top, d.left) == 0x4E;
+           t.attr(d.top + 2, d.left + 3) == attr_of(ColourRole::ErrorText) &&
+           t.attr(d.top, d.left) == attr_of(ColourRole::ErrorBorder);
 }
 
 testing::AssertionResult EventuallyShowsDialog(Terminal& t, const DialogLook& d) {
@@ -192,9 +193,7 @@ void expect_dialogs(Terminal& t, const std::vector<const DialogLook*>& dialogs) 
 // from behind and calm, so that every column follows from the data record without trigonometry.
 const Flight kThreeLegs = [] {
     Flight f;
-    f.legs = {{"KJOT TO DPA", 40, 90, 90, 10},
-              {"DPA TO RFD", 30, 180, 360, 20},
-              {"RFD TO KTOK", 20, 270, 270, 0}};
+    f.legs = kThreeLegRoute;
     return f;
 }();
 
@@ -202,8 +201,11 @@ using CompleteFlight = CalcSession;
 
 // The log's colours: plain, segment name, segment row, totals, summary, reminder (as the
 // name), blank, and the buttons, normal and focused.
-const std::map<char, int> kLogKeys = {{'.', 0x07}, {'n', 0x0E}, {'r', 0x02}, {'t', 0x0A},
-                                      {'s', 0x0B}, {'k', 0x00}, {'b', 0x70}, {'F', 0x4F}};
+const std::map<char, int> kLogKeys = {
+    {'.', attr_of(ColourRole::Plain)},      {'n', attr_of(ColourRole::LogName)},
+    {'r', attr_of(ColourRole::LogRow)},     {'t', attr_of(ColourRole::LogTotal)},
+    {'s', attr_of(ColourRole::LogSummary)}, {'k', attr_of(ColourRole::Blank)},
+    {'b', attr_of(ColourRole::Entry)},      {'F', attr_of(ColourRole::Focus)}};
 
 // Cessna 172, 2400 rpm, 5000 ft, a standard day to the degree: the N file, with the climb record
 // of 2400 rpm at the 2000 ft table altitude (record 5) and the cruise one (record 35). The winds
@@ -374,14 +376,14 @@ TEST_F(CalcSession, EightSegmentRouteScrolledToItsLastWarning) {
     EXPECT_EQ(log_text(14, 16, 10), "TOTALS ->>");
     EXPECT_EQ(log_text(14, 27, 3), "160");
     EXPECT_EQ(log_text(4, 22, 34), " WARNING: SEE BOTTOM OF THIS PAGE ");
-    EXPECT_EQ(log_attr(4, 22), 0x8C);
+    EXPECT_EQ(log_attr(4, 22), attr_of(ColourRole::LogAlert));
 
     page_down();
     const int v = 21;
     ASSERT_TRUE(t().wait_for_text(log_at(39, 1, v).row, log_at(39, 1, v).col,
                                   "Density Altitude Exceeds Limits of Performance Data"))
         << t().screen_text();
-    EXPECT_EQ(log_attr(39, 1, v), 0x0C);
+    EXPECT_EQ(log_attr(39, 1, v), attr_of(ColourRole::LogWarning));
     EXPECT_EQ(log_text(36, 1, 47, v), "WARNING: Performance Data WILL NOT be accurate!");
     EXPECT_EQ(log_text(37, 1, 56, v), "Due to Extreme Temperature, Flight is NOT recommended!!!");
     EXPECT_EQ(log_text(38, 1, 47, v), "WARNING: Performance Data WILL NOT be accurate!");
@@ -414,7 +416,7 @@ TEST_P(PressureErrors, OnTheFirstCalculationAreFollowedByTheFileError) {
     press_calc();
     expect_dialogs(t(), {e.dialog, &kFileError});
     EXPECT_EQ(t().bells(), bells + 2);
-    EXPECT_TRUE(help_is(kAborted, kErrorHelpAttr)) << t().screen_text();
+    EXPECT_TRUE(help_is(kAborted, attr_of(ColourRole::HelpError))) << t().screen_text();
     EXPECT_EQ(log_text(3, 0, 8), std::string(8, ' '));  // no log
 }
 
@@ -423,7 +425,7 @@ const PressureError kPressureErrors[] = {
     {"PressureButNoGauge", 0, 23, &kNoAirp},  // CESSNA 152
 };
 INSTANTIATE_TEST_SUITE_P(Calc, PressureErrors, testing::ValuesIn(kPressureErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct RouteError {
     const char* name;
@@ -442,7 +444,7 @@ TEST_P(RouteErrors, RaiseTheirDialogsAndDrawNoLog) {
     ASSERT_NO_FATAL_FAILURE(enter(e.flight));
     press_calc();
     expect_dialogs(t(), e.dialogs);
-    EXPECT_TRUE(help_is(e.help, kErrorHelpAttr)) << t().screen_text();
+    EXPECT_TRUE(help_is(e.help, attr_of(ColourRole::HelpError))) << t().screen_text();
     t().settle();
     EXPECT_EQ(log_text(3, 0, 8), std::string(8, ' '));
     EXPECT_EQ(log_text(5, 0, 8), std::string(8, ' '));
@@ -477,7 +479,7 @@ const RouteError kRouteErrors[] = {
      kAborted},
 };
 INSTANTIATE_TEST_SUITE_P(Calc, RouteErrors, testing::ValuesIn(kRouteErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- the settings pilots fly most, with the shipped data
 
@@ -534,7 +536,7 @@ const BookFlight kBookFlights[] = {
      180, 200},
 };
 INSTANTIATE_TEST_SUITE_P(Calc, BookFlights, testing::ValuesIn(kBookFlights),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CalcSession, MouseMovesAndReleasesLeaveADialogOpenAPressClosesIt) {
     ASSERT_NO_FATAL_FAILURE(enter(with_legs({})));
@@ -551,7 +553,7 @@ TEST_F(CalcSession, MouseMovesAndReleasesLeaveADialogOpenAPressClosesIt) {
         << t().screen_text();
     t().mouse_release(11, 31);
     t().settle();
-    EXPECT_TRUE(help_is(kAbortedShort, kErrorHelpAttr));
+    EXPECT_TRUE(help_is(kAbortedShort, attr_of(ColourRole::HelpError)));
 }
 
 // ---- notices and warnings, with data files written for them
@@ -573,7 +575,7 @@ TEST_F(WrittenData, DefaultClimbNoticeAloneThenWipedByALogWithoutDefaults) {
     write_all({{5, fltdata{}}});
     ASSERT_NO_FATAL_FAILURE(calculate(kThreeLegs));
     EXPECT_EQ(log_text(0, 36, 28), "Default Climb Out Data Used!");
-    EXPECT_EQ(log_attr(0, 36), 0x89);
+    EXPECT_EQ(log_attr(0, 36), attr_of(ColourRole::LogNotice));
     EXPECT_EQ(log_text(1, 36, 25), std::string(25, ' '));
 
     write_all();
@@ -581,7 +583,7 @@ TEST_F(WrittenData, DefaultClimbNoticeAloneThenWipedByALogWithoutDefaults) {
     EXPECT_TRUE(
         t().wait_until([&] { return log_text(0, 36, 28) == std::string(28, ' '); }, kStepTimeout))
         << t().screen_text();
-    EXPECT_EQ(log_attr(0, 36), 0x00);
+    EXPECT_EQ(log_attr(0, 36), attr_of(ColourRole::Blank));
     EXPECT_EQ(log_text(1, 36, 25), std::string(25, ' '));
     EXPECT_EQ(log_text(3, 1, 7), "SEGMENT");
 }
@@ -628,7 +630,7 @@ TEST_P(Thresholds, WarningsAppearExactlyAtTheirLimits) {
                                           ? "Density Altitude Exceeds Limits of Performance Data"
                                           : std::string(51, ' '));
     if (c.temperature) {
-        EXPECT_EQ(log_attr(29, 1, v), 0x0C);
+        EXPECT_EQ(log_attr(29, 1, v), attr_of(ColourRole::LogWarning));
     }
 }
 
@@ -641,7 +643,7 @@ const Threshold kThresholds[] = {
     {"DensityAltitude13999", 60, 11337, 30, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Calc, Thresholds, testing::ValuesIn(kThresholds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e::forms

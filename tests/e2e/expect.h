@@ -8,19 +8,16 @@
 #include <string_view>
 
 #include "harness.h"
+#include "support/screen_expect.h"
 
 namespace e2e {
 
-inline testing::AssertionResult Shows(const Terminal& term, const ExpectedScreen& want) {
-    std::string diff = compare_screen(term, want);
-    if (diff.empty()) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << diff << "whole screen:\n" << term.screen_text();
-}
+using ::Shows;
 
 // Keeps reading the terminal until it shows `want`, then reports as Shows does.
 inline testing::AssertionResult EventuallyShows(Terminal& term, const ExpectedScreen& want,
                                                 milliseconds timeout = kDefaultTimeout) {
-    term.wait_until([&] { return compare_screen(term, want).empty(); }, timeout);
+    term.wait_until([&] { return term.compare(want).empty(); }, timeout);
     return Shows(term, want);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
 
@@ -15,7 +16,6 @@ constexpr int kPageRows = 50, kPageCols = 90;
 constexpr int kShownRows = 21, kShownCols = 78;
 constexpr int kMaxViewRow = kPageRows - kShownRows;  // 29
 constexpr int kMaxViewCol = kPageCols - kShownCols;  // 12
-constexpr int kLogAttr = 0x07;
 
 // Scroll bars: the right border (column 79, rows 2..22) and the bottom one (row 23, columns
 // 1..78), each with its arrows at the ends and the track between them.
@@ -33,7 +33,9 @@ ExpectedScreen page_view(int view_row, int view_col) {
     ExpectedScreen s;
     s.top = 2;
     s.left = 1;
-    s.keys = {{'f', kFocusAttr}, {'n', kEntryAttr}, {'.', kLogAttr}};
+    s.keys = {{'f', attr_of(ColourRole::Focus)},
+              {'n', attr_of(ColourRole::Entry)},
+              {'.', attr_of(ColourRole::Plain)}};
     for (int r = 0; r < kShownRows; ++r) {
         std::string text(kShownCols, ' '), attrs(kShownCols, '.');
         const int pr = r + view_row;
@@ -102,7 +104,7 @@ TEST_F(FlightLog, DoneShowsTheSixButtonsOnAnEmptyPageWithTheFocusOnNew) {
                  }() +
                  "┐"},
         .attrs = {std::string(80, 'b')},
-        .keys = {{'b', kLogAttr}},
+        .keys = {{'b', attr_of(ColourRole::Plain)}},
     };
     EXPECT_TRUE(Shows(t(), frame));
     EXPECT_EQ(t().cell_char(kUpRow, kBarCol), U'▲');
@@ -111,8 +113,8 @@ TEST_F(FlightLog, DoneShowsTheSixButtonsOnAnEmptyPageWithTheFocusOnNew) {
     EXPECT_EQ(t().cell_char(kBarRow, kRightCol), U'►');
     EXPECT_EQ(t().cell_char(kBarRow, 0), U'└');
     EXPECT_EQ(t().cell_char(kBarRow, 79), U'┘');
-    EXPECT_EQ(t().attr(kUpRow, kBarCol), kLogAttr);
-    EXPECT_EQ(t().attr(kBarRow, kLeftCol), kLogAttr);
+    EXPECT_EQ(t().attr(kUpRow, kBarCol), attr_of(ColourRole::Plain));
+    EXPECT_EQ(t().attr(kBarRow, kLeftCol), attr_of(ColourRole::Plain));
     // The view starts at the top left: the thumbs at the start of their tracks.
     EXPECT_EQ(thumb_row(t()), kUpRow + 1);
     EXPECT_EQ(thumb_col(t()), kLeftCol + 1);
@@ -283,7 +285,7 @@ const ScrollCase kScrollCases[] = {
       {Place::Up, 1, 0, 0}}},
 };
 INSTANTIATE_TEST_SUITE_P(FlightLog, Scrolling, testing::ValuesIn(kScrollCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The window covers all but the title and help lines; clicks there are refused.
 TEST_F(FlightLog, ClicksOnTheTitleAndHelpLinesRingAndChangeNothing) {

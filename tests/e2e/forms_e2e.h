@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "harness.h"
 #include "support/route.h"
 
@@ -18,12 +19,6 @@ namespace e2e::forms {
 using namespace std::chrono_literals;
 
 constexpr int kHelpRow = 24;
-constexpr int kHelpAttr = 0x1F;
-constexpr int kFocusAttr = 0x4F;
-constexpr int kEntryAttr = 0x70;  // list entries, entry fields, buttons of scheme 14
-constexpr int kHighlightAttr = 0x71;
-constexpr int kExitAttr = 0x71;  // the Exit button of the Performance Data form
-constexpr int kBackAttr = 0x17;
 constexpr char32_t kBackChar = U'\u2590';
 
 constexpr int kTitleRow = 0;
@@ -63,8 +58,13 @@ struct FormObject {
 
 inline FormObject list_object(std::string name, At border, int rows, int width,
                               std::string status) {
-    return {std::move(name), Kind::List,       {border.row + 1, border.col + 1}, width, rows,
-            kHighlightAttr,  std::move(status)};
+    return {std::move(name),
+            Kind::List,
+            {border.row + 1, border.col + 1},
+            width,
+            rows,
+            attr_of(ColourRole::Highlight),
+            std::move(status)};
 }
 inline FormObject cell_object(std::string name, Kind kind, At at, int width, int normal,
                               std::string status) {
@@ -80,7 +80,7 @@ inline bool run_in(const Terminal& t, int row, int col, int width, int attr) {
 // Empty when `o` shows the focus (or shows none, for want_focus false) exactly.
 inline std::string focus_problem(const Terminal& t, const FormObject& o, bool want_focus) {
     if (o.kind != Kind::List) {
-        int want = want_focus ? kFocusAttr : o.normal;
+        int want = want_focus ? attr_of(ColourRole::Focus) : o.normal;
         if (run_in(t, o.at.row, o.at.col, o.width, want)) return "";
         char buf[96];
         std::snprintf(buf, sizeof buf, "%s: want attribute 0x%02X on row %d, columns %d..%d",
@@ -89,7 +89,7 @@ inline std::string focus_problem(const Terminal& t, const FormObject& o, bool wa
     }
     int focused = 0, highlighted = 0;
     for (int r = o.at.row; r < o.at.row + o.rows; ++r) {
-        focused += run_in(t, r, o.at.col, o.width, kFocusAttr);
+        focused += run_in(t, r, o.at.col, o.width, attr_of(ColourRole::Focus));
         highlighted += run_in(t, r, o.at.col, o.width, o.normal);
     }
     if (want_focus ? focused == 1 && highlighted == 0 : focused == 0 && highlighted == 1) return "";
@@ -103,7 +103,8 @@ inline std::string help_text(const Terminal& t) {
 }
 
 // The help line shows exactly `text` (blanks after it) in `attr`.
-inline bool help_shows(const Terminal& t, std::string_view text, int attr = kHelpAttr) {
+inline bool help_shows(const Terminal& t, std::string_view text,
+                       int attr = attr_of(ColourRole::Help)) {
     std::string want(text);
     want.resize(80, ' ');
     return t.row_text(kHelpRow) == want && run_in(t, kHelpRow, 0, 80, attr);
@@ -142,19 +143,6 @@ inline Snapshot snapshot(const Terminal& t) {
     return cells;
 }
 
-// A rectangle of one character in one attribute.
-inline ExpectedScreen uniform(int top, int left, int bottom, int right, char32_t ch, int attr) {
-    ExpectedScreen s;
-    s.top = top;
-    s.left = left;
-    s.keys = {{'x', attr}};
-    for (int r = top; r <= bottom; ++r) {
-        s.text.push_back(to_utf8(std::u32string(static_cast<size_t>(right - left + 1), ch)));
-        s.attrs.push_back(std::string(static_cast<size_t>(right - left + 1), 'x'));
-    }
-    return s;
-}
-
 // ---- the three windows' tab stops, in tab order
 
 inline const std::vector<FormObject>& performance_objects() {
@@ -169,19 +157,22 @@ inline const std::vector<FormObject>& performance_objects() {
                     " enter the FAHRENHEIT TEMPERATURE at the DEPARTURE airport"),
         list_object("cruise temperature list", perf_at(1, 48), 8, 3,
                     " enter the FAHRENHEIT TEMPERATURE at the CRUISE altitude"),
-        cell_object("departure elevation", Kind::Field, perf_at(13, 1), 5, kEntryAttr,
-                    " enter the DEPARTURE AIRPORT elevation"),
-        cell_object("arrival elevation", Kind::Field, perf_at(16, 1), 5, kEntryAttr,
+        cell_object("departure elevation", Kind::Field, perf_at(13, 1), 5,
+                    attr_of(ColourRole::Entry), " enter the DEPARTURE AIRPORT elevation"),
+        cell_object("arrival elevation", Kind::Field, perf_at(16, 1), 5, attr_of(ColourRole::Entry),
                     " enter the ARRIVAL AIRPORT elevation"),
         list_object("altimeter list", perf_at(13, 13), 5, 5,
                     " enter the DEPARTURE AIRPORT altimeter setting"),
-        cell_object("trip name", Kind::Field, perf_at(11, 36), 6, kEntryAttr,
+        cell_object("trip name", Kind::Field, perf_at(11, 36), 6, attr_of(ColourRole::Entry),
                     "Enter up to 8 characters for a file name WIHOUT EXTENSION"),
-        cell_object("Files", Kind::Button, perf_at(11, 45), 8, kEntryAttr, "Browse Trip Files"),
-        cell_object("System", Kind::Button, perf_at(17, 28), 9, kEntryAttr, "Shell to Dos"),
-        cell_object("Continue", Kind::Button, perf_at(17, 38), 15, kEntryAttr,
+        cell_object("Files", Kind::Button, perf_at(11, 45), 8, attr_of(ColourRole::Entry),
+                    "Browse Trip Files"),
+        cell_object("System", Kind::Button, perf_at(17, 28), 9, attr_of(ColourRole::Entry),
+                    "Shell to Dos"),
+        cell_object("Continue", Kind::Button, perf_at(17, 38), 15, attr_of(ColourRole::Entry),
                     " Move on to the navigation worksheet"),
-        cell_object("Exit (101)", Kind::Button, perf_at(19, 38), 15, kExitAttr, " Quit program"),
+        cell_object("Exit (101)", Kind::Button, perf_at(19, 38), 15,
+                    attr_of(ColourRole::ExitButton), " Quit program"),
     };
     return objects;
 }
@@ -200,30 +191,35 @@ inline constexpr int kRouteRows = 8;
 inline const std::vector<FormObject>& worksheet_objects() {
     static const std::vector<FormObject> objects = [] {
         std::vector<FormObject> v;
-        v.push_back(cell_object("Get Trip", Kind::Button, nav_at(0, 17), 8, kEntryAttr,
+        v.push_back(cell_object("Get Trip", Kind::Button, nav_at(0, 17), 8,
+                                attr_of(ColourRole::Entry),
                                 "Get Trip From File then select NAV to change Winds"));
         for (int i = 0; i < kRouteRows; ++i) {
             const int r = 3 + 2 * i;
             const std::string row = " of row " + std::to_string(i);
-            v.push_back(cell_object("name" + row, Kind::Field, nav_at(r, 1), 30, kEntryAttr,
+            v.push_back(cell_object("name" + row, Kind::Field, nav_at(r, 1), 30,
+                                    attr_of(ColourRole::Entry),
                                     "DESCRIBE segment..  CHANGE SEGMENT when WIND or HEADING "
                                     "CHANGE"));
             v.push_back(cell_object(
-                "course" + row, Kind::Field, nav_at(r, 33), 3, kEntryAttr,
+                "course" + row, Kind::Field, nav_at(r, 33), 3, attr_of(ColourRole::Entry),
                 "enter MAGNETIC COURSE (INCLUDE VARIATION AND DEVIATION) use 360 for 0"));
-            v.push_back(cell_object("distance" + row, Kind::Field, nav_at(r, 38), 3, kEntryAttr,
+            v.push_back(cell_object("distance" + row, Kind::Field, nav_at(r, 38), 3,
+                                    attr_of(ColourRole::Entry),
                                     "enter the DISTANCE for segment in NAUTICAL miles"));
             v.push_back(cell_object("wind direction" + row, Kind::Field, nav_at(r, 43), 3,
-                                    kEntryAttr, "enter the WIND DIRECTION use 360 for 0"));
-            v.push_back(cell_object("wind speed" + row, Kind::Field, nav_at(r, 48), 2, kEntryAttr,
+                                    attr_of(ColourRole::Entry),
+                                    "enter the WIND DIRECTION use 360 for 0"));
+            v.push_back(cell_object("wind speed" + row, Kind::Field, nav_at(r, 48), 2,
+                                    attr_of(ColourRole::Entry),
                                     "enter the WIND SPEED for segment"));
         }
-        v.push_back(cell_object("DONE", Kind::Button, nav_at(0, 1), 7, kEntryAttr,
+        v.push_back(cell_object("DONE", Kind::Button, nav_at(0, 1), 7, attr_of(ColourRole::Entry),
                                 "Push OK when finished entering or Editing route information"));
-        v.push_back(cell_object("NEW (102)", Kind::Button, nav_at(0, 9), 7, kEntryAttr,
-                                "Return to beginning"));
+        v.push_back(cell_object("NEW (102)", Kind::Button, nav_at(0, 9), 7,
+                                attr_of(ColourRole::Entry), "Return to beginning"));
         v.push_back(
-            cell_object("UPpdate Form", Kind::Button, nav_at(0, 26), 12, kEntryAttr,
+            cell_object("UPpdate Form", Kind::Button, nav_at(0, 26), 12, attr_of(ColourRole::Entry),
                         "Be sure to select DONE then Get Trip, followed by NAV before Updating "
                         "Form"));
         return v;
@@ -257,8 +253,8 @@ inline const std::vector<FormObject>& flight_log_objects() {
         std::vector<FormObject> v;
         for (const auto& b : kLogButtons)
             v.push_back(cell_object(b.label, Kind::Button, log_at(b.row, b.col),
-                                    static_cast<int>(std::string_view(b.label).size()), kEntryAttr,
-                                    b.status));
+                                    static_cast<int>(std::string_view(b.label).size()),
+                                    attr_of(ColourRole::Entry), b.status));
         return v;
     }();
     return objects;

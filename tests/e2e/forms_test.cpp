@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
 
@@ -49,9 +50,9 @@ const std::vector<ListLook>& lists() {
         {1, numbers(2000, 2700, 100), 3},
         {2,
          [] {
-             auto v = numbers(16, 40, 1, 27);
-             v.insert(v.begin(), "0");
-             return v;
+             auto pressures = numbers(16, 40, 1, 27);
+             pressures.insert(pressures.begin(), "0");
+             return pressures;
          }(),
          0},
         {3, numbers(2000, 12000, 1000), 1},
@@ -78,7 +79,7 @@ std::string cut(const std::string& s, int width) {
 // the focus colour or not; the place of the run in the list is the program's choice.
 std::string list_problem(const Terminal& t, const ListLook& l, int selected, bool focused) {
     const FormObject& o = performance_objects()[static_cast<size_t>(l.object)];
-    const int mark = focused ? kFocusAttr : kHighlightAttr;
+    const int mark = focused ? attr_of(ColourRole::Focus) : attr_of(ColourRole::Highlight);
     int h = -1;
     for (int k = 0; k < o.rows; ++k)
         if (run_in(t, o.at.row + k, o.at.col, o.width, mark)) h = k;
@@ -88,11 +89,13 @@ std::string list_problem(const Terminal& t, const ListLook& l, int selected, boo
     std::string problems;
     for (int k = 0; k < o.rows; ++k) {
         const int e = top + k;
-        std::string want = cut(e < static_cast<int>(l.entries.size()) ? l.entries[e] : "", o.width);
+        std::string want = cut(
+            e < static_cast<int>(l.entries.size()) ? l.entries[static_cast<std::size_t>(e)] : "",
+            o.width);
         std::string got = t.text(o.at.row + k, o.at.col, o.width);
         if (got != want)
             problems += "\n  row " + std::to_string(k) + ": want |" + want + "| got |" + got + "|";
-        if (k != h && !run_in(t, o.at.row + k, o.at.col, o.width, kEntryAttr))
+        if (k != h && !run_in(t, o.at.row + k, o.at.col, o.width, attr_of(ColourRole::Entry)))
             problems += "\n  row " + std::to_string(k) + " is not in 0x70";
     }
     return problems.empty() ? "" : o.name + ":" + problems;
@@ -150,25 +153,25 @@ TEST_F(PerformanceForm, LabelsAtTheirPlaces) {
         int attr;
     };
     const Label labels[] = {
-        {1, 3, "Aircraft Selection", 0x1B},
-        {1, 25, "Rpm", 0x1B},
-        {0, 27, "Power", 0x1B},
-        {1, 31, "Mp", 0x1B},
-        {0, 37, "Crz", 0x1B},
-        {1, 37, "Alt", 0x1B},
-        {0, 46, "Temps", 0x1B},
-        {1, 44, "Dep", 0x1B},
-        {1, 49, "Crz", 0x1B},
-        {11, 1, "Departure", 0x1B},
-        {12, 1, "Elevation", 0x1B},
-        {14, 1, "Arrival", 0x1B},
-        {15, 1, "Elevation", 0x1B},
-        {12, 13, "Altimeter", 0x1B},
-        {11, 13, "Trip File To Get/Make:", 0x1B},
-        {12, 25, "Note:", 0x1F},
-        {13, 25, "When Trip File field is left", 0x1B},
-        {14, 25, "Blank, Data will be taken", 0x1B},
-        {15, 25, "from the Route form", 0x1B},
+        {1, 3, "Aircraft Selection", attr_of(ColourRole::FormText)},
+        {1, 25, "Rpm", attr_of(ColourRole::FormText)},
+        {0, 27, "Power", attr_of(ColourRole::FormText)},
+        {1, 31, "Mp", attr_of(ColourRole::FormText)},
+        {0, 37, "Crz", attr_of(ColourRole::FormText)},
+        {1, 37, "Alt", attr_of(ColourRole::FormText)},
+        {0, 46, "Temps", attr_of(ColourRole::FormText)},
+        {1, 44, "Dep", attr_of(ColourRole::FormText)},
+        {1, 49, "Crz", attr_of(ColourRole::FormText)},
+        {11, 1, "Departure", attr_of(ColourRole::FormText)},
+        {12, 1, "Elevation", attr_of(ColourRole::FormText)},
+        {14, 1, "Arrival", attr_of(ColourRole::FormText)},
+        {15, 1, "Elevation", attr_of(ColourRole::FormText)},
+        {12, 13, "Altimeter", attr_of(ColourRole::FormText)},
+        {11, 13, "Trip File To Get/Make:", attr_of(ColourRole::FormText)},
+        {12, 25, "Note:", attr_of(ColourRole::Help)},
+        {13, 25, "When Trip File field is left", attr_of(ColourRole::FormText)},
+        {14, 25, "Blank, Data will be taken", attr_of(ColourRole::FormText)},
+        {15, 25, "from the Route form", attr_of(ColourRole::FormText)},
     };
     for (const auto& l : labels) {
         At at = perf_at(l.row, l.col);
@@ -178,9 +181,10 @@ TEST_F(PerformanceForm, LabelsAtTheirPlaces) {
     }
     // The list borders around them, in the lists' border colours.
     EXPECT_EQ(t().cell_char(perf_at(1, 1).row, perf_at(1, 1).col), U'┌');
-    EXPECT_EQ(t().attr(perf_at(1, 1).row, perf_at(1, 1).col), 0x17);
+    EXPECT_EQ(t().attr(perf_at(1, 1).row, perf_at(1, 1).col), attr_of(ColourRole::ListBorder));
     EXPECT_EQ(t().cell_char(perf_at(19, 19).row, perf_at(19, 19).col), U'┘');
-    EXPECT_EQ(t().attr(perf_at(19, 19).row, perf_at(19, 19).col), 0x1F);
+    EXPECT_EQ(t().attr(perf_at(19, 19).row, perf_at(19, 19).col),
+              attr_of(ColourRole::ListBorderBright));
 }
 
 // ---- the tab order
@@ -293,7 +297,7 @@ const ListKeysCase kListKeys[] = {
     {"RpmShowsAllEightWithoutScrolling", 1, {{Key::End, 1, 7}, {Key::Home, 1, 0}}},
 };
 INSTANTIATE_TEST_SUITE_P(PerformanceForm, ListKeys, testing::ValuesIn(kListKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PerformanceForm, ClickingAnEntryHighlightsItAndFocusesItsList) {
     const ListLook& aircraft = list_of(kAircraft);
@@ -512,7 +516,7 @@ const Ending kEndings[] = {
     {"ExitClickedInFlightLog", 103, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Forms, Endings, testing::ValuesIn(kEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e::forms

@@ -9,6 +9,8 @@
 #include <map>
 
 #include "expect.h"
+#include "format/colour_roles.h"
+#include "forms_e2e.h"
 #include "harness.h"
 
 namespace e2e {
@@ -19,7 +21,6 @@ using namespace std::chrono_literals;
 // ---- what the frame looks like; everything below asserts through these
 
 constexpr int kTitleRow = 0;
-constexpr int kTitleAttr = 0x5E;
 struct Placed {
     int col;
     const char* text;
@@ -30,17 +31,22 @@ constexpr int kClockLen = 8;
 
 constexpr int kBackTop = 1, kBackBottom = 23;
 constexpr char32_t kBackChar = U'\u2590';  // code page 437 0xDE, right half block
-constexpr int kBackAttr = 0x17;
 
 constexpr int kHelpRow = 24;
-constexpr int kHelpAttr = 0x1F;
 
 struct WindowLook {
     int top, left, bottom, right;
     const char* title;
     int border_attr, title_attr, text_attr;
 };
-constexpr WindowLook kPerfWin{1, 3, 22, 59, " Performance Data ", 0x1B, 0x1F, 0x1B};
+constexpr WindowLook kPerfWin{1,
+                              3,
+                              22,
+                              59,
+                              " Performance Data ",
+                              attr_of(ColourRole::FormText),
+                              attr_of(ColourRole::Help),
+                              attr_of(ColourRole::FormText)};
 // Interior columns no object of the form will ever cover (window-relative): the first and the
 // last two, so these checks stay true when the form gets its fields.
 constexpr int kFreeInteriorCols[] = {0, 53, 54};
@@ -48,7 +54,6 @@ constexpr int kFreeInteriorCols[] = {0, 53, 54};
 // The PC drop shadow: one row below, two columns to the right, shifted by the same amounts,
 // keeping the character underneath in dark grey on black.
 constexpr int kShadowDown = 1, kShadowRight = 2;
-constexpr int kShadowAttr = 0x08;
 
 constexpr int kBellsPerPress = 1, kBellsPerRelease = 1;  // outside the current window
 
@@ -64,7 +69,7 @@ int title_col(const WindowLook& w) {
 
 bool looks_like_clock(const std::string& s) {
     if (s.size() != 8) return false;
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         bool colon = i == 2 || i == 5;
         if (colon ? s[i] != ':' : (s[i] < '0' || s[i] > '9')) return false;
     }
@@ -80,28 +85,7 @@ bool frame_complete(const Terminal& t) {
            t.cell_char(kPerfWin.bottom, kPerfWin.right) == U'┘';
 }
 
-// The whole screen except the running clock, to show that something changed nothing.
-std::vector<std::pair<char32_t, int>> snapshot(const Terminal& t) {
-    std::vector<std::pair<char32_t, int>> cells;
-    for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < t.cols(); ++c)
-            if (r != kTitleRow || c < kClockCol || c >= kClockCol + kClockLen)
-                cells.emplace_back(t.cell_char(r, c), t.attr(r, c));
-    return cells;
-}
-
-// A rectangle of one character in one attribute.
-ExpectedScreen uniform(int top, int left, int bottom, int right, char32_t ch, int attr) {
-    ExpectedScreen s;
-    s.top = top;
-    s.left = left;
-    s.keys = {{'x', attr}};
-    for (int r = top; r <= bottom; ++r) {
-        s.text.push_back(to_utf8(std::u32string(right - left + 1, ch)));
-        s.attrs.push_back(std::string(right - left + 1, 'x'));
-    }
-    return s;
-}
+using forms::snapshot;
 
 class Frame : public testing::Test {
    protected:
@@ -122,13 +106,14 @@ class Frame : public testing::Test {
 
 TEST_F(Frame, TitleLine) {
     std::string row(80, ' ');
-    for (const auto& p : kTitleTexts) row.replace(p.col, std::strlen(p.text), p.text);
+    for (const auto& p : kTitleTexts)
+        row.replace(static_cast<std::size_t>(p.col), std::strlen(p.text), p.text);
     row.replace(kClockCol, kClockLen, std::string(kClockLen, '.'));
     ExpectedScreen want{.top = kTitleRow,
                         .left = 0,
                         .text = {row},
                         .attrs = {std::string(80, 'T')},
-                        .keys = {{'T', kTitleAttr}},
+                        .keys = {{'T', attr_of(ColourRole::Title)}},
                         .any_char = U'.'};
     EXPECT_TRUE(Shows(*t_, want));
 }
@@ -150,26 +135,29 @@ TEST_F(Frame, ClockShowsLocalTimeAndAdvances) {
         << "clock stood at " << first;
     EXPECT_TRUE(looks_like_clock(clock_text(*t_))) << clock_text(*t_);
     for (int c = kClockCol; c < kClockCol + kClockLen; ++c)
-        EXPECT_EQ(t_->attr(kTitleRow, c), kTitleAttr) << "column " << c;
+        EXPECT_EQ(t_->attr(kTitleRow, c), attr_of(ColourRole::Title)) << "column " << c;
 }
 
 TEST_F(Frame, BackgroundWhereNoWindowCoversIt) {
     const int shadow_right = kPerfWin.right + kShadowRight;
     const int shadow_bottom = kPerfWin.bottom + kShadowDown;
     const ExpectedScreen strips[] = {
-        uniform(kBackTop, 0, kBackBottom, kPerfWin.left - 1, kBackChar, kBackAttr),
-        uniform(kBackTop, shadow_right + 1, kBackBottom, 79, kBackChar, kBackAttr),
+        uniform(kBackTop, 0, kBackBottom, kPerfWin.left - 1, kBackChar,
+                attr_of(ColourRole::Backdrop)),
+        uniform(kBackTop, shadow_right + 1, kBackBottom, 79, kBackChar,
+                attr_of(ColourRole::Backdrop)),
         // The shadow starts lower and further right than the window: these cells stay clear.
         uniform(kPerfWin.top, kPerfWin.right + 1, kPerfWin.top + kShadowDown - 1, shadow_right,
-                kBackChar, kBackAttr),
+                kBackChar, attr_of(ColourRole::Backdrop)),
         uniform(shadow_bottom, kPerfWin.left, kBackBottom, kPerfWin.left + kShadowRight - 1,
-                kBackChar, kBackAttr),
+                kBackChar, attr_of(ColourRole::Backdrop)),
     };
     for (const auto& s : strips) EXPECT_TRUE(Shows(*t_, s));
 }
 
 TEST_F(Frame, HelpLine) {
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(t_->attr(kHelpRow, c), kHelpAttr) << "column " << c;
+    for (int c = 0; c < 80; ++c)
+        EXPECT_EQ(t_->attr(kHelpRow, c), attr_of(ColourRole::Help)) << "column " << c;
 }
 
 TEST_F(Frame, PerformanceDataWindowBorderAndTitle) {
@@ -181,7 +169,9 @@ TEST_F(Frame, PerformanceDataWindowBorderAndTitle) {
     std::string top = "┌", top_keys = "b", bottom = "└", bottom_keys = "b";
     for (int c = w.left + 1; c < w.right; ++c) {
         bool in_title = c >= tcol && c < tcol + tlen;
-        top += in_title ? to_utf8(std::u32string(1, to_u32(w.title)[c - tcol])) : "─";
+        top += in_title
+                   ? to_utf8(std::u32string(1, to_u32(w.title)[static_cast<std::size_t>(c - tcol)]))
+                   : "─";
         top_keys += in_title ? 't' : 'b';
     }
     top += "┐";
@@ -216,17 +206,22 @@ TEST_F(Frame, PerformanceDataWindowInterior) {
 TEST_F(Frame, DropShadow) {
     const auto& w = kPerfWin;
     // Right of the window, from one row below its top to one row below its bottom.
-    EXPECT_TRUE(Shows(*t_, uniform(w.top + kShadowDown, w.right + 1, w.bottom + kShadowDown,
-                                   w.right + kShadowRight, kBackChar, kShadowAttr)));
+    EXPECT_TRUE(
+        Shows(*t_, uniform(w.top + kShadowDown, w.right + 1, w.bottom + kShadowDown,
+                           w.right + kShadowRight, kBackChar, attr_of(ColourRole::Shadow))));
     // Below the window, shifted right by the shadow's width.
-    EXPECT_TRUE(Shows(*t_, uniform(w.bottom + 1, w.left + kShadowRight, w.bottom + kShadowDown,
-                                   w.right + kShadowRight, kBackChar, kShadowAttr)));
+    EXPECT_TRUE(
+        Shows(*t_, uniform(w.bottom + 1, w.left + kShadowRight, w.bottom + kShadowDown,
+                           w.right + kShadowRight, kBackChar, attr_of(ColourRole::Shadow))));
 }
 
 // Two corners as a picture, to see the pieces fit together.
 TEST_F(Frame, Corners) {
-    const std::map<char, int> keys{
-        {'T', kTitleAttr}, {'B', kBackAttr}, {'w', 0x1B}, {'S', kShadowAttr}, {'H', kHelpAttr}};
+    const std::map<char, int> keys{{'T', attr_of(ColourRole::Title)},
+                                   {'B', attr_of(ColourRole::Backdrop)},
+                                   {'w', attr_of(ColourRole::FormText)},
+                                   {'S', attr_of(ColourRole::Shadow)},
+                                   {'H', attr_of(ColourRole::Help)}};
     EXPECT_TRUE(Shows(*t_, ExpectedScreen{.top = 0,
                                           .left = 0,
                                           .text = {"Corvalo ",  //
@@ -270,7 +265,7 @@ TEST(FrameLocale, NonUtf8LocaleStaysReadable) {
             EXPECT_TRUE(ch >= 0x20 && ch != 0x7F && (ch < 0x80 || ch > 0x9F) && ch != U'\uFFFD')
                 << "(" << r << "," << c << ") shows U+" << std::hex << static_cast<unsigned>(ch);
         }
-    EXPECT_EQ(t->attr(10, 70), kBackAttr);
+    EXPECT_EQ(t->attr(10, 70), attr_of(ColourRole::Backdrop));
     EXPECT_EQ(t->attr(kPerfWin.top, kPerfWin.left), kPerfWin.border_attr);
     // The aircraft list's scroll bar (column 26): its thumb stands out from its track.
     EXPECT_NE(t->cell_char(5, 26), t->cell_char(6, 26)) << t->screen_text();
@@ -347,6 +342,28 @@ TEST_F(Frame, EscEndsTheProgramAndGivesTheTerminalBack) {
     EXPECT_TRUE(Restored(*t_));
 }
 
+// Ctrl+C and Ctrl+\ end the program as ESC does, the route gone with it, but by
+// their signal: a shell reports 130 and 131.
+TEST(FrameKeys, CtrlCAndCtrlBackslashEndTheProgramByTheirSignal) {
+    const struct {
+        const char* name;
+        const char* key;
+        int sig;
+    } cases[] = {{"Ctrl+C", "\x03", SIGINT}, {"Ctrl+\\", "\x1c", SIGQUIT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = start_talvern();
+        ASSERT_EQ(t->error(), "");
+        ASSERT_TRUE(t->wait_until([&] { return frame_complete(*t); }, kStartTimeout));
+        t->settle();
+        t->write_raw(c.key);
+        auto st = t->wait_exit(kExitTimeout);
+        ASSERT_TRUE(st) << "still running after " << c.name;
+        EXPECT_TRUE(st->signaled && st->signal == c.sig) << st->describe();
+        EXPECT_TRUE(Restored(*t));
+    }
+}
+
 struct Ending {
     const char* name;
     int sig;
@@ -368,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, FrameSignal,
                          testing::Values(Ending{"SIGTERM", SIGTERM}, Ending{"SIGINT", SIGINT},
                                          Ending{"SIGHUP", SIGHUP}, Ending{"SIGSEGV", SIGSEGV},
                                          Ending{"SIGABRT", SIGABRT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -407,26 +407,6 @@ void Terminal::cursor_pos(int* row, int* col) const {
     *col = pos.col;
 }
 
-std::string Terminal::text(int row, int col, int len) const {
-    std::u32string out;
-    for (int c = col; c < col + len && c < cols_; ++c) out += cell_char(row, c);
-    return to_utf8(out);
-}
-
-std::string Terminal::row_text(int row) const {
-    return text(row, 0, cols_);
-}
-
-std::string Terminal::screen_text() const {
-    std::string out;
-    char num[16];
-    for (int r = 0; r < rows_; ++r) {
-        std::snprintf(num, sizeof num, "%2d|", r);
-        out += num + row_text(r) + "|\n";
-    }
-    return out;
-}
-
 bool Terminal::send_signal(int sig) {
     reap(false);
     return pid_ > 0 && !status_ && kill(pid_, sig) == 0;
@@ -478,14 +458,6 @@ std::string run_dir() {
 std::unique_ptr<Terminal> start_talvern(Options options) {
     if (options.copy_from.empty()) options.copy_from = run_dir();
     return std::make_unique<Terminal>(std::vector<std::string>{"./talvern"}, std::move(options));
-}
-
-// ---------------------------------------------------------------- expected screens
-
-std::string compare_screen(const Terminal& term, const ExpectedScreen& want) {
-    return compare_cells(
-        want, [&term](int r, int c) { return term.cell_char(r, c); },
-        [&term](int r, int c) { return term.attr(r, c); });
 }
 
 }  // namespace e2e

@@ -16,6 +16,7 @@
 
 #include "support/expected_screen.h"
 #include "support/scratch_dir.h"
+#include "support/screen_reader.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -30,8 +31,8 @@ using std::chrono::milliseconds;
 inline constexpr milliseconds kDefaultTimeout{30000};
 
 // Returned by Terminal::attr for colours a PC attribute byte cannot hold
-// (RGB, palette entries above 15, a bright background); never equal to a real byte.
-inline constexpr int kNotPcColour = 0x100;
+// (RGB, palette entries above 15, a bright background), as for a cell off the screen.
+using ::kNotPcColour;
 
 using ::ScratchDir;
 
@@ -77,7 +78,9 @@ struct ExitStatus {
     std::string describe() const;
 };
 
-class Terminal {
+// The screen is read with the accessors of screen_reader.h (text, row_text,
+// screen_text, compare), as the screen tests read the kit's.
+class Terminal : public ScreenReader<Terminal> {
    public:
     // argv[0] is looked up on PATH unless it contains a slash.
     explicit Terminal(std::vector<std::string> argv, Options options = {});
@@ -121,12 +124,9 @@ class Terminal {
     // ---- the screen as libvterm shows it
     int rows() const { return rows_; }
     int cols() const { return cols_; }
-    char32_t cell_char(int row, int col) const;         // blank cells read as U+0020
-    int attr(int row, int col) const;                   // PC attribute byte, see harness.cpp
-    int style(int row, int col) const;                  // Style bits
-    std::string text(int row, int col, int len) const;  // UTF-8
-    std::string row_text(int row) const;
-    std::string screen_text() const;  // all rows, numbered, for failure messages
+    char32_t cell_char(int row, int col) const;  // blank cells read as U+0020
+    int attr(int row, int col) const;            // PC attribute byte, see harness.cpp
+    int style(int row, int col) const;           // Style bits
     int bells() const { return bells_; }
     int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*
     // Every mouse mode the program has set, in order.
@@ -189,8 +189,5 @@ inline Options with_env(std::string name, std::string value) {
 std::string run_dir();
 
 using ::ExpectedScreen;
-
-// Empty when the screen shows `want`; otherwise a readable side-by-side report.
-std::string compare_screen(const Terminal& term, const ExpectedScreen& want);
 
 }  // namespace e2e

@@ -270,7 +270,7 @@ TEST(Harness, ComparesScreenRectangles) {
     ExpectedScreen wrong = want;
     wrong.text[1] = "│Y│ ";
     wrong.attrs[2] = "bbdd";
-    std::string diff = compare_screen(*t, wrong);
+    std::string diff = t->compare(wrong);
     EXPECT_NE(diff.find("2 cell(s) differ"), std::string::npos) << diff;
     EXPECT_NE(diff.find("(2,3) want U+0059 'Y' attr 0xB1, got U+0058 'X' attr 0xB1"),
               std::string::npos)
@@ -282,9 +282,9 @@ TEST(Harness, ComparesScreenRectangles) {
     wrong = want;
     wrong.text[1] = "│.│ ";
     wrong.any_char = U'.';
-    EXPECT_EQ(compare_screen(*t, wrong), "");
+    EXPECT_EQ(t->compare(wrong), "");
     wrong.attrs[0][0] = 'z';
-    EXPECT_NE(compare_screen(*t, wrong).find("key 'z' is not in the key table"), std::string::npos);
+    EXPECT_NE(t->compare(wrong).find("key 'z' is not in the key table"), std::string::npos);
 }
 
 }  // namespace

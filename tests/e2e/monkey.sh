@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A long monkey run: EVENTS random keys and clicks (default 100000) with SEED
 # (default 1989) against the planner of BUILD (default build-asan when it has
-# been built, else build), through the end-to-end test binary.
+# been built, else build-test), through the end-to-end test binary.
 #
 #   tests/e2e/monkey.sh [EVENTS] [SEED]
 set -euo pipefail
@@ -10,7 +10,7 @@ events=${1:-100000}
 seed=${2:-1989}
 build=${BUILD:-}
 if [ -z "$build" ]; then
-  build=$root/build
+  build=$root/build-test
   [ -x "$root/build-asan/tests/e2e_tests" ] && build=$root/build-asan
 fi
 [ -x "$build/tests/e2e_tests" ] || { echo "monkey: build $build first (make test)"; exit 1; }

@@ -89,7 +89,8 @@ std::string process_state(pid_t pid) {
 // The tail of what the program wrote, control bytes spelled out.
 std::string escaped(const std::string& bytes) {
     std::string out;
-    for (unsigned char c : bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0)) {
+    for (const char byte : bytes.substr(bytes.size() > 600 ? bytes.size() - 600 : 0)) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c == 0x1b)
             out += "\\e";
         else if (c < 0x20 || c >= 0x7f)

@@ -16,15 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "corvalo_version.h"
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "support/data_files.h"
+#include "support/printed_form.h"
+#include "support/route.h"
 
 namespace e2e::forms {
 namespace {
 
 constexpr int kPrintButton = 2, kCalcButton = 3;
-constexpr int kAlarmAttr = 0x9F;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,23 +38,9 @@ std::string slurp(const std::string& path) {
 // Every record of the Cessna 172's four data files the same: the form's figures then follow
 // from this record and the typed flight alone.
 void write_data(const std::string& dir) {
-    unsigned char b[20] = {};
-    auto put = [&b](int at, int16_t v) {
-        b[at] = static_cast<unsigned char>(v & 0xFF);
-        b[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-    };
-    const double fc = 8.5;
-    uint64_t bits;
-    std::memcpy(&bits, &fc, sizeof bits);
-    for (int i = 0; i < 8; ++i) b[2 + i] = static_cast<unsigned char>(bits >> (8 * i));
-    put(0, 120);   // true airspeed
-    put(10, 600);  // rate of climb
-    put(12, 75);   // climb speed
-    put(14, 65);   // power
-    for (const char* name : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"}) {
-        std::ofstream f(dir + "/" + name, std::ios::binary | std::ios::trunc);
-        for (int n = 0; n < 120; ++n) f.write(reinterpret_cast<const char*>(b), 20);
-    }
+    const fltdata record = make_record(120, 8.5, 600, 75, 65);
+    for (const char* name : {"n172pf.dat", "a172pf.dat", "b172pf.dat", "c172d.dat"})
+        write_data_file(dir + "/" + name, 120, record);
 }
 
 // The form for the flight of PrintSession::enter_flight, its date stamp left out. Names are
@@ -58,10 +48,10 @@ void write_data(const std::string& dir) {
 // leg times cut to whole minutes, the fuel rounded to tenths; 4000 ft of climb at 600 ft/min
 // and one mile a minute (110 kt in whole miles a minute) adds 6.7 minutes, 6.7 NM and
 // 0.94 of fuel; the descent at 500 ft/min and 2 miles a minute needs 16 NM.
-const char* const kForm[] = {
+const std::vector<std::string> kForm = with_form_tail({
     "",
     "",
-    "Corvalo v1.1       Time Off ___:___         ",  // the date stamp follows
+    "Corvalo v" CORVALO_VERSION "     Time Off ___:___         ",  // the date stamp follows
     "",
     "",
     " Segment                        NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR  EFC",
@@ -102,23 +92,7 @@ const char* const kForm[] = {
     "Distance Required For Climb             7   WdWs _______ /_____  _____ /_____",
     "",
     "Distance Required For Descent          16   Altimeter ________    _______",
-    "",
-    "                Instrument Approach In Use ______________      ______________",
-    "",
-    "                       Landing Runway(s)   ______________      ______________",
-    "",
-    "                       Departing Runway(s) ______________      ______________",
-    "",
-    "Notams: Dep.Airp. ___________________________________________________________",
-    "",
-    "        Arr.Airp. ___________________________________________________________",
-    "",
-    "Departure Instructions: _____________________________________________________",
-    "",
-    "Arrival Instructions:   _____________________________________________________",
-    "",
-    "Remember to add the START, TAXI, and TAKEOFF fuel to the total fuel!",
-};
+});
 
 std::string stamp(std::time_t t) {
     char buf[32];
@@ -131,7 +105,7 @@ std::string stamp(std::time_t t) {
 // Empty when `page` is the form, stamped at a second from `from` to `to`.
 std::string form_problem(const std::string& page, std::time_t from, std::time_t to) {
     std::string want;
-    const std::size_t n = std::size(kForm);
+    const std::size_t n = kForm.size();
     for (std::size_t i = 0; i < n; ++i) {
         want += kForm[i];
         if (i == 2) want += "@";
@@ -201,12 +175,7 @@ class PrintSession : public FormSession {
         ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
         t().key(Key::Enter);
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
-        t().key(Key::Tab);
-        const char* legs[][5] = {{"KJOT TO DPA", "90", "40", "90", "10"},
-                                 {"DPA TO RFD", "180", "30", "360", "20"},
-                                 {"RFD TO KTOK", "270", "20", "270", ""}};
-        for (const auto& leg : legs)
-            for (const char* text : leg) field(text);
+        type_legs(t(), kThreeLegRoute);
         keys(Key::Tab, kDone - nav_field(3, 0));
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
         t().key(Key::Enter);
@@ -241,7 +210,7 @@ class PrintSession : public FormSession {
     void send_page(const char* selection) {
         ASSERT_NO_FATAL_FAILURE(print(selection));
         ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                                 kAlarmAttr));
+                                 attr_of(ColourRole::HelpError)));
         t().type(" ");
         ASSERT_TRUE(
             help_becomes(std::string("Log sent to: LPT") + (*selection == 'a' ? "1" : "2")));
@@ -276,15 +245,18 @@ class PrintSession : public FormSession {
     }
 
     // Waits for the help line to show `text` in `attr`.
-    testing::AssertionResult help_becomes(const std::string& text, int attr = kHelpAttr) {
+    testing::AssertionResult help_becomes(const std::string& text,
+                                          int attr = attr_of(ColourRole::Help)) {
         if (t().wait_until([&] { return help_shows(t(), text, attr); }, kStepTimeout))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "help line want |" << text << "|\n"
                                            << t().screen_text();
     }
 
-    // Ctrl+Z while a print command runs: the planner stops as asked once the page is out,
-    // and nothing of the command is left stopped, nor the planner waiting on it.
+    // Ctrl+Z while a print command runs: the planner stops as asked, the command (in a
+    // process group of its own, which the terminal's Ctrl+Z does not reach) puts the page
+    // out meanwhile, and nothing of the command is left stopped, nor the planner waiting
+    // on it.
     void ctrl_z_while_printing(const std::string& command) {
         Options options;
         options.copy_from = run_dir();
@@ -307,8 +279,14 @@ class PrintSession : public FormSession {
         std::ofstream(dir() + "/go") << "";
         ASSERT_TRUE(t().wait_until(
             [&] { return t().screen_text().find("Stopped") != std::string::npos; }, kStepTimeout))
-            << "the page never went out:\n"
+            << "the planner did not stop:\n"
             << t().screen_text();
+        const std::string page_end = "total fuel!\f";
+        ASSERT_TRUE(t().wait_until([&] {
+            const std::string page = slurp(dir() + "/printed.txt");
+            return page.size() >= page_end.size() &&
+                   page.compare(page.size() - page_end.size(), page_end.size(), page_end) == 0;
+        })) << "the page never went out";
         const std::time_t after = std::time(nullptr);
         EXPECT_EQ(form_problem(slurp(dir() + "/printed.txt"), before, after), "");
         t().type("fg\r");
@@ -335,7 +313,7 @@ TEST_F(PrintSession, SelectionWindowAndTheWaysBackBeforeAnyCalc) {
     ExpectedScreen window;
     window.top = 6;
     window.left = 17;
-    window.keys = {{'w', 0x1F}, {'s', 0x08}, {'?', 0}};
+    window.keys = {{'w', attr_of(ColourRole::Help)}, {'s', attr_of(ColourRole::Shadow)}, {'?', 0}};
     const std::string blank(46, ' ');
     auto line = [&blank](int col, const std::string& text) {
         std::string r = blank;
@@ -428,7 +406,8 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     // A second time the file is there: the question, and N keeps it.
     std::ofstream(dir() + "/TRIP.LOG") << "kept";
     ASSERT_NO_FATAL_FAILURE(print("F"));
-    ASSERT_TRUE(help_becomes("The File you wish to save already exists!", kAlarmAttr));
+    ASSERT_TRUE(
+        help_becomes("The File you wish to save already exists!", attr_of(ColourRole::HelpError)));
     EXPECT_TRUE(t().wait_for_text(9, 36, "TRIP.LOG", kStepTimeout)) << t().screen_text();
     t().settle();
     // Rows 7 to 13, columns 20 to 60: a single line in light cyan on blue with its title, the
@@ -436,7 +415,10 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     ExpectedScreen question;
     question.top = 7;
     question.left = 20;
-    question.keys = {{'b', 0x1B}, {'w', 0x1F}, {'s', 0x08}, {'?', 0}};
+    question.keys = {{'b', attr_of(ColourRole::FormText)},
+                     {'w', attr_of(ColourRole::Help)},
+                     {'s', attr_of(ColourRole::Shadow)},
+                     {'?', 0}};
     auto repeat = [](const char* piece, int n) {
         std::string r;
         for (int i = 0; i < n; ++i) r += piece;
@@ -465,13 +447,61 @@ TEST_F(PrintSession, FileNamedAfterTheTrip) {
     EXPECT_EQ(slurp(dir() + "/TRIP.LOG"), "kept");
 }
 
+// A log file that is there but cannot be replaced is never asked about: no answer could be
+// honoured, so "Can't open file" shows at once and the entry stays as it was.
+TEST_F(PrintSession, LogFileThatCannotBeReplacedIsNotAskedAbout) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(enter_flight());
+    const std::string log = dir() + "/TRIP.LOG";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        void (*remove)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [](const std::string& p) {
+             std::ofstream(p) << "kept";
+             ::chmod(p.c_str(), 0444);
+         },
+         [](const std::string& p) { ::unlink(p.c_str()); }},
+        {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); },
+         [](const std::string& p) { ::rmdir(p.c_str()); }},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
+         [](const std::string& p) { ::unlink(p.c_str()); }},
+        {"a dangling link", [](const std::string& p) { ::symlink("nowhere/TRIP.LOG", p.c_str()); },
+         [](const std::string& p) { ::unlink(p.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(log);
+        struct stat before {};
+        ASSERT_EQ(::lstat(log.c_str(), &before), 0);
+        ASSERT_NO_FATAL_FAILURE(print("f"));
+        bool asked = false;
+        EXPECT_TRUE(t().wait_until([&] {
+            asked = asked || t().text(8, 31, 20) == "File Already Exists!";
+            return asked || help_shows(t(), "Can't open file");
+        })) << t().screen_text();
+        t().settle();
+        EXPECT_FALSE(asked) << t().screen_text();
+        if (asked) t().type("n");
+        EXPECT_TRUE(help_shows(t(), "Can't open file")) << t().screen_text();
+        struct stat after {};
+        ASSERT_EQ(::lstat(log.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        c.remove(log);
+    }
+}
+
 // A log that outgrows the file-size limit (ulimit -f) is a write error like a
 // full disk: reported, nothing left behind, and the planner runs on.
 TEST_F(PrintSession, FileSizeLimitIsAWriteError) {
     ASSERT_NO_FATAL_FAILURE(start({}, {"/bin/sh", "-c", "ulimit -f 1 && exec ./talvern"}));
     ASSERT_NO_FATAL_FAILURE(enter_flight());
     ASSERT_NO_FATAL_FAILURE(print("f"));
-    ASSERT_TRUE(help_becomes("Log NOT written - write error", kAlarmAttr));
+    ASSERT_TRUE(help_becomes("Log NOT written - write error", attr_of(ColourRole::HelpError)));
     for (const auto& entry : std::filesystem::directory_iterator(dir()))
         EXPECT_EQ(entry.path().filename().string().find("TRIP"), std::string::npos) << entry.path();
     t().key(Key::Esc);
@@ -548,17 +578,89 @@ TEST_F(PrintSession, CtrlCEndsThePlannerWhileThePrinterHoldsThePage) {
     EXPECT_TRUE(Restored(t()));
 }
 
+// A print command that never finishes: a shell that starts a sleep in its process group and
+// waits for it, with the sleep's pid in a file, so that the test sees the whole group end.
+constexpr const char* kEndlessPrint = "|sleep 3333 & echo $! > sleeper; wait";
+
+class EndlessPrint : public PrintSession {
+   protected:
+    void TearDown() override {
+        if (sleeper_ > 0) ::kill(sleeper_, SIGKILL);  // what a failed mend leaves behind
+    }
+
+    // PRINT to LPT1, the page under way to the command, and the sleep's pid known.
+    void send_endless_page() {
+        ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", kEndlessPrint}}));
+        ASSERT_NO_FATAL_FAILURE(enter_flight());
+        ASSERT_NO_FATAL_FAILURE(send_page("a"));
+        ASSERT_TRUE(t().wait_until([&] {
+            std::ifstream in(dir() + "/sleeper");
+            return static_cast<bool>(in >> sleeper_) && sleeper_ > 0;
+        })) << "the command never started";
+    }
+
+    // The sleep has ended: gone, or a zombie nobody has reaped yet.
+    bool sleeper_ended() {
+        return t().wait_until([&] {
+            std::ifstream stat("/proc/" + std::to_string(sleeper_) + "/stat");
+            std::string pid, name, state;
+            return !(stat >> pid >> name >> state) || state == "Z";
+        });
+    }
+
+    std::string clock() { return t().text(kTitleRow, kClockCol, kClockLen); }
+
+    pid_t sleeper_ = -1;
+};
+
+// While the page goes out the planner keeps reading keys and the clock runs; ESC abandons
+// the print, ending the command's whole process group, and the planner goes on.
+TEST_F(EndlessPrint, EscAbandonsAPrintThatNeverFinishes) {
+    ASSERT_NO_FATAL_FAILURE(send_endless_page());
+    const std::string shown = clock();
+    EXPECT_TRUE(t().wait_until([&] { return clock() != shown; })) << "the clock stood still";
+    t().key(Key::Esc);
+    ASSERT_TRUE(help_becomes("Log NOT printed - cancelled", attr_of(ColourRole::HelpError)))
+        << t().screen_text();
+    EXPECT_TRUE(sleeper_ended()) << "the command's process group is still there";
+    sleeper_ = -1;
+    // The ESC went to the print alone: the planner is still there, and a second ESC ends it.
+    t().settle();
+    EXPECT_FALSE(t().closed());
+    t().key(Key::Esc);
+    auto st = t().wait_exit(kExitTimeout);
+    ASSERT_TRUE(st) << t().screen_text();
+    EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
+}
+
+// SIGTERM and SIGHUP end the planner promptly while a print command runs: the command's
+// process group goes too, the terminal is given back, and the planner ends by the signal.
+TEST_F(EndlessPrint, TerminateAndHangUpEndThePlannerAndTheCommand) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        ASSERT_NO_FATAL_FAILURE(send_endless_page());
+        ASSERT_TRUE(t().send_signal(sig));
+        auto st = t().wait_exit(kExitTimeout);
+        ASSERT_TRUE(st) << "the signal was held\n" << t().screen_text();
+        EXPECT_TRUE(st->signaled && st->signal == sig) << st->describe();
+        EXPECT_TRUE(Restored(t()));
+        EXPECT_TRUE(sleeper_ended()) << "the command's process group is still there";
+        if (sleeper_ > 0) ::kill(sleeper_, SIGKILL);
+        sleeper_ = -1;
+    }
+}
+
 TEST_F(PrintSession, DeviceThatTakesNothingIsNeverOk) {
     ASSERT_NO_FATAL_FAILURE(start({{"CORVALO_LPT1", "/dev/full"}}));
     ASSERT_NO_FATAL_FAILURE(enter_flight());
     ASSERT_NO_FATAL_FAILURE(print("A"));
     ASSERT_TRUE(help_becomes("Printer status - ATTACHED - ready the printer and press any key",
-                             kAlarmAttr));
+                             attr_of(ColourRole::HelpError)));
     t().type(" ");
     bool ok_seen = false;
     ASSERT_TRUE(t().wait_until([&] {
         ok_seen = ok_seen || help_shows(t(), "OK");
-        return help_shows(t(), "Log NOT printed - write error", kAlarmAttr);
+        return help_shows(t(), "Log NOT printed - write error", attr_of(ColourRole::HelpError));
     })) << t().screen_text();
     t().settle();
     EXPECT_FALSE(ok_seen);

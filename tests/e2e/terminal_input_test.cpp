@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 
 namespace e2e::forms {
@@ -109,7 +110,8 @@ TEST_F(TerminalInput, SplitCursorKeysMoveTheHighlight) {
         send(bursts[i]);
         const int row = list.at.row + static_cast<int>(i) + 1;
         ASSERT_TRUE(t().wait_until(
-            [&] { return run_in(t(), row, list.at.col, list.width, kFocusAttr); }, kStepTimeout))
+            [&] { return run_in(t(), row, list.at.col, list.width, attr_of(ColourRole::Focus)); },
+            kStepTimeout))
             << t().screen_text();
         ASSERT_FALSE(t().wait_exit(0ms)) << "the program ended";
     }
@@ -126,7 +128,9 @@ TEST(TerminalInputDelay, EscDelayFromTheEnvironment) {
     t->pump_for(400ms);
     t->write_raw("[B");
     ASSERT_TRUE(t->wait_until(
-        [&] { return run_in(*t, list.at.row + 1, list.at.col, list.width, kFocusAttr); },
+        [&] {
+            return run_in(*t, list.at.row + 1, list.at.col, list.width, attr_of(ColourRole::Focus));
+        },
         kStepTimeout))
         << t->screen_text();
     t->key(Key::Esc);

@@ -9,9 +9,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "harness.h"
+#include "processes.h"
 
 namespace e2e {
 namespace {
@@ -70,7 +74,8 @@ TEST_F(TerminalLife, TooSmallShowsAMessageUntilLargeEnough) {
         << t_->screen_text();
     EXPECT_TRUE(t_->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout))
         << t_->screen_text();
-    EXPECT_EQ(t_->attr(4, 6), 0x4F) << "the highlight moved:\n" << t_->screen_text();
+    EXPECT_EQ(t_->attr(4, 6), attr_of(ColourRole::Focus)) << "the highlight moved:\n"
+                                                          << t_->screen_text();
     // And the form takes keys again.
     t_->key(Key::Tab);
     EXPECT_TRUE(t_->wait_for_text(24, 0, " select an RPM used for cruise", kDefaultTimeout));
@@ -242,17 +247,6 @@ TEST(TerminalJobControl, AResizeWhileStoppedIsSeenOnContinuing) {
     EXPECT_TRUE(t.wait_exit(kDefaultTimeout)) << t.screen_text();
 }
 
-// The pid of the one child of `parent`, or -1.
-pid_t only_child(pid_t parent) {
-    const std::string p = std::to_string(parent);
-    std::FILE* f = std::fopen(("/proc/" + p + "/task/" + p + "/children").c_str(), "r");
-    if (!f) return -1;
-    long pid = -1;
-    if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
-    std::fclose(f);
-    return static_cast<pid_t>(pid);
-}
-
 // Stopped from outside (SIGSTOP: no Ctrl+Z, so the planner had no say), the
 // planner finds the shell's line modes when it is continued: it takes the
 // terminal back and repaints, and a key acts at once, without Enter.
@@ -333,19 +327,60 @@ TEST(TerminalCursor, VisibleAfterExitWhateverItWasWhenAChildRan) {
     EXPECT_TRUE(Restored(*t));
 }
 
-// A terminal type that cannot place the cursor is refused like an unknown one,
-// before anything is drawn.
+// A terminal type that cannot place the cursor is refused as an unknown one is,
+// before anything is drawn, with a message that says why; the message is all
+// the program writes (the sanitizer build would add its report of what curses
+// left allocated).
 TEST(TerminalType, UnusableTypesAreRefusedWithAMessage) {
-    for (const char* term : {"dumb", "no-such-terminal-type"}) {
-        SCOPED_TRACE(term);
-        auto t = start_talvern(with_env("TERM", term));
+    const std::string not_known = "talvern: this terminal type is not known (check TERM)";
+    const struct {
+        const char* what;
+        std::string term;
+        std::string message;
+    } cases[] = {
+        {"dumb", "dumb", "talvern: this terminal cannot move the cursor (check TERM)"},
+        {"unknown", "no-such-terminal-type", not_known},
+        {"5000 characters", std::string(5000, 'x'), not_known},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = start_talvern(with_env("TERM", c.term));
         ASSERT_EQ(t->error(), "");
         auto st = t->wait_exit(kDefaultTimeout);
         ASSERT_TRUE(st);
         EXPECT_TRUE(st->exited && st->code == 1) << st->describe();
-        EXPECT_EQ(t->row_text(0).substr(0, 53),
-                  "talvern: this terminal type is not known (check TERM)")
+        std::string want = c.message;
+        want.resize(80, ' ');
+        EXPECT_EQ(t->row_text(0), want) << t->screen_text();
+        std::string below;
+        for (int r = 1; r < 25; ++r) below += t->row_text(r);
+        EXPECT_EQ(below.find_first_not_of(' '), std::string::npos) << t->screen_text();
+        EXPECT_TRUE(Restored(*t));
+    }
+}
+
+// The terminal's own report of its size is what the screen is: COLUMNS and
+// LINES, which a shell sets once and a resize or a slip of the keyboard leaves
+// wrong, neither refuse a good terminal nor hide the screen on one.
+TEST(TerminalSize, TheTerminalsOwnSizeOutweighsColumnsAndLines) {
+    const std::vector<std::vector<std::pair<std::string, std::string>>> cases = {
+        {{"COLUMNS", "99999"}},
+        {{"LINES", "99999"}},
+        {{"COLUMNS", "99999"}, {"LINES", "99999"}},
+        {{"COLUMNS", "40"}, {"LINES", "10"}},
+    };
+    for (const auto& env : cases) {
+        Options o;
+        o.env = env;
+        SCOPED_TRACE(env.front().first + "=" + env.front().second);
+        auto t = start_talvern(o);
+        ASSERT_EQ(t->error(), "");
+        EXPECT_TRUE(t->wait_for_text(24, 0, " select an aircraft for your flight", kDefaultTimeout))
             << t->screen_text();
+        t->key(Key::Esc);
+        auto st = t->wait_exit(kDefaultTimeout);
+        ASSERT_TRUE(st);
+        EXPECT_TRUE(st->exited && st->code == 0) << st->describe();
         EXPECT_TRUE(Restored(*t));
     }
 }

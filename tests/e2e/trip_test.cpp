@@ -7,13 +7,16 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "processes.h"
 
 namespace e2e::forms {
 namespace {
@@ -189,7 +192,7 @@ class TripRoundTrip : public TripSession {
     }
     bool message_shows(int row, const std::string& text) {
         return t().wait_for_text(16 + row, 3 + 1, text, kStepTimeout) &&
-               t().attr(16 + row, 4) == 0x30;
+               t().attr(16 + row, 4) == attr_of(ColourRole::NoticeText);
     }
 };
 
@@ -217,8 +220,6 @@ TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
     EXPECT_TRUE(message_shows(2, "To Display Current Data-Select Update"));
     t().type(" ");
     focus(worksheet_objects()[kGetTrip]);
-    // The worksheet still shows its empty rows until UPpdate Form.
-    EXPECT_EQ(t().text(nav_at(3, 1).row, nav_at(3, 1).col, 30), std::string(30, ' '));
     t().key(Key::Tab, kShift);
     focus(worksheet_objects()[kUpdate]);
     t().key(Key::Enter);
@@ -246,6 +247,81 @@ TEST_F(TripRoundTrip, SavedRouteComesBackInANewRunWithTheSameLog) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// A trip file of `legs` as Save Trip writes it: eight records of a 30-character name
+// (blank padded), a NUL and four 16-bit little-endian numbers; rows after the legs cleared.
+std::string trip_bytes(const std::vector<Leg>& legs) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const Leg l = i < legs.size() ? legs[i] : Leg{"", 0, 0, 0, 0};
+        std::string name = l.name;
+        name.resize(30, ' ');
+        bytes += name + '\0';
+        for (int16_t v : {l.nm, l.course, l.wind_dir, l.wind_speed}) {
+            bytes += static_cast<char>(v & 0xFF);
+            bytes += static_cast<char>((v >> 8) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+// Another trip loaded over a route typed and calculated: the worksheet shows the loaded rows
+// as soon as the message has gone, and DONE, CALC and Save Trip work on them, not on the
+// route typed before.
+TEST_F(TripRoundTrip, TripLoadedOverATypedRouteIsTheOneCalculatedAndSaved) {
+    const std::vector<Leg> loaded = {{"KSBA TO KSMX", 50, 300, 270, 10},
+                                     {"KSMX TO KPRB", 40, 330, 280, 15}};
+    write_file(dir() / "KLAX", trip_bytes(loaded));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(fill_performance_form());
+    type_legs(t(), kLegs);
+    keys(Key::Tab, kDone - nav_field(2, 0));
+    ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
+    const At first_leg = log_at(5, 0);
+    ASSERT_EQ(t().text(first_leg.row, first_leg.col, 11), "KLAX TO SMO");
+
+    t().key(Key::Tab, kShift);
+    t().key(Key::Tab, kShift);
+    focus(flight_log_objects()[kLogNav]);
+    t().key(Key::Enter);
+    focus(worksheet_objects()[kGetTrip]);
+    t().key(Key::Enter);
+    ASSERT_TRUE(message_shows(1, "Trip KLAX   Loaded...press any key")) << t().screen_text();
+    t().type(" ");
+    focus(worksheet_objects()[kGetTrip]);
+    auto shows_loaded_rows = [&] {
+        for (int i = 0; i < kRouteRows; ++i) {
+            const Leg l = i < 2 ? loaded[static_cast<std::size_t>(i)] : Leg{"", 0, 0, 0, 0};
+            std::string name = l.name;
+            name.resize(30, ' ');
+            char nums[32];
+            std::snprintf(nums, sizeof nums, "%3d  %3d  %3d  %2d", l.course, l.nm, l.wind_dir,
+                          l.wind_speed);
+            const At at = nav_at(3 + 2 * i, 1), numbers = nav_at(3 + 2 * i, 33);
+            if (t().text(at.row, at.col, 30) != name ||
+                t().text(numbers.row, numbers.col, 17) != nums)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(t().wait_until(shows_loaded_rows, kStepTimeout)) << t().screen_text();
+
+    for (int i = 0; i < 3; ++i) t().key(Key::Tab, kShift);
+    ASSERT_NO_FATAL_FAILURE(calc_from_worksheet_done());
+    EXPECT_EQ(t().text(first_leg.row, first_leg.col, 12), "KSBA TO KSMX") << t().screen_text();
+    EXPECT_EQ(t().text(first_leg.row + 1, first_leg.col, 12), "KSMX TO KPRB");
+
+    t().key(Key::Tab);
+    focus(flight_log_objects()[kSaveTrip]);
+    t().key(Key::Enter);
+    ASSERT_TRUE(message_shows(1, "Trip KLAX   Saved...press any key")) << t().screen_text();
+    t().type(" ");
+    focus(flight_log_objects()[kSaveTrip]);
+    std::ifstream in(dir() / "KLAX", std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(saved, trip_bytes(loaded));
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 TEST_F(TripRoundTrip, GetTripOfATripNotThereSaysSoInTheMessageWindow) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(fill_performance_form());
@@ -254,7 +330,7 @@ TEST_F(TripRoundTrip, GetTripOfATripNotThereSaysSoInTheMessageWindow) {
         message_shows(2, "Can't Open File: KLAX   ...Press any key-Then Start again from New"))
         << t().screen_text();
     t().settle();
-    EXPECT_EQ(t().attr(19, 78), 0x08);  // its shadow
+    EXPECT_EQ(t().attr(19, 78), attr_of(ColourRole::Shadow));  // its shadow
     t().type(" ");
     focus(worksheet_objects()[kGetTrip]);
     EXPECT_TRUE(t().wait_until([&] { return t().text(18, 4, 16) != "Can't Open File:"; }));
@@ -340,7 +416,7 @@ TEST_F(TripSession, FilesShowsTheListingOnABlankScreenAndComesBack) {
     ASSERT_TRUE(child_screen_shows(4, "Press a key to return to Corvalo")) << t().screen_text();
     EXPECT_EQ(t().row_text(2).substr(0, 7), "  KLAX ");
     for (int r = 5; r < 25; ++r) EXPECT_EQ(t().row_text(r), std::string(80, ' ')) << r;
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(t().attr(10, c), 0x07);
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(t().attr(10, c), attr_of(ColourRole::Plain));
     EXPECT_FALSE(t().altscreen());
     EXPECT_EQ(t().mouse_mode(), 0);
     t().type("x");
@@ -436,10 +512,11 @@ TEST_F(TripSession, FilesWithoutTheListerHereShowsNoExe) {
         })) << t().screen_text();
         EXPECT_EQ(t().text(11, 11, 56),
                   "   \"System\" Push Button to make changes. Then type Exit.");
-        EXPECT_EQ(t().attr(8, 10), 0x4F);
-        EXPECT_EQ(t().attr(12, 70), 0x4F);
-        EXPECT_TRUE(help_shows(t(), std::string(36, ' ') + "Error", 0x9F)) << help_text(t());
-        EXPECT_TRUE(Shows(t(), uniform(1, 0, 7, 79, U' ', 0x07)));
+        EXPECT_EQ(t().attr(8, 10), attr_of(ColourRole::ErrorText));
+        EXPECT_EQ(t().attr(12, 70), attr_of(ColourRole::ErrorText));
+        EXPECT_TRUE(help_shows(t(), std::string(36, ' ') + "Error", attr_of(ColourRole::HelpError)))
+            << help_text(t());
+        EXPECT_TRUE(Shows(t(), uniform(1, 0, 7, 79, U' ', attr_of(ColourRole::Plain))));
         EXPECT_TRUE(t().altscreen());
         t().type(" ");
         EXPECT_TRUE(back_as_before(before, Child::none));
@@ -518,6 +595,57 @@ TEST_F(TripSession, CtrlCDuringTheChildEndsOnlyTheChild) {
     t().key(Key::Tab);
     EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kContinue]));
     ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// The pid written to `file` by the child, once it is there.
+pid_t pid_in(const fs::path& file) {
+    pid_t pid = 0;
+    std::ifstream(file) >> pid;
+    return pid;
+}
+
+// SIGTERM or SIGHUP while Files or System has a child on the terminal ends the planner at
+// once, as it does without one: the child ends with it, and so does what an interactive
+// shell runs in the foreground; the terminal is given back.
+TEST_F(TripSession, AnEndingSignalWhileAChildRunsEndsThePlannerAndTheChild) {
+    const struct {
+        const char* name;
+        int button;
+        int sig;
+    } cases[] = {
+        {"Files, SIGTERM", kFiles, SIGTERM},
+        {"Files, SIGHUP", kFiles, SIGHUP},
+        {"System, SIGTERM", kSystem, SIGTERM},
+        {"System, SIGHUP", kSystem, SIGHUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir() / "running");
+        ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
+        ASSERT_NO_FATAL_FAILURE(to_performance(c.button));
+        t().key(Key::Enter);
+        pid_t child = 0;
+        if (c.button == kFiles) {
+            ASSERT_TRUE(child_screen_shows(3, "Press a key to return to Corvalo"))
+                << t().screen_text();
+            child = only_child(t().pid());
+        } else {
+            ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
+            t().type("sh -c 'echo $$ > running; exec sleep 1000'\r");
+            ASSERT_TRUE(t().wait_until([&] { return pid_in(dir() / "running") > 0; }))
+                << t().screen_text();
+            child = pid_in(dir() / "running");
+        }
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(t().send_signal(c.sig));
+        // Held, the planner would wait as long as the child does: for ever.
+        const auto st = t().wait_exit(10s);
+        ASSERT_TRUE(st) << "still running after the signal:\n" << t().screen_text();
+        EXPECT_TRUE(st->signaled && st->signal == c.sig) << st->describe();
+        EXPECT_TRUE(Restored(t()));
+        EXPECT_TRUE(t().wait_until([&] { return ended(child); }, 5s)) << "the child still runs";
+        t_.reset();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
 
@@ -38,7 +39,8 @@ bool flight_log_on_screen(const Terminal& t) {
 bool background_shows_beside_the_forms(const Terminal& t) {
     for (int r = 1; r <= 23; ++r)
         for (int c = 62; c < 80; ++c)
-            if (t.cell_char(r, c) != kBackChar || t.attr(r, c) != kBackAttr) return false;
+            if (t.cell_char(r, c) != kBackChar || t.attr(r, c) != attr_of(ColourRole::Backdrop))
+                return false;
     return true;
 }
 
@@ -48,10 +50,10 @@ TEST_F(Worksheet, ContinueShowsEightEmptyRowsWithTheFocusOnGetTrip) {
     ASSERT_NO_FATAL_FAILURE(open_worksheet());
     // Title centred in the top border of screen rows 2..23, columns 5..60.
     EXPECT_EQ(t().text(2, 23, 19), " Navigational Data ");
-    EXPECT_EQ(t().attr(2, 23), 0x1F);
+    EXPECT_EQ(t().attr(2, 23), attr_of(ColourRole::Help));
     EXPECT_EQ(t().cell_char(2, 5), U'┌');
     EXPECT_EQ(t().cell_char(23, 60), U'┘');
-    EXPECT_EQ(t().attr(23, 60), 0x1B);
+    EXPECT_EQ(t().attr(23, 60), attr_of(ColourRole::FormText));
 
     EXPECT_TRUE(focus_on(t(), nav(kGetTrip)));
     EXPECT_EQ(shown(t(), nav(kGetTrip)), "Get Trip");
@@ -96,7 +98,7 @@ TEST_F(Worksheet, HeadingsAndTexts) {
         At at = nav_at(x.row, x.col);
         int len = static_cast<int>(x.text.size());
         EXPECT_EQ(t().text(at.row, at.col, len), x.text);
-        EXPECT_TRUE(run_in(t(), at.row, at.col, len, 0x1E)) << x.text;
+        EXPECT_TRUE(run_in(t(), at.row, at.col, len, attr_of(ColourRole::Heading))) << x.text;
     }
 }
 
@@ -208,7 +210,8 @@ TEST_F(Worksheet, NavNewContinueDoneFollowTheHideAndShowRule) {
     ASSERT_TRUE(EventuallyFocused(t(), perf(kAircraft)));
     t().settle();
     EXPECT_EQ(t().text(perf(kAircraft).at.row + 1, perf(kAircraft).at.col, 10), "CESSNA 172");
-    EXPECT_TRUE(run_in(t(), perf(kAircraft).at.row + 1, perf(kAircraft).at.col, 20, kFocusAttr));
+    EXPECT_TRUE(run_in(t(), perf(kAircraft).at.row + 1, perf(kAircraft).at.col, 20,
+                       attr_of(ColourRole::Focus)));
     EXPECT_EQ(shown(t(), perf(kDepartElev)), "   35");
     EXPECT_EQ(shown(t(), perf(kTripName)), "AB    ");
     EXPECT_FALSE(flight_log_on_screen(t())) << t().screen_text();
@@ -259,7 +262,8 @@ TEST_F(Worksheet, UpdateFormShowsWhatTheLastFormEndStored) {
     t().type("15");
     ASSERT_TRUE(t().wait_for_text(speed.at.row, speed.at.col, "15"));
     ASSERT_NO_FATAL_FAILURE(press_after_tabs(nav(kUpdate), kUpdate - nav_field(0, 4)));
-    EXPECT_TRUE(t().wait_until([&] { return help_shows(t(), "Finished", 0x1E); }, kStepTimeout))
+    EXPECT_TRUE(t().wait_until(
+        [&] { return help_shows(t(), "Finished", attr_of(ColourRole::Heading)); }, kStepTimeout))
         << help_text(t());
     EXPECT_TRUE(t().wait_for_text(speed.at.row, speed.at.col, " 7")) << t().screen_text();
     EXPECT_EQ(shown(t(), distance), " 10");
@@ -279,8 +283,9 @@ TEST_F(Worksheet, UpdateFormWithAnEmptyFirstSegmentChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(press_after_tabs(log_button(kLogNav), 1));
     ASSERT_TRUE(EventuallyFocused(t(), nav(kGetTrip)));
     ASSERT_NO_FATAL_FAILURE(press_after_tabs(nav(kUpdate), kUpdate));
-    EXPECT_TRUE(
-        t().wait_until([&] { return help_shows(t(), "Nothing to Update", 0x1E); }, kStepTimeout))
+    EXPECT_TRUE(t().wait_until(
+        [&] { return help_shows(t(), "Nothing to Update", attr_of(ColourRole::Heading)); },
+        kStepTimeout))
         << help_text(t());
     EXPECT_EQ(shown(t(), distance), " 25");
 }

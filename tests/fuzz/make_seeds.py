@@ -96,4 +96,80 @@ seeds("fuzz_lister_names", {
     "eight": b"ABCDEFGH",
     "with_dot": b"a.dat",
     "control": b"A\x1b[2J",
+    "c1_raw": b"A\x9b2J",
+    "c1_utf8": b"A\xc2\x85\xc3\x9b",
+    "bidi": b"gpj\xe2\x80\xaex",
+})
+
+# The route readers: the first byte chooses the reader (0 finds it from the
+# content, 1 to 5 are GPX, .fpl, .pln, .fms and plain text), the rest is the file.
+GPX = b"""<?xml version="1.0"?>
+<gpx version="1.1"><rte>
+<rtept lat="41.517778" lon="-88.175556"><name>KJOT</name></rtept>
+<rtept lat="41.869" lon="-88.2515"><name>DPA</name></rtept>
+<rtept lat="41.5178" lon="-88.1755"/>
+<rtept lat="42.195361" lon="-89.097222"><name>RFD</name></rtept>
+</rte></gpx>
+"""
+FPL = b"""<?xml version="1.0" encoding="utf-8"?>
+<flight-plan xmlns="http://www8.garmin.com/xmlschemas/FlightPlan/v1">
+<waypoint-table>
+<waypoint><identifier>KJOT</identifier><type>AIRPORT</type><country-code>K2</country-code>
+<lat>41.517778</lat><lon>-88.175556</lon></waypoint>
+<waypoint><identifier>BTG</identifier><type>VOR</type><lat></lat><lon></lon></waypoint>
+<waypoint><identifier>KIKK</identifier><type>AIRPORT</type><lat>41.071389</lat><lon>-87.846111</lon></waypoint>
+</waypoint-table>
+<route><route-name>KJOT KIKK</route-name>
+<route-point><waypoint-identifier>KJOT</waypoint-identifier><waypoint-type>AIRPORT</waypoint-type>
+<waypoint-country-code>K2</waypoint-country-code></route-point>
+<route-point><waypoint-identifier>KIKK</waypoint-identifier></route-point>
+</route></flight-plan>
+"""
+PLN = """<?xml version="1.0" encoding="UTF-8"?>
+<SimBase.Document Type="AceXML" version="1,0"><FlightPlan.FlightPlan>
+<ATCWaypoint id="KBFI"><ATCWaypointType>Airport</ATCWaypointType>
+<WorldPosition>N47\u00b0 31' 48.00",W122\u00b0 18' 7.20",+000021.00</WorldPosition>
+<ICAO><ICAOIdent>KBFI</ICAOIdent></ICAO></ATCWaypoint>
+<ATCWaypoint id=""><WorldPosition>N45* 35' 19.40",W122* 35' 51.00",+000031.00</WorldPosition>
+<ICAO><ICAOIdent>KPDX</ICAOIdent></ICAO></ATCWaypoint>
+</FlightPlan.FlightPlan></SimBase.Document>
+""".encode("utf-8")
+FMS = (b"I\r\n1100 Version\r\nCYCLE 2401\r\nADEP KSEA\r\nADES KPDX\r\nNUMENR 3\r\n"
+       b"1 KSEA ADEP 0.000000 47.449889 -122.311778\r\n"
+       b"3 BTG V23 6000.000000 45.747778 -122.594444\r\n"
+       b"1 KPDX ADES 0.000000 45.588722 -122.597500\r\n")
+TEXT = b"# Joliet to Kankakee\nKJOT 41.517778 -88.175556\nLake Village 41.1 -87.5  # turn\nKIKK 41.071389 -87.846111\n"
+seeds("fuzz_route", {
+    "gpx": b"\x00" + GPX, "gpx_direct": b"\x01" + GPX,
+    "fpl": b"\x00" + FPL, "fpl_direct": b"\x02" + FPL,
+    "pln": b"\x00" + PLN, "pln_direct": b"\x03" + PLN,
+    "fms": b"\x00" + FMS, "fms_direct": b"\x04" + FMS,
+    "text": b"\x00" + TEXT, "text_direct": b"\x05" + TEXT,
+})
+
+
+# The winds-aloft bulletin through the same target: 6 chooses it, then three
+# bytes of station, the altitude in hundreds of feet plus ten (two bytes),
+# then the bulletin's text.
+def winds(station, feet, text):
+    return b"\x06" + station + struct.pack("<H", feet // 100 + 10) + text.encode("ascii")
+
+
+BULLETIN = (
+    "FBUS31 KWNO 212000\n"
+    "FD1US1\n"
+    "DATA BASED ON 211800Z\n"
+    "VALID 220000Z   FOR USE 2000-0300Z. TEMPS NEG ABV 24000\n"
+    "\n"
+    "FT  3000    6000    9000   12000   18000   24000  30000  34000  39000\n"
+    "BFF 9900 2714-05 2721-11 2635-22 2551-33 2650-40 265249 731254 779962\n"
+    "DEN              3520+01 0120-05 2745-19 2860-31 286045 287154 288059\n")
+seeds("fuzz_route", {
+    "winds_between_columns": winds(b"BFF", 10500, BULLETIN),
+    "winds_on_a_column": winds(b"den", 9000, BULLETIN),
+    "winds_over_199_kt": winds(b"BFF", 36500, BULLETIN),
+    "winds_below_the_forecasts": winds(b"DEN", 3000, BULLETIN),
+    "winds_crlf_two_parts": winds(b"GJT", 49000,
+                                  (BULLETIN + "FT   45000  53000\nGJT 269065 279057\n")
+                                  .replace("\n", "\r\n")),
 })

@@ -21,7 +21,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ not found, fuzz targets skipped"
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake --preset fuzz -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_all
 
 names=()

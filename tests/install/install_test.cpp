@@ -108,8 +108,9 @@ class InstalledSession : public FormSession {
     // built), and the directory the planner was started from is left empty.
     void expect_linked(const std::string& work, const std::string& prefix) {
         std::vector<std::pair<std::string, std::string>> want;
+        // Plain files only: the magnetic model's folder stays where it is installed.
         for (const auto& e : fs::directory_iterator(fs::canonical(prefix + "/share/corvalo")))
-            want.emplace_back(e.path().filename(), e.path());
+            if (e.is_regular_file()) want.emplace_back(e.path().filename(), e.path());
         if (fs::exists(prefix + "/libexec/corvalo/morvik"))
             want.emplace_back("morvik", fs::canonical(prefix + "/libexec/corvalo/morvik"));
         std::sort(want.begin(), want.end());
@@ -188,7 +189,11 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
         {"bin/corvalo", true},
         {"libexec/corvalo/talvern", true},
         {"libexec/corvalo/morvik", true},
+        {"libexec/corvalo/corvalo-import", true},
         {"share/corvalo/n152pf.dat", false},
+        {"share/corvalo/magnetic/wmm2025.wmm", false},
+        {"share/corvalo/magnetic/wmm2025.wmm.cof", false},
+        {"share/man/man1/corvalo-import.1.gz", false},
         {"share/man/man1/corvalo.1.gz", false},
         {"share/man/man1/talvern.1.gz", false},
         {"share/man/man1/morvik.1.gz", false},
@@ -221,6 +226,10 @@ TEST(InstalledTree, CommandLines) {
         {{kTree + "/libexec/corvalo/morvik", "--version"},
          0,
          std::string("morvik (Corvalo) ") + CORVALO_VERSION + "\n"},
+        {{kTree + "/libexec/corvalo/corvalo-import", "--version"},
+         0,
+         std::string("corvalo-import (Corvalo) ") + CORVALO_VERSION + "\n"},
+        {{kTree + "/bin/corvalo", "import", "--help"}, 0, "Usage: corvalo-import"},
         {{kTree + "/libexec/corvalo/talvern", "--help"}, 0, "Usage: talvern"},
         {{kTree + "/bin/corvalo", "--help"}, 0, "Usage: corvalo"},
         {{kTree + "/bin/corvalo", "--bogus"}, 2, "corvalo: unrecognised argument '--bogus'"},
@@ -354,6 +363,72 @@ TEST_F(WorkingDirectory, TripSavedInOneRunIsFoundByTheNext) {
         return t().text(name.row, name.col, 12) == "KJOT TO KTOK" &&
                t().text(numbers.row, numbers.col, 17) == " 90  100    0   0";
     })) << t().screen_text();
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// A route drawn elsewhere: `corvalo import` from the directory holding the GPX writes the
+// trip into the working directory, where Get Trip loads it, UPpdate Form shows it, DONE and
+// CALC work out the log from its segments.
+TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
+    spit(fs::path(elsewhere_.path()) / "route.gpx", R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test"><rte>
+<rtept lat="41.517778" lon="-88.175556"><name>KJOT</name></rtept>
+<rtept lat="41.869" lon="-88.2515"><name>DPA</name></rtept>
+<rtept lat="42.195361" lon="-89.097222"><name>RFD</name></rtept>
+<rtept lat="41.071389" lon="-87.846111"><name>KIKK</name></rtept>
+</rte></gpx>
+)");
+    const Output imported =
+        run({"env", "-u", "XDG_DATA_HOME", "-u", "CORVALO_HOME", "-C", elsewhere_.path(),
+             "HOME=" + home_.path(), kTree + "/bin/corvalo", "import", "--date", "2026-06-01",
+             "--wind", "270@15", "route.gpx", "kjot"});
+    ASSERT_EQ(imported.status, 0) << imported.text;
+    EXPECT_NE(imported.text.find("trip KJOT written: legs 1 to 3"), std::string::npos)
+        << imported.text;
+    EXPECT_EQ(fs::file_size(default_home() + "/KJOT"), 312u);
+
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(fill_performance_form("kjot"));
+    t().key(Key::Enter);  // Get Trip
+    ASSERT_TRUE(t().wait_until([&] {
+        return t().screen_text().find("Trip KJOT   Loaded...press any key") != std::string::npos;
+    })) << t().screen_text();
+    t().type(" ");
+    ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
+    // Get Trip loads the rows only: UPpdate Form shows them in the fields, which DONE would
+    // otherwise copy back over them.
+    t().key(Key::Tab, kShift);
+    ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kUpdate]));
+    t().key(Key::Enter);
+    const At name = nav_at(3, 1);
+    ASSERT_TRUE(t().wait_until([&] { return t().text(name.row, name.col, 11) == "KJOT TO DPA"; }))
+        << t().screen_text();
+    keys(Key::Tab, kUpdate - kDone, kShift);
+    ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
+    t().key(Key::Enter);
+    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kLogNew]));
+    constexpr int kCalc = 3;
+    keys(Key::Tab, kCalc);
+    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kCalc]));
+    t().key(Key::Enter);
+    const At heading = log_at(3, 1);
+    ASSERT_TRUE(t().wait_for_text(heading.row, heading.col, "SEGMENT", kStepTimeout))
+        << t().screen_text();
+    // Name, NM, the remaining distance, magnetic course, wind direction and speed of each leg,
+    // as the import's table gave them.
+    const char* const rows[] = {
+        "KJOT TO DPA                 21 131 355 274  15",
+        "DPA TO RFD                  43  88 301 273  15",
+        "RFD TO KIKK                 88     144 274  15",
+    };
+    for (int i = 0; i < 3; ++i) {
+        const At leg = log_at(5 + i, 0);
+        EXPECT_TRUE(t().wait_for_text(leg.row, leg.col, rows[i], kStepTimeout))
+            << t().screen_text();
+    }
+    const At totals = log_at(9, 0);
+    EXPECT_TRUE(t().wait_for_text(totals.row, totals.col + 16, "TOTALS ->> 152", kStepTimeout))
+        << t().screen_text();
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
@@ -499,6 +574,8 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
     const Output depends = run({"dpkg-deb", "-f", kDebFile, "Depends"});
     ASSERT_EQ(depends.status, 0) << depends.text;
     EXPECT_NE(depends.text.find("libncursesw6"), std::string::npos) << depends.text;
+    for (const char* wanted : {"libgeographiclib", "libpugixml"})
+        EXPECT_NE(depends.text.find(wanted), std::string::npos) << depends.text;
     for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
         EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
     // The C++ runtime is linked into the programs (but for a sanitizer build's).
@@ -515,7 +592,7 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
 // pages the build checks), a copyright file, and a changelog whose first entry is this version.
 TEST(DebianPackage, CarriesCompressedManualPagesCopyrightAndChangelog) {
     const std::string doc = kDebRoot + "/share/doc/corvalo/";
-    for (const char* page : {"corvalo.1", "talvern.1", "morvik.1"}) {
+    for (const char* page : {"corvalo.1", "talvern.1", "morvik.1", "corvalo-import.1"}) {
         SCOPED_TRACE(page);
         const std::string installed = kDebRoot + "/share/man/man1/" + page;
         EXPECT_FALSE(fs::exists(installed));

@@ -16,6 +16,7 @@
 #include "core/perf_record.h"
 #include "platform/drive.h"
 #include "platform/speaker.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/data_files.h"
 #include "support/flight_log_window.h"
@@ -43,7 +44,7 @@ class RecordingBackend : public HeadlessBackend {
 // Which dialog a screen shows, by a text only that dialog has.
 std::string dialog_on(const ScreenBuffer& s) {
     for (int r = 0; r < kScreenRows - 1; ++r) {
-        const std::string row = row_text(s, r);
+        const std::string row = ScreenView(s).row_text(r);
         for (const DialogMark& m : kDialogMarks)
             if (row.find(m.line) != std::string::npos) return m.name;
         if (row.find("Notice!") != std::string::npos) return "ReadyDrive";
@@ -65,8 +66,9 @@ class CalcScreenTest : public KitTest {
 
         dir_ = std::make_unique<ScratchDir>();
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fill_page(open_flight_log());
-        vcStatSay("CALC", 0x1F);
+        vcStatSay("CALC", attr_of(ColourRole::Help));
 
         fs.num1 = 2;   // CESSNA 172
         fs.num2 = 5;   // 2400
@@ -95,20 +97,22 @@ class CalcScreenTest : public KitTest {
         rec.shows.clear();
         rec.input.clear();
         for (int k = 0; k < keys; ++k) rec.key(' ');
-        EXPECT_EQ(Calc(nullptr), 0);
+        EXPECT_EQ(Calc(), 0);
         EXPECT_TRUE(rec.input.empty()) << rec.input.size() << " keys left";
         std::vector<std::string> raised;
         for (const ScreenBuffer& s : rec.waits) raised.push_back(dialog_on(s));
         return raised;
     }
 
-    std::string page(int row, int col, int len) const { return page_text(fs.win, row, col, len); }
+    std::string page(int row, int col, int len) const {
+        return PageView(scr.win).text(row, col, len);
+    }
     bool log_blank() const {
         for (int r = 3; r <= 47; ++r)
             if (page(r, 0, 90) != std::string(90, ' ')) return false;
         return true;
     }
-    std::string help() { return text(24); }
+    std::string help() { return row_text(24); }
     static std::string help_line(const char* msg) {
         return msg + std::string(80 - std::strlen(msg), ' ');
     }
@@ -149,8 +153,8 @@ TEST_F(CalcScreenTest, ManifoldPressureMissingOnTheFirstCalculation) {
     // Between the two, the missing file was named on the help line in 0x9F.
     bool named = false;
     for (const ScreenBuffer& s : rec.shows)
-        if (row_text(s, 24) == help_line("can't open normal takeoff file") &&
-            s.at(24, 0).attr == 0x9F && dialog_on(s) == "none")
+        if (ScreenView(s).row_text(24) == help_line("can't open normal takeoff file") &&
+            s.at(24, 0).attr == attr_of(ColourRole::HelpError) && dialog_on(s) == "none")
             named = true;
     EXPECT_TRUE(named);
 }
@@ -223,7 +227,7 @@ TEST_F(CalcScreenTest, RouteErrors) {
         set_segment(0, {"KJOT TO KTOK", 100, 90, 0, 0});
         for (int i = 1; i < kRouteRows; ++i) set_segment(i, {"", 0, 0, 0, 0});
         fs.arriv_elev = 500;
-        for (int r = 3; r < 48; ++r) vcAtSayX(fs.win, r, 0, "X", 0x0E);
+        for (int r = 3; r < 48; ++r) vcAtSayX(scr.win, r, 0, "X", 0x0E);
         c.route();
         const int bells = rec.bells;
         EXPECT_EQ(calc(static_cast<int>(c.raised.size())), c.raised);
@@ -249,7 +253,8 @@ TEST_F(CalcScreenTest, MissingDataFiles) {
         EXPECT_EQ(calc(1), Raised{"file_error"});
         EXPECT_EQ(help(), help_line(kAborted));
         bool named = false;
-        for (const ScreenBuffer& s : rec.shows) named |= row_text(s, 24) == help_line(c.message);
+        for (const ScreenBuffer& s : rec.shows)
+            named |= ScreenView(s).row_text(24) == help_line(c.message);
         EXPECT_TRUE(named);
         write_data_file(c.missing, 120, kCruise);
     }
@@ -262,7 +267,7 @@ TEST_F(CalcScreenTest, CruiseFileMissingAfterTheDeparture) {
     EXPECT_EQ(calc(1), Raised{"file_error"});
     bool named = false;
     for (const ScreenBuffer& s : rec.shows)
-        named |= row_text(s, 24) == help_line("can't open Normal Cruise file");
+        named |= ScreenView(s).row_text(24) == help_line("can't open Normal Cruise file");
     EXPECT_TRUE(named);
 }
 
@@ -283,7 +288,7 @@ TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(fs.climbdefault, 1);
     EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
-    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x89);
+    EXPECT_EQ(scr.win->cell(0, 36).attr, attr_of(ColourRole::LogNotice));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
     EXPECT_EQ(page(19, 1, 10), "  600  dep");  // departure rate of climb from the default
 
@@ -295,15 +300,15 @@ TEST_F(CalcScreenTest, DefaultClimbDataNoticeThenWipedByTheNextLog) {
     write_data_file("n172pf.dat", 120, kCruise);
     EXPECT_EQ(calc(0), Raised{});
     EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
-    EXPECT_EQ(fs.win->cell(0, 36).attr, 0x00);
+    EXPECT_EQ(scr.win->cell(0, 36).attr, attr_of(ColourRole::Blank));
     EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
 }
 
 TEST_F(CalcScreenTest, CalculatingAgainGivesTheSameLog) {
     calc(0);
-    std::vector<Cell> first = fs.win->page;
+    std::vector<Cell> first = scr.win->page;
     calc(0);
-    EXPECT_TRUE(first == fs.win->page);
+    EXPECT_TRUE(first == scr.win->page);
 }
 
 // Each log replaces the one before it whole, on the page and on the screen:
@@ -318,19 +323,20 @@ TEST_F(CalcScreenTest, EachLogReplacesTheOneBeforeOnThePageAndOnTheScreen) {
         set_route(*route);
         screen();  // shown: only what the calculation changes is left to compose
         EXPECT_EQ(calc(0), Raised{});
-        const std::vector<Cell> drawn = fs.win->page;
+        const std::vector<Cell> drawn = scr.win->page;
         // Below the log's last line (its second density warning) nothing of a longer one.
         const int n = static_cast<int>(route->size());
         for (int r = n + 32; r <= 47; ++r)
-            for (int c = 0; c < fs.win->page_cols; ++c)
-                ASSERT_EQ(fs.win->cell(r, c), (Cell{' ', kAttrPlain})) << r << ", " << c;
+            for (int c = 0; c < scr.win->page_cols; ++c)
+                ASSERT_EQ(scr.win->cell(r, c), (Cell{' ', attr_of(ColourRole::Plain)}))
+                    << r << ", " << c;
         const ScreenBuffer shown = screen();
-        vcWinRefresh(fs.win);
+        vcWinRefresh(scr.win);
         EXPECT_TRUE(shown.cells == screen().cells) << route->size() << " legs";
 
-        fill_page(fs.win);
+        fill_page(scr.win);
         EXPECT_EQ(calc(0), Raised{});
-        EXPECT_TRUE(drawn == fs.win->page) << route->size() << " legs";
+        EXPECT_TRUE(drawn == scr.win->page) << route->size() << " legs";
     }
 }
 

@@ -40,7 +40,7 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
     const int flag_sets[] = {0, VC_WF_SHADOW, VC_WF_VSCROLL | VC_WF_HSCROLL | VC_WF_SHADOW,
                              VC_WF_CURSOR, VC_WF_VSCROLL};
     VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
-    vcClock(clock, 0, 0, 0x5E);
+    vcClock(clock, 0, 0, attr_of(ColourRole::Title));
     VcWindow* help = vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
 
     for (int step = 0; step < 4000; ++step) {
@@ -68,9 +68,9 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
             wins.push_back(n);
             what = "open";
         } else if (op <= 3) {
-            std::string text(static_cast<std::size_t>(pick(1, 30)),
+            std::string said(static_cast<std::size_t>(pick(1, 30)),
                              static_cast<char>(pick('A', 'Z')));
-            vcAtSayX(w, pick(-1, w->page_rows), pick(-5, w->page_cols), text.c_str(),
+            vcAtSayX(w, pick(-1, w->page_rows), pick(-5, w->page_cols), said.c_str(),
                      static_cast<uint8_t>(pick(0, 255)));
             what = "say";
         } else if (op == 4) {
@@ -96,7 +96,7 @@ TEST_F(Compose, ChangedCellsOnlyGiveTheSameScreenAsAWholeComposition) {
             vcClockLoop();
             what = "clock";
         } else if (op == 9) {
-            vcStatSay(help, pick(0, 1) ? "help" : "a longer help text", 0x1F);
+            vcStatSay(help, pick(0, 1) ? "help" : "a longer help text", attr_of(ColourRole::Help));
             what = "status";
         } else if (op == 10) {
             if (pick(0, 1))

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/flight_state.h"
 #include "platform/speaker.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/flight_log_window.h"
 #include "support/kit_fixture.h"
@@ -25,6 +27,7 @@ class DialogTest : public KitTest {
         KitTest::SetUp();
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fill_page(open_flight_log());
     }
     void TearDown() override {
@@ -32,15 +35,41 @@ class DialogTest : public KitTest {
         close_flight_log();
         KitTest::TearDown();
     }
-    // What the dialog showed while it waited.
-    const ScreenBuffer& shown() const { return backend.screen; }
+    // What the dialog showed while it waited: the screen last presented.
+    ScreenView waited() const { return ScreenView(backend.screen); }
 };
+
+// The keys of the dialogs' grids: an error's frame and its text, a
+// question's frame and its text, a drop shadow, the log window's plain
+// colour, the blinking help line, and the yellow of the page's filling.
+const std::map<char, int> kKeys = {
+    {'e', attr_of(ColourRole::ErrorBorder)}, {'E', attr_of(ColourRole::ErrorText)},
+    {'q', attr_of(ColourRole::FormText)},    {'Q', attr_of(ColourRole::Help)},
+    {'s', attr_of(ColourRole::Shadow)},      {'.', attr_of(ColourRole::Plain)},
+    {'H', attr_of(ColourRole::HelpError)},   {'y', 0x0E}};
+
+// The help line showing `text`.
+ExpectedScreen help_line_showing(const std::string& text) {
+    return grid(24, 0, kKeys, {text + std::string(80 - text.size(), ' '), std::string(80, 'H')});
+}
+
+// Blanks in the log window's colour over the rectangle of `want`.
+ExpectedScreen blank_under(const ExpectedScreen& want) {
+    ExpectedScreen s = want;
+    for (std::size_t i = 0; i < s.text.size(); ++i) {
+        s.text[i] = std::string(to_u32(s.text[i]).size(), ' ');
+        s.attrs[i] = std::string(s.attrs[i].size(), '.');
+    }
+    return s;
+}
 
 struct ErrorCase {
     const char* name;
     int (*dialog)();
-    int top, left, bottom, right;
-    std::vector<std::string> lines;
+    int top, left;
+    // The dialog as it waits for its key, with the row under it and two
+    // columns beside it: a shadow would darken them.
+    std::vector<std::string> rows;
     const char* help;
 };
 
@@ -50,92 +79,216 @@ const std::vector<ErrorCase>& error_cases() {
          no_mp,
          7,
          20,
-         13,
-         60,
-         {"An error was encountered with:", "      MANIFOLD PRESSURE",
-          "You must use a manifold pressure", "other than zero for this aircraft.",
-          "press any key then select EXIT!"},
+         {
+             "┌────────────────Error!─────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeee..",
+             "│  An error was encountered with:       │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│        MANIFOLD PRESSURE              │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  You must use a manifold pressure     │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  other than zero for this aircraft.   │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  press any key then select EXIT!      │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└───────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                           ",
+             "...........................................",
+         },
          kAborted},
         {"no_airp",
          no_airp,
          7,
          20,
-         13,
-         60,
-         {"An error was encountered with:", "      AIRCRAFT SELECTION",
-          "You must NOT use a manifold pressure", "other than zero for this aircraft.",
-          "Press any key then select EXIT!"},
+         {
+             "┌────────────────Error!─────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeee..",
+             "│  An error was encountered with:       │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│        AIRCRAFT SELECTION             │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  You must NOT use a manifold pressure │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  other than zero for this aircraft.   │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Press any key then select EXIT!      │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└───────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                           ",
+             "...........................................",
+         },
          kAborted},
         {"course_err",
          course_err,
          7,
          20,
-         16,
-         65,
-         {"An error was encountered with:", "MAGNETIC COURSE / WIND SELECTION", "or WIND SPEED",
-          "Use a Course or Wind value between", "1 and 360 degrees.",
-          "Wind speeds must be greater than zero.", "Press any key then select EXIT!"},
+         {
+             "┌───────────────────Error!───────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeeeee..",
+             "│  An error was encountered with:            │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  MAGNETIC COURSE / WIND SELECTION          │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  or WIND SPEED                             │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Use a Course or Wind value between        │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  1 and 360 degrees.                        │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Wind speeds must be greater than zero.    │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Press any key then select EXIT!           │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│                                            │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└────────────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                                ",
+             "................................................",
+         },
          kAborted},
         {"AltitudeError",
          AltitudeError,
          7,
          15,
-         13,
-         65,
-         {"An error was encountered with:", "      CRUISE ALTITUDE ERROR",
-          "The cruise altitude selected is too high.", "Normal rates of climb and cannot be used.",
-          "press any key then select EXIT!"},
+         {
+             "┌─────────────────────Error!──────────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeeeeeeee..",
+             "│  An error was encountered with:                 │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│        CRUISE ALTITUDE ERROR                    │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  The cruise altitude selected is too high.      │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Normal rates of climb and cannot be used.      │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  press any key then select EXIT!                │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└─────────────────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                                     ",
+             ".....................................................",
+         },
          kAborted},
         {"ElevationError",
          ElevationError,
          7,
          10,
-         13,
-         70,
-         {"An error was encountered with:", "      ELEVATION ERROR",
-          "The ELEVATION(s) selected for departure or arrival",
-          "airport(s) were HIGHER than the desired cruise altitude.",
-          "press any key then select EXIT!"},
+         {
+             "┌──────────────────────────Error!───────────────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "│  An error was encountered with:                           │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│        ELEVATION ERROR                                    │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  The ELEVATION(s) selected for departure or arrival       │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  airport(s) were HIGHER than the desired cruise altitude. │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  press any key then select EXIT!                          │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└───────────────────────────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                                               ",
+             "...............................................................",
+         },
          kAborted},
         {"no_data",
          no_data,
          7,
          20,
-         13,
-         60,
-         {"An error was encountered:", "AN AIRCRAFT SEGMENT WAS SKIPPED!",
-          "You must fill out the segment", "completely AND not skip any segments",
-          "Press any key! Program will abort"},
+         {
+             "┌────────────────Error!─────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeee..",
+             "│  An error was encountered:            │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  AN AIRCRAFT SEGMENT WAS SKIPPED!     │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  You must fill out the segment        │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  completely AND not skip any segments │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Press any key! Program will abort    │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└───────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                           ",
+             "...........................................",
+         },
          kAbortedShort},
         {"BadMilage",
          BadMilage,
          7,
          15,
-         13,
-         65,
-         {"An error was encountered:", "INCORRECT VALUE FOR MILAGE IN SEGMENT!",
-          "You must use a valid milage when filling", "out a segment with data.",
-          "Press any key! Program will abort"},
+         {
+             "┌─────────────────────Error!──────────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeeeeeeee..",
+             "│  An error was encountered:                      │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  INCORRECT VALUE FOR MILAGE IN SEGMENT!         │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  You must use a valid milage when filling       │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  out a segment with data.                       │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Press any key! Program will abort              │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└─────────────────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                                     ",
+             ".....................................................",
+         },
          kAbortedShort},
-        // Rows 5 to 7 (the supplier) are checked on their own below; "" skips a row.
+        // Where the files come from: the build and the README, not a vendor.
         {"file_error",
          file_error,
          5,
          17,
-         20,
-         63,
-         {"File(s) for that aircraft", "are CORRUPT \\ MISSING \\ DON'T EXIST!",
-          "Make sure that files are in", "same directory as main program",
-          "Or order the files from:", "", "", "", "Please Specify aircraft type and",
-          "enclose $20.00 (check or U.S.", "money order) per aircraft desired.",
-          "If this error was preceeded by another", "error then that was most likely the cause.",
-          "Press any key then select EXIT!"},
+         {
+             "┌───────────────────Error!────────────────────┐  ",
+             "eeeeeeeeeeeeeeeeeeeeEEEEEEeeeeeeeeeeeeeeeeeeeee..",
+             "│  File(s) for that aircraft                  │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  are CORRUPT \\ MISSING \\ DON'T EXIST!       │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Make sure that files are in                │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  same directory as main program             │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Or order the files from:                   │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│      the Corvalo sources: the build makes   │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│      them, and \"make run\" writes them into  │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│      the run directory. See the README.     │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Please Specify aircraft type and           │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  enclose $20.00 (check or U.S.              │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  money order) per aircraft desired.         │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  If this error was preceeded by another     │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  error then that was most likely the cause. │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "│  Press any key then select EXIT!            │  ",
+             "eEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEe..",
+             "└─────────────────────────────────────────────┘  ",
+             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee..",
+             "                                                 ",
+             ".................................................",
+         },
          kAborted},
     };
     return cases;
 }
 
-TEST_F(DialogTest, EachErrorDialogShowsItsWindowTextsAndHelpLine) {
+TEST_F(DialogTest, EachErrorDialogAsItWaitsAndGoneAfterTheKey) {
     for (const ErrorCase& c : error_cases()) {
         SCOPED_TRACE(c.name);
         const int bells = backend.bells;
@@ -144,68 +297,30 @@ TEST_F(DialogTest, EachErrorDialogShowsItsWindowTextsAndHelpLine) {
         EXPECT_TRUE(backend.input.empty());
         EXPECT_EQ(backend.bells, bells + 1);  // the alarm's stand-in
 
-        const ScreenBuffer& s = shown();
-        EXPECT_EQ(s.at(c.top, c.left).ch, 0xDA);
-        EXPECT_EQ(s.at(c.bottom, c.right).ch, 0xD9);
-        EXPECT_EQ(s.at(c.top, c.left).attr, 0x4E);
-        EXPECT_EQ(s.at(c.bottom - 1, c.right).attr, 0x4E);
-        // Shadowless: the cells beside the frame are the log window's.
-        EXPECT_NE(s.at(c.bottom + 1, c.left + 2).attr, 0x08);
-        const int width = c.right - c.left + 1;
-        const int title_col = c.left + (width - 6) / 2;
-        EXPECT_EQ(row_text(s, c.top, title_col, 6), "Error!");
-        EXPECT_EQ(s.at(c.top, title_col).attr, 0x4F);
-        const int interior = c.right - c.left - 1;
-        ASSERT_LE(static_cast<int>(c.lines.size()), c.bottom - c.top - 1);
-        for (int r = 0; r < static_cast<int>(c.lines.size()); ++r) {
-            const std::string& want = c.lines[static_cast<std::size_t>(r)];
-            if (want.empty()) continue;
-            const std::string padded = "  " + want + std::string(interior - 2 - want.size(), ' ');
-            EXPECT_EQ(row_text(s, c.top + 1 + r, c.left + 1, interior), padded) << "row " << r;
-            for (int k = 0; k < interior; ++k)
-                ASSERT_EQ(s.at(c.top + 1 + r, c.left + 1 + k).attr, 0x4F) << r << "," << k;
-        }
-        const std::string help = std::string(c.help) + std::string(80 - std::strlen(c.help), ' ');
-        EXPECT_EQ(row_text(s, 24, 0, 80), help);
-        EXPECT_EQ(s.at(24, 0).attr, 0x9F);
-        EXPECT_EQ(s.at(24, 79).attr, 0x9F);
+        const ExpectedScreen window = grid(c.top, c.left, kKeys, c.rows);
+        EXPECT_TRUE(::Shows(waited(), window));
+        EXPECT_TRUE(::Shows(waited(), help_line_showing(c.help)));
 
         // Gone again, over a blanked log; the help line keeps its text.
-        EXPECT_EQ(screen().at(c.top, c.left), (Cell{' ', 0x07}));
-        EXPECT_EQ(text(24), help);
-        EXPECT_EQ(attr(24, 0), 0x9F);
+        EXPECT_TRUE(Shows(blank_under(window)));
+        EXPECT_TRUE(Shows(help_line_showing(c.help)));
     }
-}
-
-TEST_F(DialogTest, FileErrorNamesWhereTheFilesComeFrom) {
-    backend.key('x');
-    file_error();
-    for (int r = 5; r <= 7; ++r) {
-        const std::string line = row_text(shown(), 5 + 1 + r, 18, 45);
-        EXPECT_EQ(line.substr(0, 6), "      ") << r;  // column 2, then four blanks
-        EXPECT_NE(line[6], ' ') << r;
-        EXPECT_EQ(line.back(), ' ') << r;  // fits the window
-    }
-    std::string all;
-    for (int r = 11; r <= 13; ++r) all += row_text(shown(), r, 18, 45);
-    EXPECT_NE(all.find("make run"), std::string::npos) << all;
-    EXPECT_NE(all.find("README"), std::string::npos) << all;
 }
 
 TEST_F(DialogTest, ErrorDialogBlanksTheLogAreaAndHidesTheCursor) {
     // Give the log window a text cursor, with no button holding the focus, so
     // that hiding it shows.
-    fs.win->form_active = false;
-    fs.win->flags |= VC_WF_CURSOR;
-    fs.win->cursor_row = 2;
-    fs.win->cursor_col = 5;
+    scr.win->form_active = false;
+    scr.win->flags |= VC_WF_CURSOR;
+    scr.win->cursor_row = 2;
+    scr.win->cursor_col = 5;
     ASSERT_TRUE(screen().cursor_visible);
     backend.key('x');
     no_data();
-    EXPECT_FALSE(shown().cursor_visible);
+    EXPECT_FALSE(backend.screen.cursor_visible);
     EXPECT_TRUE(screen().cursor_visible);
 
-    VcWindow* w = fs.win;
+    VcWindow* w = scr.win;
     EXPECT_EQ(w->cell(0, 35).ch, 'X');
     for (int c = 36; c < 64; ++c) EXPECT_EQ(w->cell(0, c), (Cell{' ', 0x00})) << c;
     EXPECT_EQ(w->cell(0, 64).ch, 'X');
@@ -260,6 +375,19 @@ TEST_F(DialogTest, DragDoesNotCloseADialog) {
     EXPECT_EQ(backend.input.front().code, 'z');
 }
 
+// The question as it waits, with its shadow over the page's filling beside
+// and under it.
+const std::vector<std::string> kQuestionWindow = {
+    "┌───────────────Warning!────────────────┐XX", "qqqqqqqqqqqqqqqqQQQQQQQQqqqqqqqqqqqqqqqqqyy",
+    "│          File Already Exists!         │XX", "qQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQqss",
+    "│               KJOTKO.LOG              │XX", "qQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQqss",
+    "│       Do you wish to OVERWRITE ?      │XX", "qQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQqss",
+    "│                                       │XX", "qQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQqss",
+    "│             Press Y or N !            │XX", "qQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQqss",
+    "└───────────────────────────────────────┘XX", "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqss",
+    "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", "yysssssssssssssssssssssssssssssssssssssssss",
+};
+
 TEST_F(DialogTest, QuestionDialogWindowAndAnswers) {
     struct Case {
         std::vector<InputEvent> input;
@@ -291,27 +419,14 @@ TEST_F(DialogTest, QuestionDialogWindowAndAnswers) {
         ASSERT_EQ(backend.input.size(), 1u);
     }
 
-    const ScreenBuffer& s = shown();
-    EXPECT_EQ(s.at(7, 20).ch, 0xDA);
-    EXPECT_EQ(s.at(13, 60).ch, 0xD9);
-    EXPECT_EQ(s.at(7, 20).attr, 0x1B);
-    EXPECT_EQ(row_text(s, 7, 36, 8), "Warning!");
-    EXPECT_EQ(s.at(7, 36).attr, 0x1F);
-    EXPECT_EQ(row_text(s, 8, 21 + 10, 20), "File Already Exists!");
-    EXPECT_EQ(row_text(s, 9, 21 + 15, 11), "KJOTKO.LOG ");
-    EXPECT_EQ(row_text(s, 10, 21 + 7, 26), "Do you wish to OVERWRITE ?");
-    EXPECT_EQ(row_text(s, 12, 21 + 13, 15), "Press Y or N ! ");
-    EXPECT_EQ(s.at(9, 36).attr, 0x1F);
-    EXPECT_EQ(s.at(14, 22).attr, 0x08);  // drop shadow
-    EXPECT_EQ(s.at(10, 62).attr, 0x08);
-    EXPECT_EQ(row_text(s, 24, 0, 41), "The File you wish to save already exists!");
-    EXPECT_EQ(s.at(24, 0).attr, 0x9F);
+    EXPECT_TRUE(::Shows(waited(), grid(7, 20, kKeys, kQuestionWindow)));
+    EXPECT_TRUE(::Shows(waited(), help_line_showing("The File you wish to save already exists!")));
 
     // It neither blanks the log area nor keeps its window; the help line stays.
-    EXPECT_EQ(fs.win->cell(5, 5).ch, 'X');
-    EXPECT_EQ(fs.win->cell(0, 40).ch, 'X');
-    EXPECT_EQ(text(9, 36, 36), "X");
-    EXPECT_EQ(text(24, 0, 40), "The File you wish to save already exists!");
+    EXPECT_EQ(scr.win->cell(5, 5).ch, 'X');
+    EXPECT_EQ(scr.win->cell(0, 40).ch, 'X');
+    EXPECT_EQ(text(9, 36, 1), "X");
+    EXPECT_TRUE(Shows(help_line_showing("The File you wish to save already exists!")));
 }
 
 TEST_F(DialogTest, QuestionDialogWithoutInputLeavesTheFile) {

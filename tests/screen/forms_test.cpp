@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/flight_state.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
 #include "support/scratch_dir.h"
@@ -17,6 +18,7 @@ class Forms : public KitTest {
     void SetUp() override {
         KitTest::SetUp();
         reset_flight_state(fs);
+        reset_screen_state(scr);
         open_main_screen();
     }
     // Queues keys and runs the event loop until they are used up.
@@ -27,7 +29,7 @@ class Forms : public KitTest {
     VcWindow* win(int id) { return vcWinFromID(id); }
     // Performance Data objects: 6 elevation, 9 trip name, 12 Continue (0-based).
     void to_object(int index) { tabs(index); }
-    std::string help() { return text(24, 0, 40); }
+    std::string help() { return text(24, 0, 41); }
 };
 
 TEST_F(Forms, FieldsReachTheRecordOnlyWhenTheFormEnds) {
@@ -41,8 +43,8 @@ TEST_F(Forms, FieldsReachTheRecordOnlyWhenTheFormEnds) {
     EXPECT_EQ(fs.num1, 1);
     EXPECT_EQ(fs.depart_elev, 0);
     EXPECT_STREQ(fs.Tfilename, "");
-    EXPECT_EQ(text(15, 4 + 1, 4 + 5), "   35");
-    EXPECT_EQ(text(13, 4 + 36, 4 + 41), "AB1 X ");
+    EXPECT_EQ(text(15, 4 + 1, 5), "   35");
+    EXPECT_EQ(text(13, 4 + 36, 6), "AB1 X ");
 
     tabs(3);  // Continue
     backend.key(VK_ENTER);
@@ -83,6 +85,7 @@ TEST_F(Forms, NumericEntryRules) {
     };
     for (const auto& c : cases) {
         reset_flight_state(fs);
+        reset_screen_state(scr);
         vcEnd();
         vcStart(0);
         open_main_screen();
@@ -108,6 +111,7 @@ TEST_F(Forms, FirstKeyReplacesTheValueWithItsSign) {
     };
     for (const auto& c : cases) {
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fs.depart_elev = c.shown;
         vcEnd();
         vcStart(0);
@@ -198,7 +202,7 @@ TEST_F(Forms, RestartingAFormDoesNotReloadItsFields) {
     backend.key(VK_ENTER);
     run();
     EXPECT_EQ(vcCurrentWin(), win(kPerformanceWin));
-    EXPECT_EQ(text(15, 5, 9), "   35");
+    EXPECT_EQ(text(15, 5, 5), "   35");
     EXPECT_EQ(help(), std::string(" select an aircraft for your flight") + "      ");
 }
 
@@ -237,18 +241,18 @@ TEST_F(Forms, UpdateNavFormReloadsTheFieldsFromTheRoute) {
     backend.key(VK_SHIFT_TAB);  // UPpdate Form
     backend.key(VK_ENTER);
     run();
-    EXPECT_EQ(text(24, 0, 17), "Nothing to Update ");
-    EXPECT_EQ(attr(24, 0), 0x1E);
+    EXPECT_EQ(text(24, 0, 18), "Nothing to Update ");
+    EXPECT_EQ(attr(24, 0), attr_of(ColourRole::Heading));
 
     fs.segment[0] = nav{"KJOT", 42, 270, 300, 25};
     fs.segment[1] = nav{"", 7, 10, 0, 0};
     backend.key(VK_ENTER);
     run();
-    EXPECT_EQ(text(24, 0, 8), "Finished ");
-    EXPECT_EQ(text(3 + 3, 6 + 1, 6 + 4), "KJOT");
-    EXPECT_EQ(text(3 + 3, 6 + 33, 6 + 35), "270");
-    EXPECT_EQ(text(3 + 3, 6 + 38, 6 + 40), " 42");
-    EXPECT_EQ(text(3 + 5, 6 + 38, 6 + 40), "  7");
+    EXPECT_EQ(text(24, 0, 9), "Finished ");
+    EXPECT_EQ(text(3 + 3, 6 + 1, 4), "KJOT");
+    EXPECT_EQ(text(3 + 3, 6 + 33, 3), "270");
+    EXPECT_EQ(text(3 + 3, 6 + 38, 3), " 42");
+    EXPECT_EQ(text(3 + 5, 6 + 38, 3), "  7");
     tabs(42);  // from UPpdate Form round to DONE
     backend.key(VK_ENTER);
     run();
@@ -266,10 +270,10 @@ TEST_F(Forms, ValuesWiderThanTheirFieldShowStarsAndStayWhole) {
     fs.segment[1] = nav{"FITS", 999, -99, 0, 0};
     backend.key(VK_ENTER);
     run();
-    EXPECT_EQ(text(3 + 3, 6 + 33, 6 + 35), "***");
-    EXPECT_EQ(text(3 + 3, 6 + 38, 6 + 40), "***");
-    EXPECT_EQ(text(3 + 5, 6 + 33, 6 + 35), "-99");
-    EXPECT_EQ(text(3 + 5, 6 + 38, 6 + 40), "999");
+    EXPECT_EQ(text(3 + 3, 6 + 33, 3), "***");
+    EXPECT_EQ(text(3 + 3, 6 + 38, 3), "***");
+    EXPECT_EQ(text(3 + 5, 6 + 33, 3), "-99");
+    EXPECT_EQ(text(3 + 5, 6 + 38, 3), "999");
     tabs(42);  // round to DONE
     backend.key(VK_ENTER);
     run();
@@ -294,7 +298,7 @@ TEST_F(Forms, FlightLogHiddenByNavAndNewShownByDone) {
     backend.key(VK_ENTER);
     run();
     EXPECT_FALSE(log->visible);
-    EXPECT_EQ(fs.HideDisplayWinCounter, 1);
+    EXPECT_EQ(scr.HideDisplayWinCounter, 1);
     EXPECT_EQ(vcCurrentWin(), win(kNavigationWin));
 
     tabs(42);  // NEW
@@ -305,13 +309,13 @@ TEST_F(Forms, FlightLogHiddenByNavAndNewShownByDone) {
     backend.key(VK_ENTER);  // Continue: stays hidden
     run();
     EXPECT_FALSE(log->visible);
-    EXPECT_EQ(fs.HideDisplayWinCounter, 1);
+    EXPECT_EQ(scr.HideDisplayWinCounter, 1);
 
     tabs(41);  // DONE
     backend.key(VK_ENTER);
     run();
     EXPECT_TRUE(log->visible);
-    EXPECT_EQ(fs.HideDisplayWinCounter, 0);
+    EXPECT_EQ(scr.HideDisplayWinCounter, 0);
     EXPECT_EQ(vcWinFromID(kFlightLogWin), log);  // created once
 }
 
@@ -321,7 +325,7 @@ TEST_F(Forms, ButtonPressedByMouseOnlyWhenReleasedOnIt) {
     backend.mouse(VC_MOUSE_RELEASE, 19, 30);
     run();
     EXPECT_EQ(vcCurrentWin(), win(kPerformanceWin));
-    EXPECT_EQ(attr(19, 42), 0x4F);  // the press gave it the focus
+    EXPECT_EQ(attr(19, 42), attr_of(ColourRole::Focus));  // the press gave it the focus
     backend.click(19, 50);
     run();
     EXPECT_EQ(vcCurrentWin(), win(kNavigationWin));
@@ -339,23 +343,23 @@ TEST_F(Forms, ClickOutsideTheCurrentWindowRingsAndChangesNothing) {
 
 TEST_F(Forms, ListHighlightByKeysAndMouse) {
     // The aircraft list has the focus: entries on screen rows 4..11, columns 6..25.
-    EXPECT_EQ(attr(4, 6), 0x4F);
-    EXPECT_EQ(attr(5, 6), 0x70);
+    EXPECT_EQ(attr(4, 6), attr_of(ColourRole::Focus));
+    EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Entry));
     backend.key(VK_PGDN);
     run();
-    EXPECT_EQ(attr(11, 6), 0x4F);  // entry 9, on the last visible row
-    EXPECT_EQ(text(11, 6, 15), "CESSNA T21");
+    EXPECT_EQ(attr(11, 6), attr_of(ColourRole::Focus));  // entry 9, on the last visible row
+    EXPECT_EQ(text(11, 6, 10), "CESSNA T21");
     backend.key(VK_END);
     run();
-    EXPECT_EQ(text(11, 6, 16), "BONANZA A36");
-    EXPECT_EQ(attr(11, 6), 0x4F);
+    EXPECT_EQ(text(11, 6, 11), "BONANZA A36");
+    EXPECT_EQ(attr(11, 6), attr_of(ColourRole::Focus));
     backend.click(5, 10);  // second visible row: entry 14 of 13..20
     run();
-    EXPECT_EQ(attr(5, 6), 0x4F);
-    EXPECT_EQ(text(5, 6, 17), "PIPER ARCHER");
+    EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Focus));
+    EXPECT_EQ(text(5, 6, 12), "PIPER ARCHER");
     backend.key(VK_TAB);
     run();
-    EXPECT_EQ(attr(5, 6), 0x71);  // highlight without the focus
+    EXPECT_EQ(attr(5, 6), attr_of(ColourRole::Highlight));  // highlight without the focus
     tabs(11);
     backend.key(VK_ENTER);
     run();

@@ -26,7 +26,10 @@ TEST_F(KitWindow, BorderTitleAndShadow) {
                   "│                  │xxx", "└──────────────────┘xxx", "xxxxxxxxxxxxxxxxxxxxxxx"},
          .attrs = {"bbbbbbbbttttbbbbbbbbuuu", "bbbbbbbbbbbbbbbbbbbbssu", "bbbbbbbbbbbbbbbbbbbbssu",
                    "bbbbbbbbbbbbbbbbbbbbssu", "bbbbbbbbbbbbbbbbbbbbssu", "uussssssssssssssssssssu"},
-         .keys = {{'b', 0x1B}, {'t', 0x1F}, {'u', 0x17}, {'s', 0x08}}}));
+         .keys = {{'b', attr_of(ColourRole::FormText)},
+                  {'t', attr_of(ColourRole::Help)},
+                  {'u', 0x17},
+                  {'s', attr_of(ColourRole::Shadow)}}}));
 }
 
 TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
@@ -40,7 +43,7 @@ TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
     EXPECT_EQ(text(2, 1, 3), "TOP");
 
     vcWinScroll(w, 20, 10);
-    EXPECT_EQ(text(12, 76, 78), "END");  // page row 30 at view row 20, column 85 - 10 + 1
+    EXPECT_EQ(text(12, 76, 3), "END");  // page row 30 at view row 20, column 85 - 10 + 1
     // The view never leaves the page.
     vcWinScroll(w, 1000, 1000);
     EXPECT_EQ(w->view_row, 50 - 21);
@@ -52,7 +55,11 @@ TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
     // Arrows at the ends of both bars, the thumb at the start of the track,
     // and at its end once the view is at the end of the page.
     auto vertical = [](int thumb_row) {
-        ExpectedScreen e{.top = 1, .left = 79, .text = {}, .attrs = {}, .keys = {{'b', 0x07}}};
+        ExpectedScreen e{.top = 1,
+                         .left = 79,
+                         .text = {},
+                         .attrs = {},
+                         .keys = {{'b', attr_of(ColourRole::Plain)}}};
         for (int r = 1; r <= 23; ++r) {
             e.text.push_back(r == 1           ? "┐"
                              : r == 2         ? "▲"
@@ -71,7 +78,7 @@ TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
                               .left = 0,
                               .text = {bar + "►┘"},
                               .attrs = {std::string(80, 'b')},
-                              .keys = {{'b', 0x07}}};
+                              .keys = {{'b', attr_of(ColourRole::Plain)}}};
     };
     EXPECT_TRUE(Shows(vertical(3)));
     EXPECT_TRUE(Shows(horizontal(2)));
@@ -113,11 +120,11 @@ TEST_F(KitWindow, MaskedNumbers) {
 
 TEST_F(KitWindow, StatusLineShorterTextBlanksTheRest) {
     VcWindow* st = vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
-    vcStatSay(st, "a long message here", 0x9F);
-    vcStatSay("short", 0x1F);
-    EXPECT_EQ(text(24, 0, 19), "short               ");
-    EXPECT_EQ(attr(24, 10), 0x1F);
-    EXPECT_EQ(attr(24, 79), 0x1F);
+    vcStatSay(st, "a long message here", attr_of(ColourRole::HelpError));
+    vcStatSay("short", attr_of(ColourRole::Help));
+    EXPECT_EQ(text(24, 0, 20), "short               ");
+    EXPECT_EQ(attr(24, 10), attr_of(ColourRole::Help));
+    EXPECT_EQ(attr(24, 79), attr_of(ColourRole::Help));
 }
 
 TEST_F(KitWindow, ClockRewrittenWhenTheSecondChanges) {
@@ -125,15 +132,15 @@ TEST_F(KitWindow, ClockRewrittenWhenTheSecondChanges) {
     tzset();
     VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
     backend.wall_ms = (3600 * 13 + 60 * 5 + 9) * 1000LL + 999;
-    vcClock(clock, 0, 0, 0x5E);
-    EXPECT_EQ(text(0, 35, 42), "13:05:09");
-    EXPECT_EQ(attr(0, 35), 0x5E);
+    vcClock(clock, 0, 0, attr_of(ColourRole::Title));
+    EXPECT_EQ(text(0, 35, 8), "13:05:09");
+    EXPECT_EQ(attr(0, 35), attr_of(ColourRole::Title));
     int presents = backend.presents;
     vcClockLoop();
     vcUpdateVIO();
     backend.wall_ms += 1;
     vcClockLoop();
-    EXPECT_EQ(text(0, 35, 42), "13:05:10");
+    EXPECT_EQ(text(0, 35, 8), "13:05:10");
     EXPECT_GT(backend.presents, presents);
 }
 
@@ -146,7 +153,7 @@ TEST_F(KitWindow, ClockShowsEachSecondAsItBegins) {
     const int64_t t0 = (3600 * 13 + 60 * 5 + 9) * 1000LL;
     backend.wall_ms = t0 + 250;
     VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
-    vcClock(clock, 0, 0, 0x5E);
+    vcClock(clock, 0, 0, attr_of(ColourRole::Title));
     vcSetIdle(vcClockLoop);
     // Keys at odd moments, a burst among them; the run ends at 13:05:16.3.
     for (int64_t at : {t0 + 500, t0 + 1999, t0 + 2000, t0 + 3001, t0 + 4700, t0 + 4700})
@@ -158,7 +165,7 @@ TEST_F(KitWindow, ClockShowsEachSecondAsItBegins) {
     };
     std::vector<Shown> shown;
     backend.on_present = [&](const ScreenBuffer& s) {
-        shown.push_back({backend.wall_ms, row_text(s, 0, 35, 8)});
+        shown.push_back({backend.wall_ms, ScreenView(s).text(0, 35, 8)});
     };
     vcProcessEvents();
 
@@ -309,7 +316,7 @@ TEST_F(KitWindow, OneScreenUpdatePerBurstOfInput) {
         vcProcessEvents();
         EXPECT_EQ(backend.presents - before, c.updates) << c.what;
     }
-    EXPECT_EQ(text(6, 11, 15), " 1000");
+    EXPECT_EQ(text(6, 11, 5), " 1000");
 }
 
 }  // namespace

@@ -1,213 +1,200 @@
 // The on-screen flight log, drawn from a flight state filled by hand into a
-// bare window shaped like the Flight Log window.
+// bare window shaped like the Flight Log window, and compared with the page
+// as grids: rows of text, each under a row of keys naming its cells'
+// attributes.
 #include <cstring>
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/flight_state.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
-#include "support/data_files.h"
 #include "support/flight_log_window.h"
 #include "support/kit_fixture.h"
 #include "support/route.h"
-#include "support/scratch_dir.h"
+#include "support/sample_flights.h"
 
 namespace {
 
-constexpr uint8_t kPlain = 0x07, kNotice = 0x89, kAlert = 0x8C, kName = 0x0E, kRow = 0x02,
-                  kTotal = 0x0A, kSummary = 0x0B, kReminder = 0x0E, kWarning = 0x0C, kBlank = 0x00;
+using enum ColourRole;
 
-// A line of `width` blanks with texts placed at their columns.
-std::string line(std::vector<std::pair<int, std::string>> parts, int width) {
-    std::string s(static_cast<std::size_t>(width), ' ');
-    for (const auto& [col, t] : parts) s.replace(static_cast<std::size_t>(col), t.size(), t);
-    return s;
+// The keys of the grids: plain, a segment's name, the rest of its row, the
+// totals, the summary, the fuel reminder, a warning, the rule's alert, a
+// default-data notice, and blank (black on black: the wiped warnings).
+const std::map<char, int> kKeys = {{'.', attr_of(Plain)},      {'n', attr_of(LogName)},
+                                   {'r', attr_of(LogRow)},     {'t', attr_of(LogTotal)},
+                                   {'s', attr_of(LogSummary)}, {'m', attr_of(LogReminder)},
+                                   {'w', attr_of(LogWarning)}, {'A', attr_of(LogAlert)},
+                                   {'N', attr_of(LogNotice)},  {'k', attr_of(Blank)}};
+
+// Page rows from `top`, column `left` on: each row's text, then its keys.
+ExpectedScreen page_rows(int top, int left, const std::vector<std::string>& rows) {
+    return grid(top, left, kKeys, rows);
 }
 
-struct Results {
-    int16_t rd, wc, mh, gs;
-    float ete_h, ete_m, etr_h, etr_m, fuel;
+// `count` whole rows of blanks in the plain colour.
+ExpectedScreen plain_rows(int top, int count, int width) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.emplace_back(static_cast<std::size_t>(width), ' ');
+        rows.emplace_back(static_cast<std::size_t>(width), '.');
+    }
+    return page_rows(top, 0, rows);
+}
+
+// one_leg_flight's log from page row 3, the whole page width: no RD after the
+// last segment, no time remaining after it, no hours under an hour, no
+// warnings (their four rows wiped to black on black).
+const std::vector<std::string> kOneLegLog = {
+    " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC                ",
+    "..........................................................................................",
+    "--------------------------------------------------------------------------------          ",
+    "..........................................................................................",
+    "KJOT TO KTOK                45      90 180  15  7  97 110   :24        3.2                ",
+    "nnnnnnnnnnnn...............rrr.....rrr.rrr..rrrrr.rrr.rrr...rrr......rrrrr................",
+    "--------------------------------------------------------------------------------------    ",
+    "..........................................................................................",
+    "                TOTALS ->>  45                        110   :32        4.9                ",
+    "...........................ttt........................ttt...ttt......ttttt................",
+    " AIRCRAFT SELECTION   TRUE AIRSPEED  CRUISE ALTITUDE   % POWER (BHP)                      ",
+    "..........................................................................................",
+    " CESSNA 172                118            5500               65                           ",
+    ".ssssssssssssssss........sssss...........sssss..............sss...........................",
+    " ---------------ATMOSPHERIC DATA---------------                                           ",
+    "..........................................................................................",
+    "    13  is standard temperature (celcius): for takeoff                                    ",
+    "..........................................................................................",
+    "    -5  actual degrees above/below standard: for takeoff                                  ",
+    "..........................................................................................",
+    "  1395  density altitude: at departure airport                                            ",
+    "..........................................................................................",
+    "     5  is standard temperature (celcius): for cruise                                     ",
+    "..........................................................................................",
+    "    10  actual degrees above/below standard: for cruise                                   ",
+    "..........................................................................................",
+    "  6710  density altitude: at cruise altitude                                              ",
+    "..........................................................................................",
+    " ---------------DEPART DATA---------------                                                ",
+    "..........................................................................................",
+    "    73  recommended departure climb speed                                                 ",
+    "..........................................................................................",
+    "   700  departure rate of climb                                                           ",
+    "..........................................................................................",
+    " ---------------CRUISE DATA---------------                                                ",
+    "..........................................................................................",
+    "   520  at cruise rate of climb                                                           ",
+    "..........................................................................................",
+    "    75  at cruise climb speed                                                             ",
+    "..........................................................................................",
+    "   118  at cruise true airspeed                                                           ",
+    "..........................................................................................",
+    "   8.4  at cruise fuel consumption                                                        ",
+    "..........................................................................................",
+    " --------------------CLIMB/DESCENT DATA---------------                                    ",
+    "..........................................................................................",
+    " Required climb distance ->   8 NM using takeoff rate of climb                            ",
+    "..........................................................................................",
+    " Required descent distance ->  24 NM using a 500 FPM descent rate                         ",
+    "..........................................................................................",
+    " Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel                    ",
+    ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm....................",
+    "                                                                                          ",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..........................................",
+    "                                                                                          ",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.................................",
+    "                                                                                          ",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..........................................",
+    "                                                                                          ",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk......................................",
 };
 
-void set_results(int i, const Results& r) {
-    fs.rem_distc[i] = r.rd;
-    fs.correction[i] = r.wc;
-    fs.course[i] = r.mh;
-    fs.groundspeed[i] = r.gs;
-    fs.leghours[i] = r.ete_h;
-    fs.legminutes[i] = r.ete_m;
-    fs.rem_hours[i] = r.etr_h;
-    fs.rem_minutes[i] = r.etr_m;
-    fs.legfuel[i] = r.fuel;
-}
+// Eight legs (rows 3 to 16): the rule's warning, ETE and ETR in every form
+// the fields take, the rows and the summary moved down.
+const std::vector<std::string> kEightLegLog = {
+    " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC                ",
+    "..........................................................................................",
+    "---------------------- WARNING: SEE BOTTOM OF THIS PAGE ------------------------          ",
+    "......................AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA..................................",
+    "LEG 1                       10 170  90 270  12  3  93 100  1:05  3:20  9.9                ",
+    "nnnnn......................rrr.rrr.rrr.rrr..rrrrr.rrr.rrr.rrrrr.rrrrrrrrrr................",
+    "LEG 2                       11 150  91 270  12 -4  86 120   :09  2     2.0                ",
+    "nnnnn......................rrr.rrr.rrr.rrr..rrrrr.rrr.rrr...rrr.rr...rrrrr................",
+    "LEG 3                       12 140  92 270  12  0   0  95  1     1:40 12.9                ",
+    "nnnnn......................rrr.rrr.rrr.rrr..rrrrr.rrr.rrr.rr....rrrrrrrrrr................",
+    "LEG 4                       13 100  93 270  12 12 360 240   :40   :09  0.5                ",
+    "nnnnn......................rrr.rrr.rrr.rrr..rrrrr.rrr.rrr...rrr...rrrrrrrr................",
+    "LEG 5                       14  60  94 270  12  1   1  60         :59  0.1                ",
+    "nnnnn......................rrr.rrr.rrr.rrr..rrrrr.rrr.rrr.........rrrrrrrr................",
+    "LEG 6                       15  30  95 270  12  2   2 150   :10   :10  1.0                ",
+    "nnnnn......................rrr.rrr.rrr.rrr..rrrrr.rrr.rrr...rrr...rrrrrrrr................",
+    "LEG 7                       16   5  96 270  12  3   3 300   :59   :01  4.4                ",
+    "nnnnn......................rrr.rrr.rrr.rrr..rrrrr.rrr.rrr...rrr...rrrrrrrr................",
+    "LEG 8                       17      97 270  12  4   4 999 10:01      123.4                ",
+    "nnnnn......................rrr.....rrr.rrr..rrrrr.rrr.rrr.rrrrr......rrrrr................",
+    "--------------------------------------------------------------------------------------    ",
+    "..........................................................................................",
+    "                TOTALS ->> 108                        110  3:00      154.2                ",
+    "...........................ttt........................ttt.ttttt......ttttt................",
+    " AIRCRAFT SELECTION   TRUE AIRSPEED  CRUISE ALTITUDE   % POWER (BHP)                      ",
+    "..........................................................................................",
+    " CESSNA 172                118            5500               65                           ",
+    ".ssssssssssssssss........sssss...........sssss..............sss...........................",
+};
+// ... and its last rows (35 to 39): the density-altitude warning alone.
+const std::vector<std::string> kEightLegLogEnd = {
+    " Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel                    ",
+    ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm....................",
+    "                                                                                          ",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk..........................................",
+    "                                                                                          ",
+    ".kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.................................",
+    " WARNING: Performance Data WILL NOT be accurate!                                          ",
+    ".wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........................................",
+    " Density Altitude Exceeds Limits of Performance Data                                      ",
+    ".wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww......................................",
+};
 
 class LogViewTest : public KitTest {
    protected:
     void SetUp() override {
         KitTest::SetUp();
         reset_flight_state(fs);
+        reset_screen_state(scr);
         open_flight_log();
-        one_segment_flight();
+        one_leg_flight(fs);
     }
     void TearDown() override {
         close_flight_log();
         KitTest::TearDown();
     }
 
-    void one_segment_flight() {
-        std::strcpy(fs.aircrft, "CESSNA 172");
-        set_segment(0, {"KJOT TO KTOK", 45, 90, 180, 15});
-        set_results(0, {0, 7, 97, 110, 0, 24, 0, 0, 3.27f});
-        fs.n = 1;
-        fs.totaldistance = 45;
-        fs.grdspeedavg = 110;
-        fs.totalhours = 0;
-        fs.totalminutes = 32.57f;
-        fs.totalfuel = 4.91f;
-        fs.cruise_tas = 118;
-        fs.crz_alt = 5500;
-        fs.perform.bhp = 65;
-        fs.defaults.bhp = 55;
-        fs.takeoff_stand_temp = 13;
-        fs.temp_difference_takeoff = -5;
-        fs.takeoff_density_alt = 1395;
-        fs.cruise_stand_temp = 5;
-        fs.temp_difference_cruise = 10;
-        fs.cruise_density_alt = 6710;
-        fs.depart_cs = 73;
-        fs.depart_rc = 700;
-        fs.cruise_rc = 520;
-        fs.cruise_cs = 75;
-        fs.cruise_fc = 8.46;
-        fs.climb_distance = 8.571f;
-        fs.descent_distance = 24.0f;
-    }
-
-    std::string page(int row, int col, int len) const { return page_text(fs.win, row, col, len); }
-    uint8_t at(int row, int col) const { return fs.win->cell(row, col).attr; }
-    // True when cells col..col+len-1 of `row` all have `attr`.
-    bool coloured(int row, int col, int len, uint8_t attr) const {
-        for (int c = col; c < col + len; ++c)
-            if (at(row, c) != attr) return false;
-        return true;
+    testing::AssertionResult PageShows(const ExpectedScreen& want) const {
+        return ::Shows(PageView(scr.win), want);
     }
 };
 
 TEST_F(LogViewTest, OneSegmentRoute) {
     draw_flight_log();
-
-    EXPECT_EQ(page(3, 0, 75),
-              " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC ");
-    EXPECT_EQ(page(4, 0, 81), std::string(80, '-') + " ");
-    EXPECT_TRUE(coloured(4, 0, 80, kPlain));
-
-    EXPECT_EQ(page(5, 0, 76), line({{0, "KJOT TO KTOK"},
-                                    {27, " 45"},
-                                    {35, " 90"},
-                                    {39, "180"},
-                                    {44, "15"},
-                                    {46, "  7"},
-                                    {50, " 97"},
-                                    {54, "110"},
-                                    {60, ":24"},
-                                    {69, "  3.2"}},
-                                   76));
-    EXPECT_TRUE(coloured(5, 0, 12, kName));
-    EXPECT_TRUE(coloured(5, 27, 3, kRow));
-    EXPECT_TRUE(coloured(5, 31, 3, kPlain));  // no RD after the last segment
-    for (int col : {35, 39, 46, 50, 54}) EXPECT_TRUE(coloured(5, col, 3, kRow)) << col;
-    EXPECT_TRUE(coloured(5, 44, 2, kRow));
-    EXPECT_TRUE(coloured(5, 42, 2, kPlain));
-    EXPECT_TRUE(coloured(5, 60, 3, kRow));
-    EXPECT_TRUE(coloured(5, 64, 5, kPlain));  // no time remaining
-    EXPECT_TRUE(coloured(5, 69, 5, kRow));
-
-    EXPECT_EQ(page(6, 0, 87), std::string(86, '-') + " ");
-    EXPECT_EQ(page(7, 0, 75), line({{0, "                TOTALS ->>"},
-                                    {27, " 45"},
-                                    {54, "110"},
-                                    {60, ":32"},
-                                    {69, "  4.9"}},
-                                   75));
-    EXPECT_TRUE(coloured(7, 0, 26, kPlain));
-    EXPECT_TRUE(coloured(7, 27, 3, kTotal));
-    EXPECT_TRUE(coloured(7, 54, 3, kTotal));
-    EXPECT_TRUE(coloured(7, 58, 2, kPlain));  // under an hour
-    EXPECT_TRUE(coloured(7, 60, 3, kTotal));
-    EXPECT_TRUE(coloured(7, 69, 5, kTotal));
-
-    EXPECT_EQ(page(8, 0, 70), line({{1, "AIRCRAFT SELECTION"},
-                                    {22, "TRUE AIRSPEED"},
-                                    {37, "CRUISE ALTITUDE"},
-                                    {54, " % POWER (BHP)"}},
-                                   70));
-    EXPECT_EQ(page(9, 0, 64),
-              line({{1, "CESSNA 172"}, {25, "  118"}, {41, " 5500"}, {60, " 65"}}, 64));
-    EXPECT_TRUE(coloured(9, 1, 16, kSummary));
-    EXPECT_TRUE(coloured(9, 25, 5, kSummary));
-    EXPECT_TRUE(coloured(9, 60, 3, kSummary));
-
-    // Values at column 1 ("#####"), labels at column 8.
-    const std::vector<std::string> rows = {
-        " ---------------ATMOSPHERIC DATA---------------",
-        "    13  is standard temperature (celcius): for takeoff",
-        "    -5  actual degrees above/below standard: for takeoff",
-        "  1395  density altitude: at departure airport",
-        "     5  is standard temperature (celcius): for cruise",
-        "    10  actual degrees above/below standard: for cruise",
-        "  6710  density altitude: at cruise altitude",
-        " ---------------DEPART DATA---------------",
-        "    73  recommended departure climb speed",
-        "   700  departure rate of climb",
-        " ---------------CRUISE DATA---------------",
-        "   520  at cruise rate of climb",
-        "    75  at cruise climb speed",
-        "   118  at cruise true airspeed",
-        "   8.4  at cruise fuel consumption",
-        " --------------------CLIMB/DESCENT DATA---------------",
-        " Required climb distance ->   8 NM using takeoff rate of climb",
-        " Required descent distance ->  24 NM using a 500 FPM descent rate",
-    };
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const int row = 10 + static_cast<int>(k);
-        EXPECT_EQ(page(row, 0, static_cast<int>(rows[k].size()) + 1), rows[k] + " ") << row;
-        EXPECT_TRUE(coloured(row, 0, static_cast<int>(rows[k].size()), kPlain)) << row;
-    }
-    const std::string reminder =
-        "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel";
-    const int reminder_len = static_cast<int>(reminder.size());
-    EXPECT_EQ(page(28, 0, reminder_len + 2), " " + reminder + " ");
-    EXPECT_TRUE(coloured(28, 1, reminder_len, kReminder));
-    // No warnings: the four wiping rows are black on black.
-    const int wipe[] = {47, 56, 47, 51};
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(page(29 + k, 1, wipe[k]), std::string(static_cast<std::size_t>(wipe[k]), ' '));
-        EXPECT_TRUE(coloured(29 + k, 1, wipe[k], kBlank)) << k;
-    }
-    EXPECT_EQ(page(4, 22, 34), std::string(34, '-'));
-    EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
-    EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
+    EXPECT_TRUE(PageShows(page_rows(3, 0, kOneLegLog)));
+    // The places of the default-data notices are blank.
+    EXPECT_TRUE(PageShows(page_rows(0, 36,
+                                    {std::string(28, ' '), std::string(28, 'k'),
+                                     std::string(25, ' ') + "   ", std::string(25, 'k') + "..."})));
 }
 
 TEST_F(LogViewTest, EightSegmentRouteWithTimeFields) {
     // ETE and ETR hours and minutes in every form the fields take.
-    const Results results[8] = {
-        {170, 3, 93, 100, 1, 5, 3, 20, 9.9f},     // 1:05, ETR 3:20
-        {150, -4, 86, 120, 0, 9, 2, 0, 2.0f},     // :09, ETR 2 with no minutes
-        {140, 0, 0, 95, 1, 0, 1, 40, 12.96f},     // 1 and nothing after it
-        {100, 12, 360, 240, 0, 40, 0, 9, 0.5f},   // :40, ETR :09
-        {60, 1, 1, 60, 0, 0.5f, 0, 59.5f, 0.1f},  // under a minute: empty; ETR :59
-        {30, 2, 2, 150, 0, 10, 0, 10, 1.0f},      // :10 and :10
-        {5, 3, 3, 300, 0, 59, 0, 1, 4.4f},
-        {0, 4, 4, 999, 10, 1, 0, 0, 123.45f},  // two-digit hours
-    };
-    for (int i = 0; i < 8; ++i) {
-        std::string name = "LEG " + std::to_string(i + 1);
-        set_segment(
-            i, {name.c_str(), static_cast<int16_t>(10 + i), static_cast<int16_t>(90 + i), 270, 12});
-        set_results(i, results[i]);
-    }
+    set_calculated_legs(
+        fs, {{{"LEG 1", 10, 90, 270, 12}, 170, 3, 93, 100, 1, 5, 3, 20, 9.9f},  // 1:05, ETR 3:20
+             {{"LEG 2", 11, 91, 270, 12}, 150, -4, 86, 120, 0, 9, 2, 0, 2.0f},  // :09, ETR 2
+             {{"LEG 3", 12, 92, 270, 12}, 140, 0, 0, 95, 1, 0, 1, 40, 12.96f},  // 1, nothing after
+             {{"LEG 4", 13, 93, 270, 12}, 100, 12, 360, 240, 0, 40, 0, 9, 0.5f},  // :40, ETR :09
+             // under a minute: empty; ETR :59
+             {{"LEG 5", 14, 94, 270, 12}, 60, 1, 1, 60, 0, 0.5f, 0, 59.5f, 0.1f},
+             {{"LEG 6", 15, 95, 270, 12}, 30, 2, 2, 150, 0, 10, 0, 10, 1.0f},  // :10 and :10
+             {{"LEG 7", 16, 96, 270, 12}, 5, 3, 3, 300, 0, 59, 0, 1, 4.4f},
+             {{"LEG 8", 17, 97, 270, 12}, 0, 4, 4, 999, 10, 1, 0, 0, 123.45f}});  // two-digit hours
     fs.n = 8;
     fs.totaldistance = 108;
     fs.totalhours = 3;
@@ -215,51 +202,18 @@ TEST_F(LogViewTest, EightSegmentRouteWithTimeFields) {
     fs.totalfuel = 154.25f;
     fs.takeoff_density_alt = 14000;  // so that the last warning line is drawn
     draw_flight_log();
-
-    struct Row {
-        const char* ete;   // columns 58..62
-        const char* etr;   // columns 64..68
-        const char* fuel;  // columns 69..73
-    };
-    const Row want[8] = {
-        {" 1:05", " 3:20", "  9.9"}, {"  :09", " 2   ", "  2.0"}, {" 1   ", " 1:40", " 12.9"},
-        {"  :40", "  :09", "  0.5"}, {"     ", "  :59", "  0.1"}, {"  :10", "  :10", "  1.0"},
-        {"  :59", "  :01", "  4.4"}, {"10:01", "     ", "123.4"},
-    };
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(page(5 + i, 0, 5), "LEG " + std::to_string(i + 1));
-        EXPECT_EQ(page(5 + i, 58, 5), want[i].ete);
-        EXPECT_EQ(page(5 + i, 64, 5), want[i].etr);
-        EXPECT_EQ(page(5 + i, 69, 5), want[i].fuel);
-    }
-    EXPECT_EQ(page(5, 31, 3), "170");
-    EXPECT_EQ(page(6, 46, 3), " -4");
-    EXPECT_EQ(page(7, 50, 3), "  0");
-    EXPECT_EQ(page(8, 50, 3), "360");
-    EXPECT_EQ(page(11, 27, 7), " 16   5");
-    EXPECT_EQ(page(12, 27, 7), " 17    ");  // nothing left after the last segment
-    EXPECT_EQ(page(12, 54, 3), "999");
-    EXPECT_EQ(page(13, 0, 87), std::string(86, '-') + " ");  // row N + 5
-    EXPECT_EQ(page(14, 0, 26), "                TOTALS ->>");
-    EXPECT_EQ(page(14, 58, 5), " 3:00");  // total minutes always shown
-    EXPECT_EQ(page(14, 69, 5), "154.2");
-    EXPECT_EQ(page(15, 1, 18), "AIRCRAFT SELECTION");
-    EXPECT_EQ(page(35, 1, 10), "Don't forg");
-    EXPECT_EQ(page(37, 1, 47), std::string(47, ' '));
-    EXPECT_EQ(page(38, 1, 47), "WARNING: Performance Data WILL NOT be accurate!");
-    EXPECT_EQ(page(39, 1, 51), "Density Altitude Exceeds Limits of Performance Data");
-    EXPECT_TRUE(coloured(39, 1, 51, kWarning));
+    EXPECT_TRUE(PageShows(page_rows(3, 0, kEightLegLog)));
+    EXPECT_TRUE(PageShows(page_rows(35, 0, kEightLegLogEnd)));
 }
 
 TEST_F(LogViewTest, TotalOfFiftyNineAndAHalfMinutes) {
     fs.totalhours = 0;
     fs.totalminutes = 59.5f;
     draw_flight_log();
-    EXPECT_EQ(page(7, 58, 5), "  :59");
+    EXPECT_TRUE(PageShows(page_rows(7, 54, {"110   :59", "ttt...ttt"})));
     fs.totalminutes = 0;
     draw_flight_log();
-    EXPECT_EQ(page(7, 58, 5), "  :00");
+    EXPECT_TRUE(PageShows(page_rows(7, 54, {"110   :00", "ttt...ttt"})));
 }
 
 TEST_F(LogViewTest, WarningsAtTheirThresholds) {
@@ -275,6 +229,13 @@ TEST_F(LogViewTest, WarningsAtTheirThresholds) {
         {0, 0, 13999, 13999, false, false}, {31, 0, 0, 20000, true, true},
         {0, 0, -14000, 0, false, false},
     };
+    // A warning line from column 1, and the plain column after the widest.
+    auto warning = [](bool shown, std::string text, std::vector<std::string>* rows) {
+        const std::size_t n = text.size();
+        if (!shown) text.assign(n, ' ');
+        rows->push_back(text + std::string(57 - n, ' '));
+        rows->push_back(std::string(n, shown ? 'w' : 'k') + std::string(57 - n, '.'));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dev_takeoff << " " << c.dev_cruise << " "
                                         << c.da_takeoff << " " << c.da_cruise);
@@ -284,48 +245,42 @@ TEST_F(LogViewTest, WarningsAtTheirThresholds) {
         fs.cruise_density_alt = c.da_cruise;
         draw_flight_log();
         const bool any = c.temperature || c.density;
-        EXPECT_EQ(page(4, 22, 34),
-                  any ? " WARNING: SEE BOTTOM OF THIS PAGE " : std::string(34, '-'));
-        EXPECT_EQ(at(4, 22), any ? kAlert : kPlain);
-        EXPECT_EQ(page(4, 21, 1), "-");
-        EXPECT_EQ(page(4, 56, 1), "-");
-
-        EXPECT_EQ(page(29, 1, 47), c.temperature ? "WARNING: Performance Data WILL NOT be accurate!"
-                                                 : std::string(47, ' '));
-        EXPECT_EQ(page(30, 1, 56), c.temperature
-                                       ? "Due to Extreme Temperature, Flight is NOT recommended!!!"
-                                       : std::string(56, ' '));
-        EXPECT_EQ(at(29, 1), c.temperature ? kWarning : kBlank);
-        EXPECT_EQ(page(31, 1, 47), c.density ? "WARNING: Performance Data WILL NOT be accurate!"
-                                             : std::string(47, ' '));
-        EXPECT_EQ(page(32, 1, 51), c.density ? "Density Altitude Exceeds Limits of Performance Data"
-                                             : std::string(51, ' '));
-        EXPECT_EQ(at(32, 51), c.density ? kWarning : kBlank);
+        // The rule under the headings carries the pointer to the warnings.
+        EXPECT_TRUE(PageShows(
+            page_rows(4, 21,
+                      {any ? "- WARNING: SEE BOTTOM OF THIS PAGE -" : std::string(36, '-'),
+                       any ? "." + std::string(34, 'A') + "." : std::string(36, '.')})));
+        std::vector<std::string> rows;
+        warning(c.temperature, "WARNING: Performance Data WILL NOT be accurate!", &rows);
+        warning(c.temperature, "Due to Extreme Temperature, Flight is NOT recommended!!!", &rows);
+        warning(c.density, "WARNING: Performance Data WILL NOT be accurate!", &rows);
+        warning(c.density, "Density Altitude Exceeds Limits of Performance Data", &rows);
+        EXPECT_TRUE(PageShows(page_rows(29, 1, rows)));
     }
 }
 
 TEST_F(LogViewTest, DefaultDataNoticesAndTheirWiping) {
+    const std::string climb = "Default Climb Out Data Used!", cruise = "Default Cruise Data Used!";
+    const std::string no_climb(28, ' '), no_cruise = std::string(25, ' ') + "   ";
+    const std::string noticed(28, 'N'), blank(28, 'k');
+    const std::string cruise_noticed = std::string(25, 'N') + "...",
+                      cruise_blank = std::string(25, 'k') + "...";
+
     fs.climbdefault = 1;
     draw_flight_log();
-    EXPECT_EQ(page(0, 36, 28), "Default Climb Out Data Used!");
-    EXPECT_TRUE(coloured(0, 36, 28, kNotice));
-    EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
-    EXPECT_TRUE(coloured(1, 36, 25, kBlank));
+    EXPECT_TRUE(PageShows(page_rows(0, 36, {climb, noticed, no_cruise, cruise_blank})));
 
     fs.d = 1;
     draw_flight_log();
-    EXPECT_EQ(page(1, 36, 25), "Default Cruise Data Used!");
-    EXPECT_TRUE(coloured(1, 36, 25, kNotice));
+    EXPECT_TRUE(PageShows(page_rows(0, 36, {climb, noticed, cruise + "   ", cruise_noticed})));
     // With default cruise data the power shown is the default record's.
-    EXPECT_EQ(page(9, 60, 3), " 55");
+    EXPECT_TRUE(PageShows(page_rows(9, 59, {"  55 ", ".sss."})));
 
     fs.climbdefault = 0;
     fs.d = 0;
     draw_flight_log();
-    EXPECT_EQ(page(0, 36, 28), std::string(28, ' '));
-    EXPECT_TRUE(coloured(0, 36, 28, kBlank));
-    EXPECT_EQ(page(1, 36, 25), std::string(25, ' '));
-    EXPECT_EQ(page(9, 60, 3), " 65");
+    EXPECT_TRUE(PageShows(page_rows(0, 36, {no_climb, blank, no_cruise, cruise_blank})));
+    EXPECT_TRUE(PageShows(page_rows(9, 59, {"  65 ", ".sss."})));
 }
 
 TEST_F(LogViewTest, ShorterLogAfterALongerOneLeavesNothingBehind) {
@@ -334,20 +289,19 @@ TEST_F(LogViewTest, ShorterLogAfterALongerOneLeavesNothingBehind) {
     fs.temp_difference_cruise = 35;
     fs.cruise_density_alt = 16000;
     draw_flight_log();
-    ASSERT_EQ(page(39, 1, 10), "Density Al");
+    ASSERT_EQ(PageView(scr.win).text(39, 1, 10), "Density Al");
 
-    one_segment_flight();
-    for (int i = 1; i < 8; ++i) set_segment(i, {"", 0, 0, 0, 0});
+    one_leg_flight(fs);
     draw_flight_log();
-    for (int r = 33; r <= 47; ++r) EXPECT_EQ(page(r, 0, 90), std::string(90, ' ')) << r;
-    EXPECT_EQ(page(12, 0, 14), "    -5  actual");  // the summary moved up over the old rows
+    EXPECT_TRUE(PageShows(page_rows(3, 0, kOneLegLog)));  // the summary moved up over the old rows
+    EXPECT_TRUE(PageShows(plain_rows(33, 15, 90)));
 }
 
 TEST_F(LogViewTest, NameWithoutItsEndStopsAtItsField) {
     std::memset(fs.segment[0].name, 'N', sizeof fs.segment[0].name);
     draw_flight_log();
-    EXPECT_EQ(page(5, 0, 27), std::string(27, 'N'));
-    EXPECT_EQ(page(5, 30, 2), "N ");  // the 31st character, then nothing read beyond the field
+    // The 31st character, then nothing read beyond the field.
+    EXPECT_TRUE(PageShows(page_rows(5, 0, {std::string(27, 'N') + " 45N ", std::string(32, '?')})));
 }
 
 TEST_F(LogViewTest, TheLogShowsWhenTheDrawingEnds) {
@@ -356,12 +310,15 @@ TEST_F(LogViewTest, TheLogShowsWhenTheDrawingEnds) {
     vcUpdateVIO();
     EXPECT_EQ(backend.presents, presents + 1);  // updates are not left held back
     // Page row 5 sits on screen row 1 + 1 + 5.
-    EXPECT_EQ(text(7, 1, 12), "KJOT TO KTOK");
-    EXPECT_EQ(attr(7, 1), kName);
+    EXPECT_TRUE(Shows({.top = 7,
+                       .left = 0,
+                       .text = {"│KJOT TO KTOK "},
+                       .attrs = {"?nnnnnnnnnnnn."},
+                       .keys = kKeys}));
 }
 
 TEST_F(LogViewTest, NoWindowNoDrawing) {
-    fs.win = nullptr;
+    scr.win = nullptr;
     draw_flight_log();  // nothing to draw into; must not fail
     SUCCEED();
 }

@@ -14,8 +14,8 @@
 
 #include "core/calc_services.h"
 #include "kit/internal.h"
-#include "output/save_log.h"
 #include "platform/speaker.h"
+#include "screens/save_log.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
 #include "support/scratch_dir.h"
@@ -157,7 +157,6 @@ TEST(ProgramCompose, EveryWaitShowsWhatAWholeCompositionGives) {
         EXPECT_EQ(backend.failure, "") << "seed " << seed;
     }
     set_calc_services(nullptr);
-    set_save_log_services(nullptr);
     platform::speaker_set_wait_ms(-1);
     unsetenv("COMSPEC");
     unsetenv("CORVALO_LPT1");

@@ -1,9 +1,8 @@
 // The diskette readiness check over injected drive services.
-#include "trip/ready.h"
-
 #include <string>
 
 #include "platform/drive.h"
+#include "screens/ready_notice.h"
 #include "support/kit_fixture.h"
 
 namespace {
@@ -32,7 +31,7 @@ class ReadyTest : public KitTest {
         fake = FakeDrive{};
         platform::set_drive_services(&kFake);
         vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
-        vcStatSay("before", 0x1F);
+        vcStatSay("before", attr_of(ColourRole::Help));
     }
     void TearDown() override {
         platform::set_drive_services(nullptr);
@@ -47,7 +46,7 @@ class ReadyTest : public KitTest {
         return backend.input.empty();
     }
     std::string shown(int row, int col, int len) const {
-        return row_text(backend.screen, row, col, len);
+        return ScreenView(backend.screen).text(row, col, len);
     }
 };
 
@@ -63,11 +62,11 @@ TEST_F(ReadyTest, DriveBNotReadyShowsTheNotice) {
     const ScreenBuffer& s = backend.screen;
     EXPECT_EQ(s.at(7, 13).ch, 0xDA);
     EXPECT_EQ(s.at(14, 68).ch, 0xD9);
-    EXPECT_EQ(s.at(7, 13).attr, 0x31);
+    EXPECT_EQ(s.at(7, 13).attr, attr_of(ColourRole::NoticeBorder));
     EXPECT_EQ(shown(7, 13 + (56 - 7) / 2, 7), "Notice!");
-    EXPECT_EQ(s.at(7, 37).attr, 0x1F);
-    EXPECT_EQ(s.at(15, 20).attr, 0x08);  // drop shadow
-    EXPECT_EQ(s.at(10, 70).attr, 0x08);
+    EXPECT_EQ(s.at(7, 37).attr, attr_of(ColourRole::Help));
+    EXPECT_EQ(s.at(15, 20).attr, attr_of(ColourRole::Shadow));  // drop shadow
+    EXPECT_EQ(s.at(10, 70).attr, attr_of(ColourRole::Shadow));
     const struct {
         int row;
         const char* text;
@@ -83,18 +82,18 @@ TEST_F(ReadyTest, DriveBNotReadyShowsTheNotice) {
         const std::string want = "  " + std::string(l.text);
         EXPECT_EQ(shown(8 + l.row, 14, static_cast<int>(want.size()) + 1), want + " ") << l.row;
     }
-    EXPECT_EQ(s.at(8, 16).attr, 0x30);
+    EXPECT_EQ(s.at(8, 16).attr, attr_of(ColourRole::NoticeText));
     // The letter: blinking at (2, 38), plain at (3, 32).
     EXPECT_EQ(s.at(10, 14 + 38).ch, 'B');
-    EXPECT_EQ(s.at(10, 14 + 38).attr, 0xB0);
+    EXPECT_EQ(s.at(10, 14 + 38).attr, attr_of(ColourRole::NoticeBlink));
     EXPECT_EQ(s.at(11, 14 + 32).ch, 'B');
-    EXPECT_EQ(s.at(11, 14 + 32).attr, 0x30);
+    EXPECT_EQ(s.at(11, 14 + 32).attr, attr_of(ColourRole::NoticeText));
     EXPECT_EQ(shown(24, 0, 28), "Disk verification required! ");
-    EXPECT_EQ(s.at(24, 0).attr, 0x1F);
+    EXPECT_EQ(s.at(24, 0).attr, attr_of(ColourRole::Help));
 
     // Closed; the status line keeps the message.
-    EXPECT_NE(ch(7, 13), 0xDA);
-    EXPECT_EQ(text(24, 0, 27), "Disk verification required! ");
+    EXPECT_NE(cell_char(7, 13), U'┌');
+    EXPECT_EQ(text(24, 0, 28), "Disk verification required! ");
 }
 
 TEST_F(ReadyTest, DriveAShowsItsLetter) {
@@ -142,7 +141,7 @@ TEST_F(ReadyTest, OtherDrivesPassWithoutAsking) {
         EXPECT_NE(floppy, 0);
         EXPECT_EQ(fake.verifies, 0);
     }
-    EXPECT_EQ(text(24, 0, 6), "before ");
+    EXPECT_EQ(text(24, 0, 7), "before ");
 }
 
 TEST_F(ReadyTest, ThisSystemIsNeverOnADiskette) {

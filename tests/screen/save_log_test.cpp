@@ -1,6 +1,6 @@
 // PRINT on the headless backend: the selection window, every way out of it,
 // and each message the help line shows on the way to a printer or a log file.
-#include "output/save_log.h"
+#include "screens/save_log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,6 +23,7 @@
 #include "platform/replace_file.h"
 #include "platform/speaker.h"
 #include "screens/dialogs.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/data_files.h"
 #include "support/flight_log_window.h"
@@ -32,7 +33,8 @@
 
 namespace {
 
-constexpr uint8_t kNote = 0x1F, kAlarm = 0x9F;
+using enum ColourRole;
+
 constexpr const char* kPrompt =
     "Make Selection and Press <enter> \"Q\" returns to Flight Log Window";
 constexpr const char* kAttached = "Printer status - ATTACHED - ready the printer and press any key";
@@ -64,7 +66,7 @@ class RecordingBackend : public HeadlessBackend {
     }
     void present(const ScreenBuffer& s) override {
         HeadlessBackend::present(s);
-        HelpLine h{trimmed(row_text(s, 24)), s.at(24, 0).attr};
+        HelpLine h{trimmed(ScreenView(s).row_text(24)), s.at(24, 0).attr};
         if (help.empty() || !(help.back() == h)) help.push_back(h);
     }
     std::vector<HelpLine> help;
@@ -118,9 +120,8 @@ class SaveLogTest : public testing::Test {
         vcStart(0);
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
+        reset_screen_state(scr);
         fill_page(open_flight_log());
-        static constexpr SaveLogServices kScreens{.AlreadyExists = AlreadyExists};
-        set_save_log_services(&kScreens);
         std::memcpy(fs.Tfilename, "KJOTKO", 7);
         std::strcpy(fs.aircrft, "CESSNA 172");
         set_segment(0, {"KJOT TO DPA", 40, 90, 90, 10});
@@ -140,7 +141,6 @@ class SaveLogTest : public testing::Test {
         platform::set_drive_services(nullptr);
         platform::set_replace_stream_filter(nullptr);
         platform::speaker_set_wait_ms(-1);
-        set_save_log_services(nullptr);
         close_flight_log();
         vcEnd();
         vcSetBackend(nullptr);
@@ -169,9 +169,14 @@ class SaveLogTest : public testing::Test {
             v.push_back({InputEvent::key, static_cast<unsigned char>(*keys), 0, 0});
         return v;
     }
-    bool key_left() const { return backend.input.size() == 1 && backend.input.front().code == 'z'; }
+    // The key queued after the input is still to be handled: nothing waited for a key and
+    // took it. (A page under way reads it, and hands it back once the page is out.)
+    bool key_left() {
+        const VcMsg m = vcGetOne();
+        return m.msg == VC_KEY && (m.p1 & 0xFFFF) == 'z' && backend.input.empty();
+    }
     std::string row(int r, int c0, int len, bool waiting = false) const {
-        return row_text(waiting ? backend.waiting : backend.screen, r, c0, len);
+        return ScreenView(waiting ? backend.waiting : backend.screen).text(r, c0, len);
     }
     std::string form() const { return log_form_text(fs, fs.t); }
 
@@ -194,18 +199,19 @@ TEST_F(SaveLogTest, SelectionWindowAsItWaits) {
     EXPECT_EQ(row(6, 17, 46, true), std::string(46, ' '));
     EXPECT_EQ(row(17, 17, 46, true), std::string(46, ' '));
     for (int r = 6; r <= 17; ++r) {
-        EXPECT_EQ(s.at(r, 17).attr, kNote) << r;
-        EXPECT_EQ(s.at(r, 62).attr, kNote) << r;
+        EXPECT_EQ(s.at(r, 17).attr, attr_of(Help)) << r;
+        EXPECT_EQ(s.at(r, 62).attr, attr_of(Help)) << r;
     }
-    EXPECT_EQ(s.at(12, 48).attr, kNote);
-    EXPECT_EQ(s.at(18, 19).attr, 0x08);  // drop shadow below and to the right
-    EXPECT_EQ(s.at(10, 63).attr, 0x08);
+    EXPECT_EQ(s.at(12, 48).attr, attr_of(Help));
+    EXPECT_EQ(s.at(18, 19).attr,
+              attr_of(Shadow));  // drop shadow below and to the right
+    EXPECT_EQ(s.at(10, 63).attr, attr_of(Shadow));
     EXPECT_EQ(s.at(5, 17).ch, 'X');  // the Flight Log window around it
     EXPECT_TRUE(s.cursor_visible);   // the text cursor after the echo
     EXPECT_EQ(s.cursor_row, 12);
     EXPECT_EQ(s.cursor_col, 49);
     ASSERT_FALSE(backend.help.empty());
-    EXPECT_EQ(backend.help.front(), (HelpLine{kPrompt, kNote}));
+    EXPECT_EQ(backend.help.front(), (HelpLine{kPrompt, attr_of(Help)}));
 }
 
 TEST_F(SaveLogTest, EverythingButABFReturnsSilently) {
@@ -251,7 +257,7 @@ TEST_F(SaveLogTest, LineEditing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         clear_dir();
-        EXPECT_EQ(print(c.input).back(), (HelpLine{"OK", kNote}));
+        EXPECT_EQ(print(c.input).back(), (HelpLine{"OK", attr_of(Help)}));
         EXPECT_TRUE(key_left());
         EXPECT_EQ(slurp(c.written), form());
         EXPECT_EQ(entries(), 1u);
@@ -262,7 +268,7 @@ TEST_F(SaveLogTest, NothingCalculatedBeforeTheFirstCalc) {
     fs.calcounter = 0;
     for (const char* in : {"f\r", "A\r", "b\r"}) {
         SCOPED_TRACE(in);
-        EXPECT_EQ(print(in), (std::vector<HelpLine>{{"Nothing Calculated", kNote}}));
+        EXPECT_EQ(print(in), (std::vector<HelpLine>{{"Nothing Calculated", attr_of(Help)}}));
         EXPECT_TRUE(key_left());
         EXPECT_TRUE(g_ports_asked.empty());
         EXPECT_EQ(entries(), 0u);
@@ -275,13 +281,14 @@ TEST_F(SaveLogTest, EachPrinterStatus) {
         std::vector<HelpLine> help;
         bool printed;
     };
-    const std::vector<HelpLine> printed = {
-        {kAttached, kAlarm}, {"Log sent to: LPT1", kNote}, {"OK", kNote}};
+    const std::vector<HelpLine> printed = {{kAttached, attr_of(HelpError)},
+                                           {"Log sent to: LPT1", attr_of(Help)},
+                                           {"OK", attr_of(Help)}};
     const Case cases[] = {
-        {0x08, {{"Printer status - NOT READY - press <Enter>", kAlarm}}, false},
-        {0x28, {{"Printer status - NOT READY - press <Enter>", kAlarm}}, false},
-        {0x20, {{"Printer status - NO POWER - press <Enter>", kAlarm}}, false},
-        {0xA0, {{"Printer status - NO POWER - press <Enter>", kAlarm}}, false},
+        {0x08, {{"Printer status - NOT READY - press <Enter>", attr_of(HelpError)}}, false},
+        {0x28, {{"Printer status - NOT READY - press <Enter>", attr_of(HelpError)}}, false},
+        {0x20, {{"Printer status - NO POWER - press <Enter>", attr_of(HelpError)}}, false},
+        {0xA0, {{"Printer status - NO POWER - press <Enter>", attr_of(HelpError)}}, false},
         {0x10, {}, false},  // busy: nothing happens
         {0x00, {}, false},
         {0x80, printed, true},
@@ -306,23 +313,24 @@ TEST_F(SaveLogTest, SecondPortAndPagesAppended) {
     const std::string page = slurp("lpt2.txt");
     ASSERT_EQ(page.size() % form().size(), 0u);
     EXPECT_EQ(page.substr(page.size() - form().size()), form());
-    EXPECT_EQ(backend.help.back(), (HelpLine{"OK", kNote}));
+    EXPECT_EQ(backend.help.back(), (HelpLine{"OK", attr_of(Help)}));
 }
 
 TEST_F(SaveLogTest, DisketteCheckFailingAfterAReadyPrinter) {
     g_drive = {1, 0x80};  // A: current, the diskette not ready
-    const std::vector<HelpLine> notice = {{kAttached, kAlarm},
-                                          {"Disk verification required!", kNote}};
+    const std::vector<HelpLine> notice = {{kAttached, attr_of(HelpError)},
+                                          {"Disk verification required!", attr_of(Help)}};
     EXPECT_EQ(print("a\rkn"), notice);  // one key for ATTACHED, one for the notice
     EXPECT_TRUE(key_left());
     EXPECT_EQ(entries(), 0u);
 
-    EXPECT_EQ(print("f\rn"), (std::vector<HelpLine>{{"Disk verification required!", kNote}}));
+    EXPECT_EQ(print("f\rn"),
+              (std::vector<HelpLine>{{"Disk verification required!", attr_of(Help)}}));
     EXPECT_TRUE(key_left());
     EXPECT_EQ(entries(), 0u);
 
     g_drive = {1, 0x06};  // diskette changed: the check passes
-    EXPECT_EQ(print("f\r").back(), (HelpLine{"OK", kNote}));
+    EXPECT_EQ(print("f\r").back(), (HelpLine{"OK", attr_of(Help)}));
 }
 
 TEST_F(SaveLogTest, OverwriteQuestion) {
@@ -339,9 +347,9 @@ TEST_F(SaveLogTest, OverwriteQuestion) {
         const std::vector<HelpLine> help = print(in.c_str());
         EXPECT_TRUE(key_left());
         ASSERT_FALSE(help.empty());
-        EXPECT_EQ(help.front(), (HelpLine{kExists, kAlarm}));
+        EXPECT_EQ(help.front(), (HelpLine{kExists, attr_of(HelpError)}));
         if (c.replaced) {
-            EXPECT_EQ(help.back(), (HelpLine{"OK", kNote}));
+            EXPECT_EQ(help.back(), (HelpLine{"OK", attr_of(Help)}));
             EXPECT_EQ(slurp("KJOTKO.LOG"), form());
         } else {
             EXPECT_EQ(help.size(), 1u);
@@ -372,7 +380,7 @@ TEST_F(SaveLogTest, NamesThatCannotBeOpened) {
         SCOPED_TRACE(testing::PrintToString(std::string(name)));
         std::memset(fs.Tfilename, 0, sizeof fs.Tfilename);
         std::memcpy(fs.Tfilename, name, std::strlen(name));
-        EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", kNote}}));
+        EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", attr_of(Help)}}));
         EXPECT_TRUE(key_left());
         EXPECT_EQ(entries(), 1u);
         EXPECT_TRUE(std::filesystem::is_empty("sub"));
@@ -381,23 +389,20 @@ TEST_F(SaveLogTest, NamesThatCannotBeOpened) {
 }
 
 TEST_F(SaveLogTest, OpenFailures) {
-    // A directory in the file's place, after the question is answered.
+    // A directory, a read-only log or a pipe in the file's place: none could be opened for
+    // writing, so none is replaced, and no question is asked whose answer could not be
+    // honoured.
     std::filesystem::create_directory("KJOTKO.LOG");
-    EXPECT_EQ(print("f\ry"),
-              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", attr_of(Help)}}));
     std::filesystem::remove("KJOTKO.LOG");
 
-    // A read-only log, or a pipe of that name: neither could be opened for writing, so neither
-    // is replaced by the new log.
     std::ofstream("KJOTKO.LOG") << "old log";
     ASSERT_EQ(chmod("KJOTKO.LOG", 0444), 0);
-    EXPECT_EQ(print("f\ry"),
-              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", attr_of(Help)}}));
     EXPECT_EQ(slurp("KJOTKO.LOG"), "old log");
     std::filesystem::remove("KJOTKO.LOG");
     ASSERT_EQ(mkfifo("KJOTKO.LOG", 0600), 0);
-    EXPECT_EQ(print("f\ry"),
-              (std::vector<HelpLine>{{kExists, kAlarm}, {"Can't open file", kNote}}));
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", attr_of(Help)}}));
     EXPECT_TRUE(std::filesystem::is_fifo("KJOTKO.LOG"));
     EXPECT_EQ(entries(), 1u);
     std::filesystem::remove("KJOTKO.LOG");
@@ -406,28 +411,30 @@ TEST_F(SaveLogTest, OpenFailures) {
     std::filesystem::create_directory("gone");
     ASSERT_EQ(chdir("gone"), 0);
     std::filesystem::remove("../gone");
-    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", kNote}}));
+    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Can't open file", attr_of(Help)}}));
     ASSERT_EQ(chdir(".."), 0);
 
     // A printer destination that cannot be opened although its status said ready.
     setenv("CORVALO_LPT1", "no-such-dir/lpt1.txt", 1);
     EXPECT_EQ(print("a\rk"),
-              (std::vector<HelpLine>{{kAttached, kAlarm},
-                                     {"Log NOT printed - can't open LPT1", kAlarm}}));
+              (std::vector<HelpLine>{{kAttached, attr_of(HelpError)},
+                                     {"Log NOT printed - can't open LPT1", attr_of(HelpError)}}));
 }
 
 TEST_F(SaveLogTest, WriteErrorsAreNeverOk) {
     // The log file: the old one stays, no temporary file is left.
     std::ofstream("KJOTKO.LOG") << "old log";
     platform::set_replace_stream_filter(failing_stream);
-    EXPECT_EQ(print("f\ry"), (std::vector<HelpLine>{{kExists, kAlarm},
-                                                    {"Log NOT written - write error", kAlarm}}));
+    EXPECT_EQ(print("f\ry"),
+              (std::vector<HelpLine>{{kExists, attr_of(HelpError)},
+                                     {"Log NOT written - write error", attr_of(HelpError)}}));
     platform::set_replace_stream_filter(nullptr);
     EXPECT_EQ(slurp("KJOTKO.LOG"), "old log");
     EXPECT_EQ(entries(), 1u);
     std::filesystem::remove("KJOTKO.LOG");
     platform::set_replace_stream_filter(failing_stream);
-    EXPECT_EQ(print("f\r"), (std::vector<HelpLine>{{"Log NOT written - write error", kAlarm}}));
+    EXPECT_EQ(print("f\r"),
+              (std::vector<HelpLine>{{"Log NOT written - write error", attr_of(HelpError)}}));
     platform::set_replace_stream_filter(nullptr);
     EXPECT_EQ(entries(), 0u);
 
@@ -444,11 +451,26 @@ TEST_F(SaveLogTest, WriteErrorsAreNeverOk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination);
         setenv("CORVALO_LPT2", c.destination, 1);
-        EXPECT_EQ(print("b\rk"),
-                  (std::vector<HelpLine>{
-                      {kAttached, kAlarm}, {"Log sent to: LPT2", kNote}, {c.message, kAlarm}}));
+        EXPECT_EQ(print("b\rk"), (std::vector<HelpLine>{{kAttached, attr_of(HelpError)},
+                                                        {"Log sent to: LPT2", attr_of(Help)},
+                                                        {c.message, attr_of(HelpError)}}));
         EXPECT_TRUE(key_left());
     }
+}
+
+// While a page goes out the planner reads on: ESC abandons the page, and what was typed
+// before it is handled once the page is done with, in the order it was typed ("z" after
+// the "x").
+TEST_F(SaveLogTest, PageUnderWayReadsTheKeys) {
+    setenv("CORVALO_LPT2", "|exec sleep 30", 1);
+    EXPECT_EQ(print("b\rkx\x1b"),
+              (std::vector<HelpLine>{{kAttached, attr_of(HelpError)},
+                                     {"Log sent to: LPT2", attr_of(Help)},
+                                     {"Log NOT printed - cancelled", attr_of(HelpError)}}));
+    const VcMsg typed = vcGetOne();
+    EXPECT_EQ(typed.msg, VC_KEY);
+    EXPECT_EQ(typed.p1 & 0xFFFF, 'x');
+    EXPECT_TRUE(key_left());
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include "platform/drive.h"
 #include "platform/replace_file.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
 #include "support/route.h"
 #include "support/scratch_dir.h"
-#include "trip/trip_file.h"
 #include "trip/trip_store.h"
 
 namespace {
@@ -73,8 +73,9 @@ class TripScreen : public KitTest {
         KitTest::SetUp();
         vcSetBackend(&rec);
         reset_flight_state(fs);
+        reset_screen_state(scr);
         vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
-        vcStatSay("before", 0x1F);
+        vcStatSay("before", attr_of(ColourRole::Help));
         vcUpdateVIO();
     }
     void TearDown() override {
@@ -97,7 +98,7 @@ class TripScreen : public KitTest {
     }
     // What the display showed while the operation waited for its key.
     std::string shown(int row, int col, int len) const {
-        return row_text(rec.at_wait, row, col, len);
+        return ScreenView(rec.at_wait).text(row, col, len);
     }
     const Cell& shown_cell(int row, int col) const { return rec.at_wait.at(row, col); }
     // Message window row `r`, from window column 0, as shown.
@@ -110,9 +111,10 @@ class TripScreen : public KitTest {
     void expect_message_window() const {
         for (int r = 16; r <= 20; ++r)
             for (int c = 3; c <= 76; ++c)
-                ASSERT_EQ(rec.at_wait.at(r, c).attr, 0x30) << r << "," << c;
-        EXPECT_EQ(rec.at_wait.at(21, 10).attr, 0x08);  // the shadow
-        EXPECT_EQ(rec.at_wait.at(18, 78).attr, 0x08);
+                ASSERT_EQ(rec.at_wait.at(r, c).attr, attr_of(ColourRole::NoticeText))
+                    << r << "," << c;
+        EXPECT_EQ(rec.at_wait.at(21, 10).attr, attr_of(ColourRole::Shadow));  // the shadow
+        EXPECT_EQ(rec.at_wait.at(18, 78).attr, attr_of(ColourRole::Shadow));
     }
     RecordingBackend rec;
     ScratchDir dir;
@@ -128,7 +130,7 @@ TEST_F(TripScreen, SavedShowsTheNameInTheGap) {
     EXPECT_EQ(message_row(2), std::string(74, ' '));
     EXPECT_EQ(std::filesystem::file_size("KLAX"), kTripFileSize);
     // Closed after the key.
-    EXPECT_EQ(attr(17, 10), 0x07);
+    EXPECT_EQ(attr(17, 10), attr_of(ColourRole::Plain));
 }
 
 TEST_F(TripScreen, LoadedAsksForUpdate) {
@@ -211,14 +213,14 @@ TEST_F(TripScreen, DriveNotReady) {
 
     ASSERT_TRUE(press(SaveTrip));
     EXPECT_EQ(shown(7, 13 + 24, 7), "Notice!");
-    EXPECT_EQ(rec.at_wait.at(17, 10).attr, 0x07);  // no message window
+    EXPECT_EQ(rec.at_wait.at(17, 10).attr, attr_of(ColourRole::Plain));  // no message window
     EXPECT_EQ(slurp("KLAX"), before);
 
     ASSERT_TRUE(press(GetTrip));
     EXPECT_EQ(shown(7, 13 + 24, 7), "Notice!");
     EXPECT_EQ(std::string(fs.segment[0].name), std::string(30, ' '));
     EXPECT_EQ(fs.segment[0].distc, 0);
-    EXPECT_EQ(text(24, 0, 26), "Disk verification required!");
+    EXPECT_EQ(text(24, 0, 27), "Disk verification required!");
 }
 
 void script(const char* name, const char* body) {
@@ -260,24 +262,26 @@ TEST_F(ShellScreen, FilesWithoutTheListerShowsNoExeOnABlankScreen) {
         std::string want(61, ' ');
         want.replace(1, std::strlen(lines[r]), lines[r]);
         EXPECT_EQ(shown(8 + r, 10, 61), want) << r;
-        EXPECT_EQ(rec.at_wait.at(8 + r, 10).attr, 0x4F);
-        EXPECT_EQ(rec.at_wait.at(8 + r, 70).attr, 0x4F);
+        EXPECT_EQ(rec.at_wait.at(8 + r, 10).attr, attr_of(ColourRole::ErrorText));
+        EXPECT_EQ(rec.at_wait.at(8 + r, 70).attr, attr_of(ColourRole::ErrorText));
     }
-    EXPECT_EQ(rec.at_wait.at(13, 12).attr, 0x08);
+    EXPECT_EQ(rec.at_wait.at(13, 12).attr, attr_of(ColourRole::Shadow));
     // Blank everywhere else but the help line.
     for (int r = 0; r < 24; ++r)
         for (int c = 0; c < 80; ++c) {
             const bool notice = r >= 8 && r <= 13 && c >= 10 && c <= 72;
             if (notice) continue;
-            ASSERT_EQ(rec.at_wait.at(r, c), (Cell{' ', 0x07})) << r << "," << c;
+            ASSERT_EQ(rec.at_wait.at(r, c), (Cell{' ', attr_of(ColourRole::Plain)}))
+                << r << "," << c;
         }
     EXPECT_EQ(shown(24, 0, 80), std::string(36, ' ') + "Error" + std::string(39, ' '));
-    EXPECT_EQ(rec.at_wait.at(24, 40).attr, 0x9F);
+    EXPECT_EQ(rec.at_wait.at(24, 40).attr, attr_of(ColourRole::HelpError));
     EXPECT_FALSE(rec.at_wait.cursor_visible);
 
     // Everything back after the key, the help line keeping its message.
     vcUpdateVIO();
-    for (int c = 0; c < 80; ++c) before_.cells[24 * kScreenCols + c] = rec.screen.at(24, c);
+    for (int c = 0; c < 80; ++c)
+        before_.cells[static_cast<std::size_t>(24 * kScreenCols + c)] = rec.screen.at(24, c);
     EXPECT_TRUE(same_as_before());
 }
 

@@ -143,7 +143,7 @@ TEST(TypeAhead, InputQueuedWholeEndsAsInputArrivingEventByEvent) {
     // trip name, two for the click outside, the alarm, and the focus on Save Trip.
     EXPECT_EQ(apart.trip.size(), 312u);
     EXPECT_EQ(apart.bells, 7);
-    EXPECT_EQ(row_text(apart.screen, 24, 0, 30), "Save Trip segment info to File");
+    EXPECT_EQ(ScreenView(apart.screen).text(24, 0, 30), "Save Trip segment info to File");
 }
 
 }  // namespace

@@ -28,20 +28,21 @@ inline std::u32string to_u32(std::string_view s) {
     while (i < s.size()) {
         auto b = static_cast<unsigned char>(s[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size()) {
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
             out += U'\uFFFD';
             ++i;
             continue;
         }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        char32_t c = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
+        const auto n = static_cast<size_t>(extra);
         bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
+        for (size_t k = 1; k <= n; ++k) {
             auto cont = static_cast<unsigned char>(s[i + k]);
             if ((cont & 0xC0) != 0x80) ok = false;
             c = (c << 6) | (cont & 0x3F);
         }
         out += ok ? c : U'\uFFFD';
-        i += ok ? extra + 1 : 1;
+        i += ok ? n + 1 : 1;
     }
     return out;
 }
@@ -66,6 +67,35 @@ inline std::string to_utf8(std::u32string_view text) {
         }
     }
     return out;
+}
+
+// An expected screen written as pairs of rows from (`top`, `left`): each
+// row's text, then its attribute keys, one a cell, as `keys` reads them.
+inline ExpectedScreen grid(int top, int left, const std::map<char, int>& keys,
+                           const std::vector<std::string>& rows) {
+    ExpectedScreen s;
+    s.top = top;
+    s.left = left;
+    s.keys = keys;
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+        s.text.push_back(rows[i]);
+        s.attrs.push_back(rows[i + 1]);
+    }
+    return s;
+}
+
+// A rectangle of one character in one attribute, corners inclusive.
+inline ExpectedScreen uniform(int top, int left, int bottom, int right, char32_t ch, int attr) {
+    ExpectedScreen s;
+    s.top = top;
+    s.left = left;
+    s.keys = {{'x', attr}};
+    const auto width = static_cast<size_t>(right - left + 1);
+    for (int r = top; r <= bottom; ++r) {
+        s.text.push_back(to_utf8(std::u32string(width, ch)));
+        s.attrs.push_back(std::string(width, 'x'));
+    }
+    return s;
 }
 
 inline std::string hex2(int v) {

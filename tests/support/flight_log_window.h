@@ -6,16 +6,17 @@
 #include "core/flight_state.h"
 #include "kit/kit.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 
 // Opens the help line and the Flight Log window as the program does (DONE's
 // operation, with its six buttons), and lets the calculation report through
-// the screens. The window is also in `fs.win`.
+// the screens. The window is also in `scr.win`.
 inline VcWindow* open_flight_log() {
     use_screen_calc_services();
     vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus));
     cont4(nullptr);
-    return fs.win;
+    return scr.win;
 }
 
 // Covers the whole page with yellow 'X's, so that a test sees what is blanked.
@@ -27,5 +28,5 @@ inline void fill_page(VcWindow* w) {
 // Undoes open_flight_log for the next test.
 inline void close_flight_log() {
     set_calc_services(nullptr);
-    fs.win = nullptr;
+    scr.win = nullptr;
 }

@@ -1,28 +1,54 @@
 #pragma once
 // Screen tests run the real kit on the headless backend and read the
 // composed cell buffer, a cell at a time or a rectangle against rows of text
-// and attribute keys.
+// and attribute keys, with the accessors the end-to-end terminal offers too.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "kit/kit.h"
 #include "kit/term/headless.h"
-#include "support/expected_screen.h"
+#include "support/screen_expect.h"
+#include "support/screen_reader.h"
 
-// CP437 bytes of `len` cells of `row` from `col`: of a screen buffer, or of
-// a window's page.
-inline std::string row_text(const ScreenBuffer& s, int row, int col = 0, int len = kScreenCols) {
-    std::string out;
-    for (int c = col; c < col + len; ++c) out += static_cast<char>(s.at(row, c).ch);
-    return out;
-}
-inline std::string page_text(const VcWindow* w, int row, int col, int len) {
-    std::string out;
-    for (int c = col; c < col + len; ++c)
-        out += static_cast<char>(w->page[static_cast<std::size_t>(row * w->page_cols + c)].ch);
-    return out;
-}
+// A composed screen, the kit's or one a backend kept, read as tests read
+// every screen (see screen_reader.h). It refers to the buffer: keep that alive.
+class ScreenView : public ScreenReader<ScreenView> {
+   public:
+    explicit ScreenView(const ScreenBuffer& s) : s_(&s) {}
+    int rows() const { return kScreenRows; }
+    int cols() const { return kScreenCols; }
+    char32_t cell_char(int row, int col) const {
+        return on_screen(row, col) ? cp437_to_unicode(s_->at(row, col).ch) : 0;
+    }
+    int attr(int row, int col) const {
+        return on_screen(row, col) ? s_->at(row, col).attr : kNotPcColour;
+    }
+
+   private:
+    const ScreenBuffer* s_;
+};
+
+// A window's whole page, read the same way: what the window would show of it
+// at every view offset.
+class PageView : public ScreenReader<PageView> {
+   public:
+    explicit PageView(const VcWindow* w) : w_(w) {}
+    int rows() const { return w_->page_rows; }
+    int cols() const { return w_->page_cols; }
+    char32_t cell_char(int row, int col) const {
+        return on_screen(row, col) ? cp437_to_unicode(at(row, col).ch) : 0;
+    }
+    int attr(int row, int col) const {
+        return on_screen(row, col) ? at(row, col).attr : kNotPcColour;
+    }
+
+   private:
+    const Cell& at(int row, int col) const {
+        return w_->page[static_cast<std::size_t>(row * w_->page_cols + col)];
+    }
+    const VcWindow* w_;
+};
 
 class KitTest : public ::testing::Test {
    protected:
@@ -40,27 +66,13 @@ class KitTest : public ::testing::Test {
         vcUpdateVIO();
         return vcScreen();
     }
-    // CP437 bytes of row `row`, columns c0..c1 inclusive.
-    std::string text(int row, int c0 = 0, int c1 = kScreenCols - 1) {
-        std::string s;
-        for (int c = c0; c <= c1; ++c) s += static_cast<char>(screen().at(row, c).ch);
-        return s;
-    }
-    uint8_t attr(int row, int col) { return screen().at(row, col).attr; }
-    // The screen against `want`, whose text gives CP437 glyphs as their
-    // Unicode characters ("┌─┐", "░", "▲").
-    testing::AssertionResult Shows(const ExpectedScreen& want) {
-        const ScreenBuffer& s = screen();
-        auto on = [](int r, int c) {
-            return r >= 0 && c >= 0 && r < kScreenRows && c < kScreenCols;
-        };
-        const std::string diff = compare_cells(
-            want, [&](int r, int c) { return on(r, c) ? cp437_to_unicode(s.at(r, c).ch) : U'\0'; },
-            [&](int r, int c) { return on(r, c) ? s.at(r, c).attr : -1; });
-        if (diff.empty()) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << diff;
-    }
-    uint8_t ch(int row, int col) { return screen().at(row, col).ch; }
+    ScreenView shown() { return ScreenView(screen()); }
+    // The accessors of screen_reader.h, on the screen as it is now.
+    char32_t cell_char(int row, int col) { return shown().cell_char(row, col); }
+    int attr(int row, int col) { return shown().attr(row, col); }
+    std::string text(int row, int col, int len) { return shown().text(row, col, len); }
+    std::string row_text(int row) { return shown().row_text(row); }
+    testing::AssertionResult Shows(const ExpectedScreen& want) { return ::Shows(shown(), want); }
 
     HeadlessBackend backend;
 };

@@ -15,7 +15,8 @@ namespace {
 
 std::vector<uint8_t> records(int count, const fltdata& r) {
     std::vector<uint8_t> out(static_cast<std::size_t>(count) * kRecordSize);
-    for (int i = 0; i < count; ++i) encode_record(r, out.data() + i * kRecordSize);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+        encode_record(r, out.data() + i * kRecordSize);
     return out;
 }
 

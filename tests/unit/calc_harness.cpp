@@ -93,7 +93,7 @@ void run_calc_on_bytes(const uint8_t* data, std::size_t size) {
         }
     }
 
-    Calc(nullptr);
+    Calc();
 
     std::filesystem::current_path(back);
     bool drawn = false;

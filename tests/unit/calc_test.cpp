@@ -50,7 +50,7 @@ class Calculation : public CoreTest {
     }
 
     Calls calc() {
-        EXPECT_EQ(Calc(nullptr), 0);
+        EXPECT_EQ(Calc(), 0);
         return calc_recorder::reports();
     }
 
@@ -291,7 +291,7 @@ const FailureCase failure_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Failures, ::testing::ValuesIn(failure_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Calculation, ManifoldPressureErrorKeepsTheEarlierFileNames) {
     route({{100, 90, 90, 0}});
@@ -313,7 +313,7 @@ TEST_F(Calculation, DisketteRefusalReturnsAtOnceAndSilently) {
     calc_recorder::readaorb_answer = 0;
     fs.depart_rc = 4242;
     fs.r = 1;
-    EXPECT_EQ(Calc(nullptr), 0);
+    EXPECT_EQ(Calc(), 0);
     EXPECT_EQ(calc_recorder::calls, Calls{"ReadAorB"});
     EXPECT_EQ(fs.r, 0);
     EXPECT_EQ(fs.calcounter, 1);

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "platform/child_group.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -90,6 +93,60 @@ TEST(CommandProcessor, AStoppedChildIsContinued) {
     const int st = platform::run_processor("/bin/sh", "kill -STOP $$; exit 4");
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 4);
+}
+
+// Whether `pid` has ended (a zombie nobody reaped yet counts), within a few seconds.
+bool ends(pid_t pid) {
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (int i = 0; i < 500; ++i) {
+        std::string line;
+        if (!std::getline(std::ifstream(stat), line)) return true;
+        const auto paren = line.rfind(')');
+        if (paren != std::string::npos && line.compare(paren + 1, 3, " Z ") == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// SIGTERM or SIGHUP while the child runs: the child's group is hung up at once
+// (a group deaf to that is killed after a grace), the wait ends, and the
+// caller's own handler hears the signal once, as if no child had been there.
+TEST(CommandProcessor, AnEndingSignalEndsTheChildAndReachesTheCaller) {
+    ScratchDir dir;
+    const struct {
+        const char* name;
+        int sig;
+        const char* trap;
+        int child_ends_by;
+    } cases[] = {
+        {"SIGTERM", SIGTERM, "", SIGHUP},
+        {"SIGHUP", SIGHUP, "", SIGHUP},
+        {"a child deaf to the hang-up", SIGTERM, "trap '' HUP TERM; ", SIGKILL},
+    };
+    static int caught[NSIG];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        caught[c.sig] = 0;
+        struct sigaction mine {
+        }, before{};
+        mine.sa_handler = [](int sig) { ++caught[sig]; };
+        sigaction(c.sig, &mine, &before);
+        // The sleep is in the child's group and outlives the shell unless ended.
+        const std::string command = std::string(c.trap) + "sleep 30 & echo $! > sleeper; kill -" +
+                                    (c.sig == SIGTERM ? "TERM" : "HUP") + " $PPID; wait";
+        const auto start = std::chrono::steady_clock::now();
+        const int st = platform::run_processor("/bin/sh", command.c_str());
+        const auto took = std::chrono::steady_clock::now() - start;
+        sigaction(c.sig, &before, nullptr);
+
+        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == c.child_ends_by) << st;
+        EXPECT_LT(took, std::chrono::seconds(10));
+        EXPECT_EQ(caught[c.sig], 1);
+        EXPECT_EQ(platform::ending_signal(), c.sig);
+        pid_t sleeper = 0;
+        ASSERT_TRUE(std::ifstream("sleeper") >> sleeper);
+        EXPECT_TRUE(ends(sleeper)) << "the child's own child still runs";
+    }
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_P(DataFileFault, DefaultRecordOrDataFileDialog) {
     d_file_of(kGoodDefault);
     c.damage();
 
-    EXPECT_EQ(Calc(nullptr), 0);
+    EXPECT_EQ(Calc(), 0);
     const Calls got = calc_recorder::reports();
     switch (c.outcome) {
         case Outcome::own_records:
@@ -205,7 +205,7 @@ TEST_P(DataFileFault, DefaultRecordOrDataFileDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DataFileFault, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The shipped data never trips the rule: wherever a record is valid, its
 // other figures are ones an aircraft has.

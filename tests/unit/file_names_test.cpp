@@ -1,12 +1,19 @@
 // The bare-name rule for names typed by the user, and replacing a file
-// without losing the old one when writing fails.
+// without losing the old one when writing fails or the save is killed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/bare_name.h"
 #include "platform/replace_file.h"
@@ -94,6 +101,120 @@ TEST(ReplaceFile, CreatesANewFile) {
     EXPECT_EQ(slurp("NEW"), "x");
     EXPECT_TRUE(std::filesystem::status("NEW").permissions() !=
                 std::filesystem::perms::owner_read);  // not mkstemp's private 0600 alone
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Both kinds of temporary file: unnamed where the file system has them, and
+// the named ones of a file system without.
+class ReplaceFileEither : public ::testing::TestWithParam<bool> {
+   protected:
+    void SetUp() override { platform::set_replace_unnamed_files(GetParam()); }
+    void TearDown() override { platform::set_replace_unnamed_files(true); }
+};
+INSTANTIATE_TEST_SUITE_P(Temporaries, ReplaceFileEither, ::testing::Values(true, false),
+                         [](const auto& p) { return p.param ? "unnamed" : "named"; });
+
+// A save killed half way, in a child, as kill -9 would end the planner.
+void killed_save(const char* target) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::ReplacingFile f;
+        if (platform::replace_begin(f, target)) {
+            std::fputs("half of the new contents", f.stream);
+            std::fflush(f.stream);
+        }
+        ::raise(SIGKILL);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+}
+
+TEST(ReplaceFile, AKilledSaveLeavesNoTemporaryFile) {
+    ScratchDir dir;
+    std::ofstream("TRIP") << "old";
+    killed_save("TRIP");
+    EXPECT_EQ(names(), std::vector<std::string>{"TRIP"});
+    EXPECT_EQ(slurp("TRIP"), "old");
+}
+
+// What killed saves left (here, or before unnamed files were used) goes with
+// the next save of that name; nothing that is not a temporary of it goes.
+TEST_P(ReplaceFileEither, TheNextSaveRemovesTheTemporariesKilledSavesLeft) {
+    ScratchDir dir;
+    if (!GetParam()) killed_save("TRIP");
+    for (const char* stale : {".TRIP.a1B2c3", ".TRIP.XXXXXX"}) std::ofstream(stale) << "stale";
+    const std::vector<std::string> kept = {
+        ".TRIP.LOG.a1B2c3",  // a log's temporary, not the trip's
+        ".TRIP.a1B2c",      ".TRIP.a1B2c3d", ".TRIP.a1-2c3", ".TRIPX.a1B2c3", "TRIP.a1B2c3",
+    };
+    for (const std::string& k : kept) std::ofstream(k) << "keep";
+    std::filesystem::create_directory(".TRIP.dir123");
+    std::filesystem::create_symlink("TRIP.a1B2c3", ".TRIP.link12");
+
+    platform::ReplacingFile f;
+    ASSERT_TRUE(platform::replace_begin(f, "TRIP"));
+    std::fputs("new", f.stream);
+    ASSERT_TRUE(platform::replace_commit(f));
+
+    std::vector<std::string> want = kept;
+    want.insert(want.end(), {".TRIP.dir123", ".TRIP.link12", "TRIP"});
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names(), want);
+    EXPECT_EQ(slurp("TRIP"), "new");
+}
+
+// Each sync a save asks for: whether of a directory, and what the target
+// held at that moment.
+struct Sync {
+    bool directory;
+    std::string target;
+    bool operator==(const Sync&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Sync& s) {
+        return os << (s.directory ? "directory" : "file") << " with TRIP \"" << s.target << '"';
+    }
+};
+std::vector<Sync> syncs;
+int failing_directory_sync = 0;
+
+int recording_sync(int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    syncs.push_back({S_ISDIR(st.st_mode), slurp("TRIP")});
+    if (S_ISDIR(st.st_mode) && failing_directory_sync) {
+        errno = failing_directory_sync;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// The new file is synced before the rename, its directory after it: until
+// then a power cut may lose the new name. A directory that cannot be synced
+// is a failed save.
+TEST_P(ReplaceFileEither, TheDirectoryIsSyncedAfterTheRename) {
+    ScratchDir dir;
+    std::ofstream("TRIP") << "old";
+    platform::set_replace_sync(recording_sync);
+    syncs.clear();
+    platform::ReplacingFile f;
+    ASSERT_TRUE(platform::replace_begin(f, "TRIP"));
+    std::fputs("new", f.stream);
+    EXPECT_TRUE(platform::replace_commit(f));
+    EXPECT_EQ(syncs, (std::vector<Sync>{{false, "old"}, {true, "new"}}));
+
+    failing_directory_sync = EIO;
+    ASSERT_TRUE(platform::replace_begin(f, "TRIP"));
+    std::fputs("newer", f.stream);
+    EXPECT_FALSE(platform::replace_commit(f));
+    failing_directory_sync = 0;
+    platform::set_replace_sync(nullptr);
+    EXPECT_EQ(names(), std::vector<std::string>{"TRIP"});
 }
 
 }  // namespace

@@ -19,7 +19,50 @@ TEST(ListerNames, OneToEightCharactersWithoutADot) {
         {"a\nb", false},     {"\x1b[2J", false}, {"a\x7f", false},     {"a\tb", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lister::is_trip_name(c.name), c.listed) << "name \"" << c.name << '"';
+        for (bool utf8 : {true, false})
+            EXPECT_EQ(lister::is_trip_name(c.name, utf8), c.listed)
+                << "name \"" << c.name << "\" " << (utf8 ? "UTF-8" : "8-bit");
+}
+
+// A name the terminal would take for a control is not listed: the C1 controls
+// (an 8-bit CSI, NEL, ...) and the bidirectional overrides and isolates that
+// turn the text after them around. On a terminal of UTF-8 they are the code
+// points; a byte of 0x80 to 0x9F outside a well-formed sequence is taken raw.
+// In an 8-bit locale every byte is a character, so every byte 0x80 to 0x9F is
+// a C1 control.
+TEST(ListerNames, COneControlsAndBidiControlsAreControlCharacters) {
+    const struct {
+        const char* what;
+        std::string name;
+        bool utf8_listed, eight_bit_listed;
+    } cases[] = {
+        {"raw 8-bit CSI", "a\x9bJ", false, false},
+        {"raw 0x80", "\x80", false, false},
+        {"raw 0x9F", "ab\x9f", false, false},
+        {"raw 0xA0", "a\xa0", true, true},
+        {"U+009B CSI", "a\xc2\x9bJ", false, false},
+        {"U+0085 NEL", "a\xc2\x85z", false, false},
+        {"U+0080", "\xc2\x80", false, false},
+        {"U+009F", "\xc2\x9f", false, false},
+        {"U+00A0 no-break space", "a\xc2\xa0z", true, true},
+        {"U+202A LRE", "a\xe2\x80\xaa", false, false},
+        {"U+202E RLO", "gpj\xe2\x80\xaex", false, false},
+        {"U+2029 paragraph separator, not an override", "\xe2\x80\xa9", true, false},
+        {"U+202F, past the overrides", "\xe2\x80\xaf", true, false},
+        {"U+2066 LRI", "\xe2\x81\xa6zz", false, false},
+        {"U+2069 PDI", "ab\xe2\x81\xa9", false, false},
+        {"U+2065, before the isolates", "\xe2\x81\xa5", true, false},
+        {"U+206A, after them", "\xe2\x81\xaa", true, false},
+        {"U+00DB, a 0x9B continuation byte", "\xc3\x9ble", true, false},
+        {"U+00E9 in UTF-8", "\xc3\xa9t\xc3\xa9", true, true},
+        {"U+009B overlong", "\xe0\x82\x9b", false, false},
+        {"0x9B in a cut sequence", "\xe2\x9b", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lister::is_trip_name(c.name, true), c.utf8_listed) << "UTF-8";
+        EXPECT_EQ(lister::is_trip_name(c.name, false), c.eight_bit_listed) << "8-bit";
+    }
 }
 
 TEST(ListerNames, PlainFilesWithoutAnExecuteBit) {

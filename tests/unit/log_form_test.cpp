@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/flight_state.h"
+#include "corvalo_version.h"
+#include "support/printed_form.h"
+#include "support/sample_flights.h"
 
 namespace {
 
@@ -25,78 +28,20 @@ std::time_t march_1993() {
     return std::mktime(&tm);
 }
 
-struct Row {
-    const char* name;
-    int16_t nm, rd, mc, wd, ws, wc, mh, gs;
-    float leghours, legminutes, rem_hours, rem_minutes, legfuel;
-};
-
-void set_rows(FlightState& s, const std::vector<Row>& rows) {
-    for (int i = 0; i < kSegments; ++i) s.segment[i] = nav{};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const Row& r = rows[k];
-        const int i = static_cast<int>(k);
-        std::strncpy(s.segment[i].name, r.name, sizeof s.segment[i].name - 1);
-        s.segment[i].distc = r.nm;
-        s.segment[i].magnetic_crs = r.mc;
-        s.segment[i].wind_dir = r.wd;
-        s.segment[i].wind_spd = r.ws;
-        s.rem_distc[i] = r.rd;
-        s.correction[i] = r.wc;
-        s.course[i] = r.mh;
-        s.groundspeed[i] = r.gs;
-        s.leghours[i] = r.leghours;
-        s.legminutes[i] = r.legminutes;
-        s.rem_hours[i] = r.rem_hours;
-        s.rem_minutes[i] = r.rem_minutes;
-        s.legfuel[i] = r.legfuel;
-    }
-}
-
 // A three-leg flight with default climb and cruise data: the last leg leaves nothing.
 FlightState& three_legs() {
     static FlightState s;
     s = FlightState{};
-    std::strcpy(s.aircrft, "CESSNA 172");
-    s.cruise_tas = 112;
-    s.climbdefault = 1;
-    s.d = 1;
-    s.defaults.bhp = 65;
-    s.defaults.rpm = 2400;
-    s.defaults.mp = 0;
-    s.perform.bhp = 75;
-    s.rpm_value = 2500;
-    s.m_pressr = 23;
-    s.crz_alt = 5000;
-    s.grdspeedavg = 108;
-    s.takeoff_stand_temp = 13;
-    s.temp_difference_takeoff = -5;
-    s.takeoff_density_alt = 1234;
-    s.cruise_stand_temp = 5;
-    s.temp_difference_cruise = 3;
-    s.cruise_density_alt = 5678;
-    s.depart_cs = 73;
-    s.depart_rc = 645;
-    s.cruise_cs = 70;
-    s.cruise_rc = 450;
-    s.cruise_fc = 9.26;
-    s.climb_distance = 7.6f;
-    s.descent_distance = 12.4f;
-    set_rows(s, {{"KJOT TO DPA", 40, 60, 90, 90, 10, 0, 90, 102, 0, 23.5f, 0, 35.3f, 3.6f},
-                 {"DPA TO RFD", 35, 25, 180, 360, 20, 0, 180, 132, 0, 15.9f, 0, 11.4f, 2.5f},
-                 {"RFD TO KTOK", 25, 0, 270, 270, 0, 0, 270, 112, 0, 13.4f, 0, 0, 2.0f}});
-    s.totaldistance = 100;
-    s.totalhours = 0;
-    s.totalminutes = 52.8f;
-    s.totalfuel = 8.75f;
+    three_leg_flight(s);
     return s;
 }
 
 // The whole form of three_legs(), as it must reach the page, one text per line.
-const std::vector<std::string> kThreeLegsForm = {
+const std::vector<std::string> kThreeLegsForm = with_form_tail({
     "",
     "",
-    "Corvalo v1.1       Time Off ___:___         Fri Mar 05 14:07:09 1993",
+    // The program's own version, as --version reports it; Time Off in column 19.
+    "Corvalo v" CORVALO_VERSION "     Time Off ___:___         Fri Mar 05 14:07:09 1993",
     "",
     "",
     " Segment                        NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR  EFC",
@@ -139,23 +84,7 @@ const std::vector<std::string> kThreeLegsForm = {
     "Distance Required For Climb             8   WdWs _______ /_____  _____ /_____",
     "",
     "Distance Required For Descent          12   Altimeter ________    _______",
-    "",
-    "                Instrument Approach In Use ______________      ______________",
-    "",
-    "                       Landing Runway(s)   ______________      ______________",
-    "",
-    "                       Departing Runway(s) ______________      ______________",
-    "",
-    "Notams: Dep.Airp. ___________________________________________________________",
-    "",
-    "        Arr.Airp. ___________________________________________________________",
-    "",
-    "Departure Instructions: _____________________________________________________",
-    "",
-    "Arrival Instructions:   _____________________________________________________",
-    "",
-    "Remember to add the START, TAXI, and TAKEOFF fuel to the total fuel!",
-};
+});
 
 // Lines joined by CR LF; the last one ends in the form feed instead.
 std::string page(const std::vector<std::string>& lines) {
@@ -261,15 +190,24 @@ TEST(LogForm, DefaultLinesAndThePowerFigures) {
 TEST(LogForm, EightLegsCoverEveryRowFormat) {
     FlightState& s = three_legs();
     // ETE and ETR minutes below 10 or not, in every pairing; hours blank when 0.
-    set_rows(s, {{"KJOT TO DPA", 120, 380, 90, 90, 10, 0, 90, 102, 1.08f, 5.9f, 3.7f, 45.2f, 10.9f},
-                 {"DPA", 1, 379, 100, 200, 5, -2, 98, 110, 0, 0.5f, 3.2f, 3.0f, 0.1f},
-                 {"RFD", 22, 357, 200, 30, 15, 3, 203, 127, 0, 10.4f, 2.9f, 9.9f, 1.6f},
-                 {"RFD TO MSN", 60, 297, 340, 330, 25, -4, 336, 88, 0, 40.9f, 2.0f, 0, 6.3f},
-                 {"MSN TO LNR", 55, 242, 300, 320, 12, 2, 302, 101, 0, 32.6f, 1.6f, 27.4f, 4.8f},
-                 {"LNR TO OVS", 47, 195, 250, 250, 0, 0, 250, 112, 0, 25.1f, 1.1f, 2.3f, 3.9f},
-                 {"OVS TO PDC", 95, 100, 280, 100, 30, 1, 281, 142, 0, 40.1f, 0, 42.2f, 6.2f},
-                 {"PDC TO KJOT KUNKEL STRIP 12345", 100, 0, 160, 340, 10, 0, 160, 122, 0, 49.1f, 0,
-                  0, 7.6f}});
+    set_calculated_legs(
+        s, {{{"KJOT TO DPA", 120, 90, 90, 10}, 380, 0, 90, 102, 1.08f, 5.9f, 3.7f, 45.2f, 10.9f},
+            {{"DPA", 1, 100, 200, 5}, 379, -2, 98, 110, 0, 0.5f, 3.2f, 3.0f, 0.1f},
+            {{"RFD", 22, 200, 30, 15}, 357, 3, 203, 127, 0, 10.4f, 2.9f, 9.9f, 1.6f},
+            {{"RFD TO MSN", 60, 340, 330, 25}, 297, -4, 336, 88, 0, 40.9f, 2.0f, 0, 6.3f},
+            {{"MSN TO LNR", 55, 300, 320, 12}, 242, 2, 302, 101, 0, 32.6f, 1.6f, 27.4f, 4.8f},
+            {{"LNR TO OVS", 47, 250, 250, 0}, 195, 0, 250, 112, 0, 25.1f, 1.1f, 2.3f, 3.9f},
+            {{"OVS TO PDC", 95, 280, 100, 30}, 100, 1, 281, 142, 0, 40.1f, 0, 42.2f, 6.2f},
+            {{"PDC TO KJOT KUNKEL STRIP 12345", 100, 160, 340, 10},
+             0,
+             0,
+             160,
+             122,
+             0,
+             49.1f,
+             0,
+             0,
+             7.6f}});
     s.totaldistance = 500;
     s.totalhours = 4.1f;
     s.totalminutes = 6.7f;
@@ -324,8 +262,16 @@ TEST(LogForm, TotalTimeHoursBlankUnderAnHour) {
 
 TEST(LogForm, WideValuesWidenTheirLine) {
     FlightState& s = three_legs();
-    set_rows(s, {{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", 1000, 12345, 360, 360, 150, -45, 315, 1500,
-                  25.0f, 59.0f, 100.0f, 10.0f, 1234.5f}});
+    set_calculated_legs(s, {{{"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", 1000, 360, 360, 150},
+                             12345,
+                             -45,
+                             315,
+                             1500,
+                             25.0f,
+                             59.0f,
+                             100.0f,
+                             10.0f,
+                             1234.5f}});
     s.totaldistance = -32768;
     s.totalhours = 1000.0f;
     s.totalminutes = 5.0f;

@@ -1,6 +1,6 @@
 // Masked numbers are formatted in integers; they must give what printf's
 // "%.6f" gives for every value, the halfway cases included.
-#include "kit/mask.h"
+#include "format/mask.h"
 
 #include <gtest/gtest.h>
 

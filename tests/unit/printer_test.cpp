@@ -42,10 +42,8 @@ PrintResult print(int port, const std::string& text, uint8_t* status = nullptr) 
     PrinterPort p(port);
     const uint8_t s = p.status();
     if (status) *status = s;
-    std::FILE* f = p.open();
-    if (!f) return PrintResult::cannot_open;
-    std::fwrite(text.data(), 1, text.size(), f);
-    return p.close();
+    if (!p.start(text)) return PrintResult::cannot_open;
+    return p.finish();
 }
 
 TEST(PrinterStatus, LinuxStatusRegisterAsPcBits) {
@@ -94,7 +92,7 @@ TEST_F(PrinterDestination, UnopenablePathsAreNotReady) {
         PortVariable lpt("CORVALO_LPT2", path);
         EXPECT_EQ(PrinterPort(1).status(), platform::kPrinterIoError);
         PrinterPort p(1);
-        EXPECT_EQ(p.open(), nullptr);
+        EXPECT_FALSE(p.start("page"));
     }
 }
 

@@ -1,10 +1,10 @@
-// The real terminal, through ncursesw. This is the one place that owns
-// curses, colours, the terminal modes and the signals that must give the
-// terminal back.
+// The real terminal, through ncursesw: painting, input and the terminal's
+// modes. This is the one place that owns curses and colours; the signals
+// that must give the terminal back are caught beside it (signals.cpp) and
+// handled here.
 #define _XOPEN_SOURCE_EXTENDED 1
 #include "kit/term/ncurses_backend.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
@@ -25,72 +25,18 @@
 
 #include "kit/kit.h"
 #include "kit/term/input_decoder.h"
+#include "kit/term/signals.h"
 #include "kit/term/terminal_type.h"
 
 namespace {
+
+void (*g_ending_hook)() = nullptr;
 
 // Mouse reporting, every button and motion event, in the SGR encoding. The
 // terminal's bytes are decoded here, not by curses, which merges presses and
 // releases into clicks.
 constexpr char kMouseOn[] = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
-// What a crash handler writes to give the terminal back without curses.
-// The cursor is shown again after leaving the alternate screen too: some
-// terminals bring back there the cursor state of the moment they entered it.
-constexpr char kEmergencyReset[] =
-    "\033[?1003l\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\033[?25h\r\n";
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-int g_signal_pipe[2] = {-1, -1};
-struct termios g_saved_termios;
-bool g_have_termios = false;
-// The handlers found before ours (a sanitizer's report, say), handed the
-// crash once the terminal is given back.
-struct sigaction g_previous[NSIG];
-
-// Set as the process is continued, before the stop it ends returns.
-volatile sig_atomic_t g_continued = 0;
-
-void on_signal(int sig) {
-    int saved = errno;
-    if (sig == SIGCONT) g_continued = 1;
-    unsigned char b = static_cast<unsigned char>(sig);
-    if (g_signal_pipe[1] >= 0) (void)!write(g_signal_pipe[1], &b, 1);
-    errno = saved;
-}
-
-void on_crash(int sig, siginfo_t* info, void*) {
-    (void)!write(STDOUT_FILENO, kEmergencyReset, sizeof kEmergencyReset - 1);
-    if (g_have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
-    sigaction(sig, &g_previous[sig], nullptr);
-    // A fault happens again when this returns, so the previous handler sees
-    // it where it happened; a signal that was sent is sent again.
-    if (info && info->si_code > 0 && sig != SIGABRT) return;
-    raise(sig);
-}
-
-// The handlers only note the signal in the pipe the loop polls, so every
-// other call goes on where it was: a resize arriving while curses or the
-// mouse switch is blocked writing to a slow terminal must not cut the write.
-// A signal that ends the program does cut a blocked call (a printer holding
-// the page), or it would wait on that call unheard.
-void catch_signal(int sig, void (*handler)(int)) {
-    const bool ends = sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT;
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sa.sa_flags = ends ? 0 : SA_RESTART;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, nullptr);
-}
-
-void catch_crash(int sig) {
-    struct sigaction sa {};
-    sa.sa_sigaction = on_crash;
-    sa.sa_flags = SA_SIGINFO | SA_RESETHAND;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, &g_previous[sig]);
-}
 
 // The ESC key's wait from ESCDELAY (milliseconds, as curses reads it), or
 // the default when it is unset or not a number of 0 to 10000.
@@ -168,7 +114,7 @@ class NcursesBackend : public Backend {
     void measure_terminal();
     void paint_too_small();
     void set_cursor(bool visible);
-    int attr_of(uint8_t attr, short* pair) const;
+    attr_t attr_of(uint8_t attr, short* pair) const;
     void queue(const std::vector<InputEvent>& events);
 
     bool running_ = false;
@@ -194,23 +140,36 @@ void NcursesBackend::start() {
         std::fprintf(stderr, "%s: needs a terminal\n", program_invocation_short_name);
         std::exit(1);
     }
-    g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
     // Our Ctrl+Z handler comes before curses: curses finds one already there and
     // leaves it alone, instead of ignoring the signal during every update.
-    if (g_signal_pipe[0] < 0 && pipe(g_signal_pipe) == 0) {
-        for (int fd : g_signal_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    signals_prepare();
+    // The type is asked before curses sets up the screen, which it would leave
+    // allocated for a type it does not know. A terminal that cannot place the
+    // cursor (TERM=dumb) would show nothing of the screen.
+    const TerminalType type = terminal_type();
+    if (type == TerminalType::cannot_move_cursor) {
+        std::fprintf(stderr, "%s: this terminal cannot move the cursor (check TERM)\n",
+                     program_invocation_short_name);
+        std::exit(1);
     }
-    catch_signal(SIGTSTP, on_signal);
-    // A terminal that cannot place the cursor (TERM=dumb) would show nothing.
-    // It is asked of the description curses reads anyway, not of a second copy.
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen && !terminal_type_usable()) {
-        endwin();
-        delscreen(screen);
-        screen = nullptr;
-    }
-    if (!screen) {
+    if (type == TerminalType::unknown) {
         std::fprintf(stderr, "%s: this terminal type is not known (check TERM)\n",
+                     program_invocation_short_name);
+        std::exit(1);
+    }
+    // The terminal's own report of its size is what the screen is, as every
+    // resize measures it. COLUMNS and LINES are set once by a shell and left
+    // wrong by a resize or a slip: a size no terminal has (99999) made curses
+    // fail, a smaller one hid the screen behind the too-small notice. They
+    // count only where the terminal reports no size.
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        use_env(FALSE);
+        use_tioctl(TRUE);
+    }
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen) {
+        std::fprintf(stderr, "%s: the terminal cannot be set up (check COLUMNS and LINES)\n",
                      program_invocation_short_name);
         std::exit(1);
     }
@@ -253,13 +212,7 @@ void NcursesBackend::start() {
     cursor_state_ = 0;
     write_raw(kMouseOn);
 
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGWINCH, SIGCONT})
-        catch_signal(sig, on_signal);
-    for (int sig : kCrashSignals) catch_crash(sig);
-    signal(SIGPIPE, SIG_IGN);
-    // A file outgrowing the size limit (ulimit -f) is a write error to report,
-    // as a full disk is, not an end without the terminal given back.
-    signal(SIGXFSZ, SIG_IGN);
+    signals_catch();
     have_shown_ = false;
     on_resize();
 }
@@ -267,8 +220,7 @@ void NcursesBackend::start() {
 void NcursesBackend::stop() {
     if (!running_) return;
     running_ = false;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGQUIT, SIGCONT}) signal(sig, SIG_DFL);
-    for (int sig : kCrashSignals) sigaction(sig, &g_previous[sig], nullptr);
+    signals_release();
     write_raw(kMouseOff);
     erase();
     refresh();
@@ -318,9 +270,9 @@ void NcursesBackend::measure_terminal() {
 // How light each of the eight PC colours looks, for a terminal without colour.
 constexpr int kLightness[8] = {0, 1, 6, 7, 3, 4, 9, 10};
 
-int NcursesBackend::attr_of(uint8_t attr, short* pair) const {
+attr_t NcursesBackend::attr_of(uint8_t attr, short* pair) const {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    int a = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    attr_t a = (attr & 0x80) ? A_BLINK : A_NORMAL;
     if (!colour_) {
         // As a monochrome PC display shows colours: a background lighter than
         // the text is reverse video, bright text bold, blue text underlined.
@@ -396,8 +348,8 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
             const uint8_t at = want[c].attr;
             if (!colour_ && (at & 0x07) == ((at >> 4) & 0x07) && !(at & 0x08)) wc[0] = L' ';
             short pair = 0;
-            int a = attr_of(want[c].attr, &pair);
-            setcchar(&line[c - lo], wc, static_cast<attr_t>(a), pair, nullptr);
+            const attr_t a = attr_of(want[c].attr, &pair);  // sets the pair first
+            setcchar(&line[c - lo], wc, a, pair, nullptr);
         }
         mvadd_wchnstr(r, lo, line, hi - lo + 1);
         // Only what changed is copied: on a clock tick, eight cells of the 2000.
@@ -442,19 +394,16 @@ void NcursesBackend::handle_signal(int sig) {
     }
     if (sig == SIGTSTP) {
         leave_terminal();
-        signal(SIGTSTP, SIG_DFL);
-        g_continued = 0;
-        raise(SIGTSTP);  // stops here until the shell continues us
-        catch_signal(SIGTSTP, on_signal);
         // Continued, the SIGCONT takes the terminal back. Not stopped at all
         // (no shell that could continue us): take it back here.
-        if (g_continued) return;
+        if (signals_stop_here()) return;
         take_terminal();
         measure_terminal();
         return;
     }
-    // Interrupt, terminate, hang-up: give the terminal back, then end the
-    // way the signal asks for.
+    // Interrupt, terminate, hang-up: end what must not outlive us, give the
+    // terminal back, then end the way the signal asks for.
+    if (g_ending_hook) g_ending_hook();
     stop();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -535,7 +484,7 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
         }
         int partial = decoder_.pending_ms(now);
         if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_fd(), POLLIN, 0}};
         int n = poll(fds, 2, wait);
         if (n < 0 && errno != EINTR) handle_signal(SIGHUP);
         // The deadline has come: no second look.
@@ -544,7 +493,7 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
         if (n <= 0) continue;
         if (fds[1].revents & POLLIN) {
             unsigned char sig;
-            while (read(g_signal_pipe[0], &sig, 1) == 1) handle_signal(sig);
+            while (read(signals_fd(), &sig, 1) == 1) handle_signal(sig);
             pending_.push_back({InputEvent::redraw, 0});
         }
         if (fds[0].revents & POLLIN)
@@ -555,6 +504,10 @@ InputEvent NcursesBackend::wait_event(int timeout_ms) {
 }
 
 }  // namespace
+
+void set_ending_hook(void (*hook)()) {
+    g_ending_hook = hook;
+}
 
 Backend* terminal_backend(const char* too_small_notice) {
     static NcursesBackend backend;

@@ -6,7 +6,11 @@
 #include <ncursesw/term.h>
 #include <unistd.h>
 
-bool terminal_type_usable() {
+TerminalType terminal_type() {
+    int err = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return TerminalType::unknown;
     const char* cup = tigetstr("cup");
-    return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    const bool moves = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    return moves ? TerminalType::usable : TerminalType::cannot_move_cursor;
 }

@@ -1,5 +1,12 @@
 #pragma once
-// Whether the terminal curses has just set up can show the screen at all: it
-// must be able to move the cursor.
+// What the terminal named by TERM can do, read from its description before
+// curses is set up: curses, given a type it does not know, fails and keeps
+// what it had allocated for the screen.
 
-bool terminal_type_usable();
+enum class TerminalType {
+    usable,
+    unknown,             // no description (a typo, a name too long for any)
+    cannot_move_cursor,  // it would show nothing of the screen (dumb)
+};
+
+TerminalType terminal_type();

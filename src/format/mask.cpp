@@ -1,24 +1,20 @@
-#pragma once
-// The kit's masked number output as plain text: "#" is one digit position,
-// "." the decimal point. Reals are cut, not rounded, to the mask's decimals,
-// after a first rounding to six decimals, so a value a hair below a whole
-// number shows that number. A value that does not fit shows as "*"s. It
-// needs no window, so a layout worked out away from the screen can use it.
+#include "format/mask.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
+
+namespace {
 
 __extension__ typedef unsigned __int128 vc_u128;
 
-// |value| in millionths, rounded exactly as printf's "%.6f" rounds it (ties
-// to even); false for values it leaves to printf (|value| of 1e9 or more, and
-// values that are not finite). Done in integers on the value's own bits:
-// formatting is most of the cost of drawing a log.
-inline bool vcMillionths(double value, uint64_t* out) {
+}  // namespace
+
+// Done in integers on the value's own bits: formatting is most of the cost
+// of drawing a log.
+bool vcMillionths(double value, uint64_t* out) {
     if (!(std::fabs(value) < 1e9)) return false;
     const auto bits = std::bit_cast<uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -39,8 +35,10 @@ inline bool vcMillionths(double value, uint64_t* out) {
     return true;
 }
 
+namespace {
+
 // Cuts printf's "%.6f" text of a value too large for vcMillionths.
-inline std::string vcFormatMaskLarge(double value, std::size_t width, std::size_t decimals) {
+std::string vcFormatMaskLarge(double value, std::size_t width, std::size_t decimals) {
     // Sized for the value: a cut buffer would show only its first digits.
     const int len = std::snprintf(nullptr, 0, "%.6f", value);
     if (len <= 0) return std::string(width, '*');
@@ -55,7 +53,9 @@ inline std::string vcFormatMaskLarge(double value, std::size_t width, std::size_
     return std::string(width - n, ' ') + text.substr(0, n);
 }
 
-inline std::string vcFormatMask(double value, const char* mask) {
+}  // namespace
+
+std::string vcFormatMask(double value, const char* mask) {
     std::size_t width = 0, decimals = 0;
     bool point = false;
     for (const char* p = mask; *p; ++p, ++width) {

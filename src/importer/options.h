@@ -1,0 +1,50 @@
+#pragma once
+// corvalo-import's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "route/plan.h"
+
+namespace importer {
+
+struct Options {
+    std::string route_file;
+    std::string trip_name;  // as typed; checked by the trip-name rule later
+    bool dry_run = false;
+    bool force = false;
+    bool split = false;
+    std::string date;                     // YYYY-MM-DD as given; empty for today
+    double year = 0;                      // the date as a decimal year
+    std::optional<double> variation;      // east positive
+    std::optional<route::TrueWind> wind;  // one wind for every leg
+    // Or the wind of a winds-aloft bulletin: its file, the station's line
+    // and the cruise altitude in feet.
+    std::string winds_aloft;
+    std::string station;
+    std::optional<int32_t> altitude;
+    // Relative input files are read from here (the launcher passes the
+    // directory it was started in); empty for the current directory.
+    std::string input_dir;
+};
+
+enum class Parsed { run, help, version, usage_error };
+
+// On usage_error, `error` says what is wrong in one line.
+Parsed parse_options(int argc, const char* const* argv, Options* o, std::string* error);
+
+// "4W", "12.5E" or a signed number, east positive; false when it is none.
+bool parse_variation(const std::string& text, double* out);
+// "DDD@SS": a true direction 0 to 360 and knots 0 to 999.
+bool parse_wind(const std::string& text, route::TrueWind* out);
+// YYYY-MM-DD as a decimal year.
+bool parse_date(const std::string& text, double* year);
+// Today's date (UTC) as YYYY-MM-DD.
+std::string today_utc();
+
+std::string usage_text();
+
+// Where an input file named on the command line is read from.
+std::string input_path(const Options& o, const std::string& file);
+
+}  // namespace importer

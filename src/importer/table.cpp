@@ -1,0 +1,153 @@
+#include "importer/table.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/lists.h"
+#include "route/legs.h"
+
+namespace importer {
+
+namespace {
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
+}
+
+template <typename Int>
+std::string number(Int v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+void pad_left(std::string& line, const std::string& field, std::size_t width, char fill = ' ') {
+    if (field.size() < width) line.append(width - field.size(), fill);
+    line += field;
+}
+
+}  // namespace
+
+std::string variation_text(double v) {
+    // Whatever rounds to 0.0 has no side.
+    const std::string a = fixed(std::fabs(v), 1);
+    if (a == "0.0") return a;
+    return a + (v < 0 ? 'W' : 'E');
+}
+
+namespace {
+
+// Names from a file reach the terminal: no control bytes, and no more of a
+// name than a segment name holds.
+std::string printable(std::string s) {
+    if (s.size() > 30) s.resize(30);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    return s;
+}
+
+std::string shown_file(std::string s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F) c = '?';
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> winds_aloft_notes(const std::string& file, const route::WindAloft& w) {
+    std::vector<std::string> lines;
+    char buf[160];
+    std::string wind = "calm";
+    if (w.speed > 0) {
+        // "+": a 199-kt-or-more group took part, the wind may be stronger.
+        std::snprintf(buf, sizeof buf, "%03d@%d%s true", w.direction, w.speed,
+                      w.or_more ? "+" : "");
+        wind = buf;
+    }
+    std::string temperature = "no temperature";
+    if (w.has_temperature) {
+        std::snprintf(buf, sizeof buf, "%+d C", w.temperature);
+        temperature = buf;
+    }
+    lines.push_back("winds aloft from " + shown_file(file) + ", " + w.station + " at " +
+                    std::to_string(w.altitude) + " ft: " + wind + ", " + temperature +
+                    ", on every leg");
+    lines.push_back("  " + (w.validity.empty() ? std::string("the bulletin has no VALID line")
+                                               : shown_file(w.validity)));
+    if (w.has_temperature) {
+        const int choice = route::nearest_cruise_temperature(w.temperature);
+        const int f = route::round_half_away(route::fahrenheit(w.temperature));
+        const char* choice_text = tmps[choice - 1].str;
+        const char* where = " on the Performance Data form";
+        if (choice == 1 && f < std::atoi(choice_text)) where = ", the form's coldest";
+        if (choice == list_length(tmps) && f > std::atoi(choice_text))
+            where = ", the form's warmest";
+        std::snprintf(buf, sizeof buf, "  %+d C = %d F: choose cruise temperature %s%s",
+                      w.temperature, f, choice_text, where);
+    } else {
+        std::snprintf(buf, sizeof buf,
+                      "  no temperature forecast at %d ft: choose the cruise temperature yourself",
+                      static_cast<int>(w.altitude));
+    }
+    lines.emplace_back(buf);
+    return lines;
+}
+
+void print_table(std::FILE* out, const Table& t) {
+    const route::Route& r = *t.route;
+    std::fprintf(out, "%s: %s route of %zu waypoints, variation from %s\n",
+                 shown_file(t.file).c_str(), r.format, r.points.size(), t.variation_from.c_str());
+    for (const std::string& note : t.notes) std::fprintf(out, "%s\n", note.c_str());
+    const bool wind = !t.legs->empty() && t.legs->front().wind.has_value();
+    std::fprintf(out, "%-3s %-30s %6s %6s %4s %10s %5s%s\n", "LEG", "SEGMENT", "TRUE", "VAR", "MAG",
+                 "DIST NM", "NM", wind ? "  WIND(M)" : "");
+    // Built by hand rather than by fprintf: a long route prints a line per leg,
+    // and formatting them was most of a dry run's time.
+    std::string line;
+    std::size_t n = 0;
+    for (const route::Leg& leg : *t.legs) {
+        line.clear();
+        pad_left(line, number(++n), 3);
+        line += ' ';
+        line += leg.name;
+        line.append(leg.name.size() < 30 ? 30 - leg.name.size() : 0, ' ');
+        line += ' ';
+        pad_left(line, fixed(leg.geometry.true_course, 1), 6);
+        line += ' ';
+        pad_left(line, variation_text(leg.variation), 6);
+        line += ' ';
+        pad_left(line, number(leg.magnetic_crs), 4);
+        line += ' ';
+        pad_left(line, fixed(leg.geometry.distance_nm, 2), 10);
+        line += ' ';
+        pad_left(line, number(leg.distc), 5);
+        if (leg.wind) {
+            line += "  ";
+            pad_left(line, number(leg.nav_wind.direction), 3, '0');
+            line += '@';
+            line += number(leg.nav_wind.speed);
+        }
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+    for (const route::LeftOut& l : t.thinned->left_out) {
+        const route::Waypoint& w = r.points[l.index];
+        const route::Waypoint& near = r.points[l.near];
+        std::fprintf(out, "left out: %s (line %d), less than 0.5 NM from %s\n",
+                     printable(route::waypoint_label(w, l.index)).c_str(), w.line,
+                     printable(route::waypoint_label(near, l.near)).c_str());
+    }
+    if (t.dry_run) {
+        std::fprintf(out, "dry run: nothing written\n");
+        return;
+    }
+    for (const TripPlan& trip : t.trips)
+        std::fprintf(out, "trip %s written: legs %zu to %zu\n", trip.name.c_str(),
+                     trip.first_leg + 1, trip.first_leg + trip.legs);
+}
+
+}  // namespace importer

@@ -1,0 +1,35 @@
+#pragma once
+// The table corvalo-import prints: one line per leg, the waypoints left out,
+// the trips written.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "importer/trips.h"
+#include "route/plan.h"
+#include "route/winds_aloft.h"
+
+namespace importer {
+
+struct Table {
+    std::string file;  // the route file as named on the command line
+    const route::Route* route = nullptr;
+    const route::Thinned* thinned = nullptr;
+    const std::vector<route::Leg>* legs = nullptr;
+    std::string variation_from;      // "WMM2025 on 2025-06-01" or "the chart (4W)"
+    std::vector<std::string> notes;  // further lines under the heading (a wind's source)
+    std::vector<TripPlan> trips;     // written; empty on a dry run
+    bool dry_run = false;
+};
+
+void print_table(std::FILE* out, const Table& t);
+
+// The lines under the heading for the wind of a winds-aloft bulletin: the
+// forecast at the altitude, its validity, and the cruise-temperature choice
+// of the Performance Data form nearest to its temperature.
+std::vector<std::string> winds_aloft_notes(const std::string& file, const route::WindAloft& w);
+
+// A variation as a chart prints it: "15.3E", "4.0W", "0.0".
+std::string variation_text(double v);
+
+}  // namespace importer

@@ -1,0 +1,32 @@
+#pragma once
+// The legs of a route as trip files, written through the planner's own trip
+// code: eight rows a trip, a route too long for one split over several.
+#include <string>
+#include <vector>
+
+#include "core/flight_state.h"
+#include "route/plan.h"
+
+namespace importer {
+
+// A trip row of a leg: its name padded with blanks as the worksheet's field
+// leaves it, the rounded distance and magnetic course, the magnetic wind.
+nav trip_row(const route::Leg& leg);
+
+struct TripPlan {
+    std::string name;
+    std::size_t first_leg = 0, legs = 0;
+};
+
+// Up to 8 legs: one trip `name`. More, with `split`: NAME1 to NAME9 of 8 legs
+// each and the rest in the last. Empty with `error` set when it cannot be.
+std::vector<TripPlan> plan_trips(const std::string& name, std::size_t legs, bool split,
+                                 std::string* error);
+
+// Writes each planned trip in the current directory. Without `force` an
+// existing trip of any of the names stops it before anything is written.
+// Empty on success; else one line saying what failed (and what was written).
+std::string write_trips(const std::vector<TripPlan>& trips, const std::vector<route::Leg>& legs,
+                        bool force);
+
+}  // namespace importer

@@ -1,0 +1,111 @@
+#include "route/legs.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
+#include <algorithm>
+#include <cmath>
+
+#include "core/trunc.h"
+
+namespace route {
+
+namespace {
+
+const GeographicLib::Geodesic& wgs84() {
+    return GeographicLib::Geodesic::WGS84();
+}
+
+}  // namespace
+
+LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
+    const GeographicLib::GeodesicLine line =
+        wgs84().InverseLine(from.lat, from.lon, to.lat, to.lon);
+    LegGeometry g;
+    g.distance_nm = line.Distance() / kMetresPerNm;
+    double azi = 0;
+    line.Position(line.Distance() / 2, g.mid_lat, g.mid_lon, azi);
+    // Azimuths come as -180 to 180; a course is 0 to 360.
+    if (azi < 0) azi += 360.0;
+    if (azi >= 360.0) azi -= 360.0;
+    g.true_course = azi;
+    return g;
+}
+
+Thinned thin_route(const std::vector<Waypoint>& points) {
+    Thinned t;
+    if (points.empty()) return t;
+    t.kept.push_back(0);
+    const std::size_t last = points.size() - 1;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        LegGeometry g = leg_geometry(points[t.kept.back()], points[i]);
+        if (g.distance_nm >= kMergeNm) {
+            t.kept.push_back(i);
+            t.legs.push_back(g);
+            continue;
+        }
+        if (i != last) {
+            t.left_out.push_back({i, t.kept.back()});
+            continue;
+        }
+        // The destination stays; the kept points it is too close to give way,
+        // but never the first one (a route that short is refused later).
+        while (t.kept.size() > 1 && g.distance_nm < kMergeNm) {
+            t.left_out.push_back({t.kept.back(), i});
+            t.kept.pop_back();
+            t.legs.pop_back();
+            g = leg_geometry(points[t.kept.back()], points[i]);
+        }
+        if (g.distance_nm >= kMergeNm) {
+            t.kept.push_back(i);
+            t.legs.push_back(g);
+        } else {
+            t.left_out.push_back({i, t.kept.back()});
+        }
+    }
+    // In route order, as the table names them.
+    std::sort(t.left_out.begin(), t.left_out.end(),
+              [](const LeftOut& a, const LeftOut& b) { return a.index < b.index; });
+    return t;
+}
+
+int32_t round_half_away(double v) {
+    return corvalo::trunc32(std::round(v));
+}
+
+int16_t direction_1_360(double degrees) {
+    int32_t d = round_half_away(std::fmod(degrees, 360.0)) % 360;
+    if (d <= 0) d += 360;
+    return static_cast<int16_t>(d);
+}
+
+int16_t magnetic_course(double true_course, double variation) {
+    return direction_1_360(true_course - variation);
+}
+
+NavWind magnetic_wind(double direction_true, double speed_kt, double variation) {
+    NavWind w;
+    w.speed = corvalo::trunc16(std::round(speed_kt));
+    if (w.speed <= 0) return NavWind{};  // calm: 0 at 0
+    w.direction = direction_1_360(direction_true - variation);
+    return w;
+}
+
+std::string waypoint_label(const Waypoint& w, std::size_t index) {
+    if (w.name.empty()) return "WP" + std::to_string(index + 1);
+    return w.name;
+}
+
+std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
+    std::string s = waypoint_label(points[from], from) + " TO " + waypoint_label(points[to], to);
+    if (s.size() > 30) s.resize(30);
+    for (char& c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E)
+            c = '?';
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+}  // namespace route

@@ -1,0 +1,50 @@
+#pragma once
+// A route read from another planner's file: its waypoints in order, with the
+// line of the file each came from, so that a refusal can say where.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace route {
+
+struct Waypoint {
+    std::string name;  // as the file gives it; empty when it gives none
+    double lat = 0;    // degrees, north positive
+    double lon = 0;    // degrees, east positive
+    int line = 0;      // 1-based line of the file
+};
+
+struct Route {
+    const char* format = "";  // "GPX", "Garmin FlightPlan", ...
+    std::vector<Waypoint> points;
+};
+
+struct RouteReadError {
+    int line = 0;  // 0 when the fault is the file's as a whole
+    std::string what;
+};
+
+struct RouteRead {
+    Route route;
+    std::optional<RouteReadError> error;
+    bool ok() const { return !error; }
+};
+
+// Larger files are refused unread: no route needs them.
+constexpr std::size_t kMaxRouteBytes = std::size_t{16} * 1024 * 1024;
+
+// The format is found from the content, never from the file's name. Every
+// waypoint of the result has a latitude within +-90 and a longitude within
+// +-180, and there are at least two of them.
+RouteRead read_route(std::string_view bytes);
+
+// One reader per format, for callers that already know it.
+RouteRead read_gpx(std::string_view bytes);
+RouteRead read_fpl(std::string_view bytes);
+RouteRead read_pln(std::string_view bytes);
+RouteRead read_fms(std::string_view bytes);
+RouteRead read_text(std::string_view bytes);
+
+}  // namespace route

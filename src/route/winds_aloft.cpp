@@ -1,0 +1,365 @@
+#include "route/winds_aloft.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "core/lists.h"
+#include "route/legs.h"
+
+namespace route {
+
+namespace {
+
+// Above this altitude the bulletin gives temperatures without their sign:
+// they are all below zero ("TEMPS NEG ABV 24000").
+constexpr int32_t kSignlessAbove = 24000;
+constexpr int kColdest = -70;
+constexpr int kWarmest = 50;
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_alnum(char c) {
+    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+int column_of(std::size_t index) {
+    return static_cast<int>(index + 1);
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// Half away from zero, as the legs round; every value rounded here is a
+// speed, a direction or a temperature of the bulletin's small range.
+int16_t round16(double v) {
+    return static_cast<int16_t>(round_half_away(v));
+}
+
+std::string shown(std::string_view text) {
+    std::string out;
+    for (char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
+    return out;
+}
+
+GroupOutcome refuse(int offset, std::string message) {
+    GroupOutcome out;
+    out.offset = offset;
+    out.message = std::move(message);
+    return out;
+}
+
+// One altitude of an FT line: its feet, and the last column of its number,
+// under which each station's group ends.
+struct Column {
+    int32_t altitude;
+    std::size_t end;
+};
+
+struct FtLine {
+    bool ok = false;
+    std::vector<Column> columns;
+    WindsAloftError error;
+};
+
+FtLine read_ft_line(std::string_view line, int line_no) {
+    FtLine out;
+    std::size_t i = 2;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        int32_t feet = 0;
+        while (i < line.size() && line[i] != ' ') {
+            if (!is_digit(line[i]) || i - start >= 6) {
+                out.error = {line_no, column_of(start),
+                             "the FT line holds \"" + shown(line.substr(start, i + 1 - start)) +
+                                 "\" where an altitude in feet belongs"};
+                return out;
+            }
+            feet = feet * 10 + (line[i] - '0');
+            ++i;
+        }
+        if (feet <= 0 || (!out.columns.empty() && feet <= out.columns.back().altitude)) {
+            out.error = {line_no, column_of(start),
+                         "the FT line's altitudes must rise from left to right"};
+            return out;
+        }
+        out.columns.push_back({feet, i - 1});
+    }
+    if (out.columns.empty()) {
+        out.error = {line_no, 1, "the FT line names no altitudes"};
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+bool is_ft_line(std::string_view line) {
+    return line.size() >= 2 && line[0] == 'F' && line[1] == 'T' &&
+           (line.size() == 2 || line[2] == ' ');
+}
+
+bool is_station_line(std::string_view line) {
+    return line.size() >= 3 && is_alnum(line[0]) && is_alnum(line[1]) && is_alnum(line[2]) &&
+           (line.size() == 3 || line[3] == ' ');
+}
+
+bool same_station(std::string_view line, std::string_view station) {
+    for (std::size_t i = 0; i < 3; ++i)
+        if (upper(line[i]) != upper(station[i])) return false;
+    return true;
+}
+
+std::string altitude_list(const std::vector<int32_t>& feet) {
+    std::string out;
+    for (std::size_t i = 0; i < feet.size(); ++i) {
+        if (i > 0) out += i + 1 == feet.size() ? " and " : ", ";
+        out += std::to_string(feet[i]);
+    }
+    return out + " ft";
+}
+
+struct Forecast {
+    int32_t altitude;
+    WindGroup group;
+};
+
+// The wind between two forecasts, on its north and east components so that
+// 350 and 010 meet at north rather than south.
+void interpolate(const Forecast& lo, const Forecast& hi, int32_t altitude, WindAloft& out) {
+    const double f = static_cast<double>(altitude - lo.altitude) /
+                     static_cast<double>(hi.altitude - lo.altitude);
+    const double rad = std::numbers::pi / 180.0;
+    const auto north = [&](const WindGroup& g) { return g.speed * std::cos(g.direction * rad); };
+    const auto east = [&](const WindGroup& g) { return g.speed * std::sin(g.direction * rad); };
+    const double n = north(lo.group) + f * (north(hi.group) - north(lo.group));
+    const double e = east(lo.group) + f * (east(hi.group) - east(lo.group));
+    out.speed = round16(std::hypot(n, e));
+    out.or_more = lo.group.or_more || hi.group.or_more;
+    if (out.speed == 0) {
+        out.direction = 0;
+    } else {
+        double deg = std::atan2(e, n) / rad;
+        if (deg < 0) deg += 360.0;
+        out.direction = round16(deg);
+        if (out.direction == 0) out.direction = 360;
+    }
+    out.has_temperature = lo.group.has_temperature && hi.group.has_temperature;
+    if (out.has_temperature)
+        out.temperature =
+            round16(lo.group.temperature + f * (hi.group.temperature - lo.group.temperature));
+}
+
+}  // namespace
+
+GroupOutcome decode_group(std::string_view text, int32_t altitude) {
+    GroupOutcome out;
+    if (trim(text).empty()) {
+        out.ok = true;
+        return out;
+    }
+    const bool signless = altitude > kSignlessAbove;
+    const std::size_t with_temperature = signless ? 6 : 7;
+    if (text.size() != 4 && text.size() != with_temperature)
+        return refuse(0, "\"" + shown(text) + "\" under " + std::to_string(altitude) +
+                             " ft is not a group: " +
+                             (signless ? "DDff or DDffTT" : "DDff or DDff+TT") + " belongs here");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!signless && i == 4) {
+            if (text[i] != '+' && text[i] != '-')
+                return refuse(4, "\"" + shown(text) + "\" needs + or - before its temperature");
+        } else if (!is_digit(text[i])) {
+            return refuse(static_cast<int>(i), "\"" + shown(text) + "\" holds \"" +
+                                                   shown(text.substr(i, 1)) +
+                                                   "\" where a digit belongs");
+        }
+    }
+    const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int dd = two(0);
+    const int ff = two(2);
+    WindGroup& g = out.group;
+    g.forecast = true;
+    if (dd == 99) {
+        if (ff != 0)
+            return refuse(0,
+                          "\"" + shown(text) + "\": direction 99 is only light and variable, 9900");
+    } else if (dd <= 36) {
+        g.speed = static_cast<int16_t>(ff);
+        g.direction = ff == 0 ? 0 : static_cast<int16_t>(dd == 0 ? 360 : dd * 10);
+    } else if (dd >= 51 && dd <= 86) {
+        // 100 kt or more: 50 added to the direction, 100 taken from the speed;
+        // 99 left is the code's ceiling.
+        g.direction = static_cast<int16_t>((dd - 50) * 10);
+        g.speed = static_cast<int16_t>(ff + 100);
+        g.or_more = ff == 99;
+    } else {
+        return refuse(0,
+                      "\"" + shown(text) + "\": direction " + std::to_string(dd) +
+                          " is neither tens of degrees (00 to 36) nor 51 to 86 for 100 kt or more");
+    }
+    if (text.size() > 4) {
+        const std::size_t at = signless ? 4 : 5;
+        int t = two(at);
+        if (signless || text[4] == '-') t = -t;
+        if (t < kColdest || t > kWarmest)
+            return refuse(static_cast<int>(at), "\"" + shown(text) + "\": a temperature of " +
+                                                    std::to_string(t) + " C is outside -70 to +50");
+        g.has_temperature = true;
+        g.temperature = static_cast<int16_t>(t);
+    }
+    out.ok = true;
+    return out;
+}
+
+WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station,
+                             int32_t altitude) {
+    WindsAloftOutcome out;
+    if (station.size() != 3 || !is_alnum(station[0]) || !is_alnum(station[1]) ||
+        !is_alnum(station[2])) {
+        out.error.message = "the station \"" + shown(station) + "\" is not three letters or digits";
+        return out;
+    }
+    std::vector<Column> columns;
+    bool have_ft = false;
+    std::string validity;
+    int line_no = 0;
+    std::string_view line;
+    bool found = false;
+    int station_line_before_ft = 0;
+    for (std::size_t pos = 0; pos <= bulletin.size() && !found;) {
+        std::size_t nl = bulletin.find('\n', pos);
+        if (nl == std::string_view::npos) nl = bulletin.size();
+        line = bulletin.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++line_no;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (is_ft_line(line)) {
+            FtLine ft = read_ft_line(line, line_no);
+            if (!ft.ok) {
+                out.error = ft.error;
+                return out;
+            }
+            columns = std::move(ft.columns);
+            have_ft = true;
+        } else if (line.starts_with("VALID")) {
+            validity = trim(line);
+        } else if (is_station_line(line) && same_station(line, station)) {
+            if (have_ft)
+                found = true;
+            else if (station_line_before_ft == 0)
+                station_line_before_ft = line_no;
+        }
+    }
+    std::string name(station);
+    for (char& c : name) c = upper(c);
+    if (!have_ft) {
+        out.error = {station_line_before_ft, 0,
+                     "no FT line gives the altitudes of the bulletin's columns"};
+        return out;
+    }
+    if (!found) {
+        out.error = {station_line_before_ft, 0,
+                     station_line_before_ft ? "the station " + name + " comes before any FT line"
+                                            : "the station " + name + " is not in the bulletin"};
+        return out;
+    }
+
+    std::vector<Forecast> forecasts;
+    std::size_t start = 3;
+    for (const Column& c : columns) {
+        const std::string_view field =
+            start < line.size() ? line.substr(start, c.end + 1 - start) : std::string_view{};
+        const std::string_view group = trim(field);
+        const std::size_t first = field.find_first_not_of(' ');
+        const std::size_t group_at = start + (first == std::string_view::npos ? 0 : first);
+        if (group.find(' ') != std::string_view::npos) {
+            out.error = {line_no, column_of(group_at),
+                         "\"" + shown(group) + "\" under " + std::to_string(c.altitude) +
+                             " ft is not one group: a group holds no blanks"};
+            return out;
+        }
+        const GroupOutcome g = decode_group(group, c.altitude);
+        if (!g.ok) {
+            out.error = {line_no, column_of(group_at + static_cast<std::size_t>(g.offset)),
+                         g.message};
+            return out;
+        }
+        if (g.group.forecast) forecasts.push_back({c.altitude, g.group});
+        start = c.end + 1;
+    }
+    const std::size_t beyond = line.find_first_not_of(' ', start);
+    if (beyond != std::string_view::npos) {
+        out.error = {line_no, column_of(beyond),
+                     "\"" + shown(trim(line.substr(beyond))) +
+                         "\" lies beyond the last altitude of the FT line"};
+        return out;
+    }
+
+    WindAloft& w = out.wind;
+    w.station = std::string(line.substr(0, 3));
+    w.validity = validity;
+    w.altitude = altitude;
+    if (forecasts.empty()) {
+        out.error = {line_no, 0, "the station " + name + " has no forecast at any altitude"};
+        return out;
+    }
+    if (altitude < forecasts.front().altitude || altitude > forecasts.back().altitude) {
+        std::vector<int32_t> feet;
+        for (const Forecast& f : forecasts) feet.push_back(f.altitude);
+        out.error = {line_no, 0,
+                     "no forecast at " + std::to_string(altitude) + " ft: " + name + " has " +
+                         altitude_list(feet)};
+        return out;
+    }
+    for (std::size_t i = 0; i < forecasts.size(); ++i) {
+        const Forecast& f = forecasts[i];
+        if (f.altitude == altitude) {
+            w.direction = f.group.direction;
+            w.speed = f.group.speed;
+            w.or_more = f.group.or_more;
+            w.has_temperature = f.group.has_temperature;
+            w.temperature = f.group.temperature;
+            break;
+        }
+        if (f.altitude > altitude) {
+            interpolate(forecasts[i - 1], f, altitude, w);
+            break;
+        }
+    }
+    out.ok = true;
+    return out;
+}
+
+double fahrenheit(double celsius) {
+    return celsius * 9.0 / 5.0 + 32.0;
+}
+
+int nearest_cruise_temperature(double celsius) {
+    const double f = fahrenheit(celsius);
+    int best = 1;
+    double best_gap = 0;
+    for (int i = 0; tmps[i].str; ++i) {
+        const std::string_view text = tmps[i].str;
+        int value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        const double gap = std::fabs(value - f);
+        // The list runs from cold to warm, so a tie goes to the later entry.
+        if (i == 0 || gap <= best_gap) {
+            best = i + 1;
+            best_gap = gap;
+        }
+    }
+    return best;
+}
+
+}  // namespace route

@@ -1,0 +1,7 @@
+#include "screens/screen_state.h"
+
+ScreenState scr{};
+
+void reset_screen_state(ScreenState& s) {
+    s = ScreenState{};
+}

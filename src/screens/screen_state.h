@@ -1,0 +1,30 @@
+#pragma once
+// What the screens keep between calls: the window in use, the worksheet's
+// entry fields and the counters of their own layout. One instance lives for
+// the whole run beside the flight plan, which holds no handle of the kit.
+#include <cstdint>
+
+#include "core/flight_state.h"
+#include "kit/kit.h"
+
+struct ScreenState {
+    // The window last opened or recalled; the log is drawn into the Flight
+    // Log window held here.
+    VcWindow* win;
+    // The worksheet rows' fields: segment name, course, distance, wind
+    // direction, wind speed.
+    VcObject* obj1[kSegments];
+    VcObject* obj2[kSegments];
+    VcObject* obj3[kSegments];
+    VcObject* obj4[kSegments];
+    VcObject* obj5[kSegments];
+    int16_t number;  // row counter of the worksheet layout
+    // 1 while the Flight Log window exists and is hidden, else 0.
+    int16_t HideDisplayWinCounter;
+};
+
+// The screens' record of the program.
+extern ScreenState scr;
+
+// Forgets every handle: no window in use, no worksheet built.
+void reset_screen_state(ScreenState& s);

@@ -1,0 +1,326 @@
+// corvalo-import as a command: its exit statuses, what it prints and writes,
+// --force, --split and --dry-run, and refusals that name the file and line.
+// Each case runs the built program in a scratch directory of its own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+#include "trip/trip_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(CORVALO_RUN_DIR) + "/corvalo-import";
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// The program run in `dir` with `args`; its output collected through files.
+Outcome run_in(const std::string& dir, const std::vector<std::string>& args) {
+    const std::string out_file = dir + "/../" + fs::path(dir).filename().string() + ".out";
+    const std::string err_file = out_file + ".err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(kProgram.c_str(), argv.data());
+        _exit(127);
+    }
+    Outcome r;
+    int st = 0;
+    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    r.out = slurp(out_file);
+    r.err = slurp(err_file);
+    fs::remove(out_file);
+    fs::remove(err_file);
+    return r;
+}
+
+// Four waypoints along the Illinois airfields, about 20 to 30 NM apart.
+const char* kGpx = R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test">
+<rte>
+<rtept lat="41.517778" lon="-88.175556"><name>KJOT</name></rtept>
+<rtept lat="41.869" lon="-88.2515"><name>DPA</name></rtept>
+<rtept lat="42.195361" lon="-89.097222"><name>RFD</name></rtept>
+<rtept lat="41.071389" lon="-87.846111"><name>KIKK</name></rtept>
+</rte>
+</gpx>
+)";
+
+// `n` + 1 points a degree of longitude apart along 10 degrees north: n legs.
+std::string long_route(int n) {
+    std::string s;
+    for (int i = 0; i <= n; ++i) s += "P" + std::to_string(i) + " 10 " + std::to_string(i) + "\n";
+    return s;
+}
+
+struct Row {
+    std::string name;
+    int16_t distc, course, wind_dir, wind_spd;
+};
+
+std::vector<Row> trip_rows(const fs::path& file) {
+    nav rows[kRouteRows];
+    for (nav& row : rows) clear_route_row(row);
+    const std::string bytes = slurp(file);
+    decode_trip_bytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rows);
+    std::vector<Row> out;
+    for (const nav& r : rows) {
+        std::string name = r.name;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (name.empty() && r.distc == 0) continue;
+        out.push_back({name, r.distc, r.magnetic_crs, r.wind_dir, r.wind_spd});
+    }
+    return out;
+}
+
+class ImportCommand : public ::testing::Test {
+   protected:
+    void SetUp() override { ASSERT_EQ(dir_.error(), ""); }
+    Outcome run(const std::vector<std::string>& args) { return run_in(dir_.path(), args); }
+    fs::path at(const std::string& name) const { return fs::path(dir_.path()) / name; }
+    ScratchDir dir_{ScratchDir::Cwd::stay};
+};
+
+TEST_F(ImportCommand, WritesTheTripAndPrintsTheTable) {
+    spit(at("route.gpx"), kGpx);
+    const Outcome r = run({"--date", "2026-06-01", "--wind", "270@15", "route.gpx", "kjot"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("route.gpx: GPX route of 4 waypoints, variation from WMM2025 on "
+                         "2026-06-01\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("LEG SEGMENT"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  1 KJOT TO DPA"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("trip KJOT written: legs 1 to 3\n"), std::string::npos) << r.out;
+    ASSERT_EQ(fs::file_size(at("KJOT")), kTripFileSize);
+    const auto rows = trip_rows(at("KJOT"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "KJOT TO DPA");
+    EXPECT_EQ(rows[1].name, "DPA TO RFD");
+    EXPECT_EQ(rows[2].name, "RFD TO KIKK");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_GT(row.distc, 0);
+        EXPECT_GE(row.course, 1);
+        EXPECT_LE(row.course, 360);
+        // Variation here is about 3 degrees west: the magnetic wind is about 273.
+        EXPECT_GE(row.wind_dir, 272);
+        EXPECT_LE(row.wind_dir, 275);
+        EXPECT_EQ(row.wind_spd, 15);
+    }
+    // The table shows the same numbers as the trip.
+    EXPECT_NE(r.out.find(" " + std::to_string(rows[0].distc) + "  " +
+                         std::to_string(rows[0].wind_dir) + "@15\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// With the chart's variation the numbers follow by hand from the geometry:
+// due north along a meridian, 60 minutes of latitude.
+TEST_F(ImportCommand, ChartVariationOnEveryLeg) {
+    spit(at("north.txt"), "A 40 -100\nB 41 -100\nC 41 -99\n");
+    const Outcome r = run({"--variation", "4W", "north.txt", "north"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("variation from the chart (4.0W)"), std::string::npos) << r.out;
+    const auto rows = trip_rows(at("NORTH"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].distc, 60);   // 60.05 NM
+    EXPECT_EQ(rows[0].course, 4);   // 360 true + 4 W
+    EXPECT_EQ(rows[1].course, 94);  // about 90.3 true
+    EXPECT_EQ(rows[0].wind_dir, 0);
+    EXPECT_EQ(rows[0].wind_spd, 0);
+}
+
+TEST_F(ImportCommand, ExistingTripReplacedOnlyWithForce) {
+    spit(at("route.gpx"), kGpx);
+    const std::string old(kTripFileSize, 'x');
+    spit(at("KJOT"), old);
+    Outcome r = run({"--variation", "0", "route.gpx", "KJOT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "corvalo-import: route.gpx: trip KJOT exists; --force replaces it\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp(at("KJOT")), old);
+
+    r = run({"--variation", "0", "--force", "route.gpx", "KJOT"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(trip_rows(at("KJOT")).size(), 3u);
+    // Replaced in place: no temporary file is left beside it.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"KJOT", "route.gpx"}));
+}
+
+TEST_F(ImportCommand, SplitWritesEachLegInOneTripInOrder) {
+    spit(at("long.txt"), long_route(19));
+    Outcome r = run({"--variation", "0", "long.txt", "LONG"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the route has 19 legs and a trip holds 8; --split"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(at("LONG")));
+
+    // A trip of a split that is already there stops it before anything is written.
+    spit(at("LONG3"), "mine");
+    r = run({"--variation", "0", "--split", "long.txt", "long"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("trip LONG3 exists"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(at("LONG1")));
+    fs::remove(at("LONG3"));
+
+    r = run({"--variation", "0", "--split", "long.txt", "long"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("trip LONG1 written: legs 1 to 8\ntrip LONG2 written: legs 9 to 16\n"
+                         "trip LONG3 written: legs 17 to 19\n"),
+              std::string::npos)
+        << r.out;
+    std::vector<std::string> names;
+    for (const char* trip : {"LONG1", "LONG2", "LONG3"})
+        for (const Row& row : trip_rows(at(trip))) names.push_back(row.name);
+    ASSERT_EQ(names.size(), 19u);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(names[static_cast<std::size_t>(i)],
+                  "P" + std::to_string(i) + " TO P" + std::to_string(i + 1));
+}
+
+TEST_F(ImportCommand, DryRunWritesNothingWhateverTheLength) {
+    spit(at("long.txt"), long_route(30));
+    const Outcome r = run({"--dry-run", "--variation", "0", "long.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" 30 P29 TO P30"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("dry run: nothing written\n"), std::string::npos) << r.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ImportCommand, PointsLeftOutAreNamed) {
+    spit(at("close.txt"),
+         "KJOT 41.517778 -88.175556\nJOT 41.52 -88.17\nKIKK 41.071389 -87.846111\n");
+    const Outcome r = run({"--dry-run", "--variation", "0", "close.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  1 KJOT TO KIKK"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("left out: JOT (line 2), less than 0.5 NM from KJOT\n"), std::string::npos)
+        << r.out;
+}
+
+// Bad input ends with status 1 and one line naming the file (and the line);
+// nothing is written.
+TEST_F(ImportCommand, RefusalsNameFileAndLine) {
+    spit(at("bad.gpx"),
+         "<gpx>\n<rte>\n<rtept lat=\"41\" lon=\"-88\"/>\n<rtept lat=\"x\" "
+         "lon=\"-88\"/>\n</rte></gpx>\n");
+    spit(at("one.txt"), "A 1 2\n");
+    spit(at("close.txt"), "A 1 2\nB 1 2.001\n");
+    spit(at("notes.txt"), "Fly to the lake, then home.\n");
+    spit(at("big.txt"), std::string(16 * 1024 * 1024 + 1, '#'));
+    fs::create_directory(at("folder"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } const cases[] = {
+        {{"bad.gpx", "T"}, "corvalo-import: bad.gpx:4: rtept: latitude 'x' is not a number\n"},
+        {{"one.txt", "T"},
+         "corvalo-import: one.txt: a plain text route of 1 waypoint: a route needs at least two\n"},
+        {{"close.txt", "T"},
+         "corvalo-import: close.txt: every waypoint is within 0.5 NM of the first: a route "
+         "needs two points further apart\n"},
+        {{"notes.txt", "T"}, "corvalo-import: notes.txt: not a route file: neither GPX"},
+        {{"big.txt", "T"}, "corvalo-import: big.txt: larger than 16 MiB\n"},
+        {{"missing.gpx", "T"}, "corvalo-import: missing.gpx: No such file or directory\n"},
+        {{"folder", "T"}, "corvalo-import: folder: is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = {"--variation", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(at("T")));
+    }
+}
+
+TEST_F(ImportCommand, UsageErrorsVersionAndHelp) {
+    spit(at("route.gpx"), kGpx);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;  // the start of each
+    } const cases[] = {
+        {{}, 2, "", "corvalo-import: no ROUTE-FILE given\nUsage: corvalo-import"},
+        {{"route.gpx"}, 2, "", "corvalo-import: no TRIPNAME given"},
+        {{"--bogus", "route.gpx", "T"}, 2, "", "corvalo-import: unrecognised option '--bogus'"},
+        {{"--wind", "270", "route.gpx", "T"}, 2, "", "corvalo-import: --wind '270' is not DDD@SS"},
+        {{"route.gpx", "TOOLONG"}, 2, "", "corvalo-import: 'TOOLONG' is not a trip name"},
+        {{"route.gpx", "../T"}, 2, "", "corvalo-import: '../T' is not a trip name"},
+        {{"route.gpx", ".T"}, 2, "", "corvalo-import: '.T' is not a trip name"},
+        {{"--version"}, 0, std::string("corvalo-import (Corvalo) ") + CORVALO_VERSION + "\n", ""},
+        {{"--help"}, 0, "Usage: corvalo-import [options] ROUTE-FILE TRIPNAME\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+// A date beyond the model's years is computed but warned about.
+TEST_F(ImportCommand, DateOutsideTheModelIsWarnedAbout) {
+    spit(at("route.gpx"), kGpx);
+    const Outcome r = run({"--dry-run", "--date", "2031-02-01", "route.gpx"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "corvalo-import: warning: 2031-02-01 is outside the magnetic model's years 2025.0 "
+              "to 2030.0; the variation is extrapolated\n");
+    EXPECT_NE(r.out.find("  1 KJOT TO DPA"), std::string::npos);
+}
+
+// A relative route file is read from --input-dir; the trip goes where the
+// program runs.
+TEST_F(ImportCommand, InputDirectoryForRelativeFiles) {
+    ScratchDir from{ScratchDir::Cwd::stay};
+    spit(fs::path(from.path()) / "route.gpx", kGpx);
+    const Outcome r = run({"--input-dir", from.path(), "--variation", "0", "route.gpx", "kjot"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(at("KJOT")));
+    EXPECT_FALSE(fs::exists(fs::path(from.path()) / "KJOT"));
+}
+
+}  // namespace

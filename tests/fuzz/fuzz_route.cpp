@@ -1,0 +1,105 @@
+// The route readers: any bytes, through the reader the content picks or
+// through each reader directly, give either a refusal or a route of at least
+// two waypoints in range; its legs have names of at most 30 printable
+// characters and whole numbers in the trip's ranges. A first byte of 6 (mod 7)
+// reads a winds-aloft bulletin instead: three bytes of station, two of the
+// altitude in hundreds of feet, then the bulletin, which gives either a wind
+// the worksheet can take or a refusal that points into the text.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/lists.h"
+#include "route/legs.h"
+#include "route/plan.h"
+#include "route/route.h"
+#include "route/winds_aloft.h"
+
+namespace {
+
+void bulletin(std::string_view bytes, double variation) {
+    if (bytes.size() < 5) return;
+    const std::string_view station = bytes.substr(0, 3);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const int32_t altitude = (byte(3) | byte(4) << 8) * 100 - 1000;
+    const std::string_view text = bytes.substr(5);
+    const auto out = route::wind_aloft(text, station, altitude);
+    if (out.ok) {
+        const auto& w = out.wind;
+        if (w.direction < 0 || w.direction > 360 || w.speed < 0 || w.speed > 199) std::abort();
+        if ((w.direction == 0) != (w.speed == 0)) std::abort();
+        if (w.has_temperature && (w.temperature < -70 || w.temperature > 50)) std::abort();
+        if (w.altitude != altitude || w.station.size() != 3) std::abort();
+        const int choice = route::nearest_cruise_temperature(w.temperature);
+        if (choice < 1 || choice > list_length(tmps)) std::abort();
+        const route::NavWind nav = route::magnetic_wind(w.direction, w.speed, variation);
+        if (nav.speed != w.speed || nav.direction < 0 || nav.direction > 360) std::abort();
+        if ((nav.direction == 0) != (nav.speed == 0)) std::abort();
+    } else {
+        const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
+        if (out.error.message.empty() || out.error.line < 0 || out.error.line > lines ||
+            out.error.column < 0)
+            std::abort();
+    }
+    // Every slice decodes or is refused at a character of its own.
+    for (std::size_t n = 0; n <= 8 && n <= text.size(); ++n) {
+        const auto g = route::decode_group(text.substr(0, n), altitude);
+        if (!g.ok &&
+            (g.offset < 0 || static_cast<std::size_t>(g.offset) >= std::max<std::size_t>(n, 1)))
+            std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // The variation of every leg: -18 to +18.
+    const double variation = (data[0] / 7) - 18.0;
+    route::RouteRead r;
+    switch (data[0] % 7) {
+        case 0:
+            r = route::read_route(bytes);
+            break;
+        case 1:
+            r = route::read_gpx(bytes);
+            break;
+        case 2:
+            r = route::read_fpl(bytes);
+            break;
+        case 3:
+            r = route::read_pln(bytes);
+            break;
+        case 4:
+            r = route::read_fms(bytes);
+            break;
+        case 5:
+            r = route::read_text(bytes);
+            break;
+        default:
+            bulletin(bytes, variation);
+            return 0;
+    }
+    if (!r.ok()) {
+        if (r.error->what.empty() || r.error->line < 0) std::abort();
+        return 0;
+    }
+    if (data[0] % 7 == 0 && r.route.points.size() < 2) std::abort();
+    for (const route::Waypoint& w : r.route.points)
+        if (!(std::fabs(w.lat) <= 90.0) || !(std::fabs(w.lon) <= 180.0)) std::abort();
+    const route::Thinned t = route::thin_route(r.route.points);
+    route::VariationSource v;
+    v.fixed = variation;
+    for (const route::Leg& leg : route::plan_legs(r.route, t, v)) {
+        if (leg.name.size() > 30) std::abort();
+        for (char c : leg.name)
+            if (c < 0x20 || c > 0x7E) std::abort();
+        if (leg.distc < 1 || leg.magnetic_crs < 1 || leg.magnetic_crs > 360) std::abort();
+        if (!(leg.geometry.true_course >= 0.0 && leg.geometry.true_course < 360.0)) std::abort();
+    }
+    return 0;
+}
