@@ -8,9 +8,6 @@ BUILD := build
 TEST  := build-test
 ASAN  := build-asan
 DEB   := build-deb
-# The C++ runtime linked into the program: a quicker start. `make run` only;
-# the package and the tests use the shared runtime.
-STATIC_RUNTIME ?= ON
 FUZZ  ?= build-fuzz
 
 .PHONY: run build test deps test-deps format deb pictures clean
@@ -23,7 +20,7 @@ test-deps:
 
 # The program alone: no test tools needed.
 build: deps
-	cmake --preset run -DCORVALO_STATIC_RUNTIME=$(STATIC_RUNTIME)
+	cmake --preset run
 	cmake --build --preset run -j $(JOBS)
 
 run: build
@@ -38,7 +35,7 @@ format:
 
 # The layout of the sources, then a normal build and a sanitizer build,
 # warnings as errors in both; between them every fuzz target runs for 10
-# seconds where clang is installed.
+# seconds where clang is installed, all of them side by side.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
 	cmake --preset test

@@ -1,8 +1,10 @@
 // Measures the planner against the floor (floor.c) on a pseudo-terminal read by libvterm, and
-// prints each measure for both with the ratio talvern / floor. bench/README.md says how each
-// one is taken.
-// Usage: corvalo_bench RUN_DIR FLOOR FROZEN_TIME_SO [--runs N] [--idle-seconds S] [--ticks N]
-//                      [--only NAME]
+// prints each measure for both, min, median and max, with the ratio of the medians. Also the
+// installed launcher against the packaged planner it starts. bench/README.md says how each one
+// is taken.
+// Usage: corvalo_bench RUN_DIR FLOOR FROZEN_TIME_SO PACKAGE_ROOT [--runs N] [--pairs N]
+//                      [--idle-seconds S] [--ticks N] [--only NAME] [--dumps DIR]
+//        corvalo_bench frames RUN_DIR FROZEN_TIME_SO HEADER   (the floor's screens, as C)
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +22,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness.h"
+#include "kit/cell.h"
 
 namespace {
 
@@ -38,13 +42,18 @@ constexpr int kScreen = 25 * 80;
 struct Program {
     std::string name;
     std::vector<std::string> argv;
+    std::string cwd;  // the scratch copy of the run directory when empty
+    std::vector<std::pair<std::string, std::string>> env;
 };
 
 struct Setup {
     std::string dir;        // scratch copy of the run directory
     std::string frozen_so;  // the time shim
     Program talvern, floor;
-    int runs = 11, idle_seconds = 30, ticks = 10;
+    // The unpacked Debian package: its planner started directly in a working directory the
+    // launcher set up, and its launcher `corvalo` on the same one.
+    Program packaged, launcher;
+    int runs = 11, pairs = 21, idle_seconds = 10, ticks = 10;
 };
 
 // plain: as a user runs it; frozen: the wall clock stands still; callgrind: frozen, under
@@ -54,8 +63,9 @@ enum class Mode { plain, frozen, callgrind, ticking };
 std::unique_ptr<Terminal> start(const Setup& s, const Program& p, Mode mode,
                                 const std::string& cg_out = "") {
     Options opt;
-    opt.cwd = s.dir;
+    opt.cwd = p.cwd.empty() ? s.dir : p.cwd;
     opt.env = {{"TZ", "UTC"}, {"CORVALO_ALARM_MS", "0"}};
+    opt.env.insert(opt.env.end(), p.env.begin(), p.env.end());
     if (mode == Mode::frozen || mode == Mode::callgrind) {
         opt.env.push_back({"LD_PRELOAD", s.frozen_so});
         opt.env.push_back({"BENCH_FROZEN_TIME", std::to_string(kFrozenTime)});
@@ -81,6 +91,14 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double lowest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+double highest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
 std::string slurp(const std::string& path) {
@@ -141,7 +159,7 @@ const std::vector<Step>& script() {
         {"", std::string(6, '\t')},  // to the departure elevation
         {"burst \"1000\"", "1000"},
         {"", std::string(6, '\t') + "\r"},  // Continue
-        {"", "\t"},                         // the first segment's name
+        {"one key (TAB)", "\t"},            // the first segment's name
         {"burst 12-char name", "KJOT TO KTOK"},
         {"", "\t90\t100\t"},
         {"click DONE", click_at(3, 8)},
@@ -202,23 +220,40 @@ Captured capture(const Terminal& t) {
     return c;
 }
 
-// "CVF1", the frame count, then per frame 2000 cells of a 4-byte code point and an attribute
-// byte, and the cursor (visible, row, column).
-bool write_frames(const std::string& path, const std::vector<Captured>& frames) {
-    std::ofstream out(path, std::ios::binary);
-    out.write("CVF1", 4);
-    uint32_t n = static_cast<uint32_t>(frames.size());
-    out.write(reinterpret_cast<const char*>(&n), 4);
+// The frames as C for floor.c: cells of a PC character and an attribute byte, as the planner
+// keeps them, with the character set's table in Unicode that the planner draws them with.
+bool write_frames_header(const std::string& path, const std::vector<Captured>& frames) {
+    std::map<char32_t, int> pc;
+    for (int b = 255; b >= 0; --b) pc[cp437_to_unicode(static_cast<uint8_t>(b))] = b;
+    std::ofstream out(path);
+    out << "/* The planner's screens for the floor, written by corvalo_bench frames. */\n"
+        << "enum { kFrameCount = " << frames.size() << " };\n"
+        << "static const Frame kFrames[kFrameCount] = {\n";
+    int unknown = 0;
     for (const auto& f : frames) {
-        for (int i = 0; i < kScreen; ++i) {
-            unsigned char cell[5] = {static_cast<unsigned char>(f.ch[i]),
-                                     static_cast<unsigned char>(f.ch[i] >> 8),
-                                     static_cast<unsigned char>(f.ch[i] >> 16),
-                                     static_cast<unsigned char>(f.ch[i] >> 24), f.attr[i]};
-            out.write(reinterpret_cast<const char*>(cell), 5);
+        out << "    {{";
+        for (int r = 0; r < 25; ++r) {
+            out << "\n        {";
+            for (int c = 0; c < 80; ++c) {
+                const int i = r * 80 + c;
+                auto it = pc.find(f.ch[i]);
+                unknown += it == pc.end();
+                out << "{" << (it == pc.end() ? int{'?'} : it->second) << "," << int{f.attr[i]}
+                    << "},";
+            }
+            out << "},";
         }
-        out.write(reinterpret_cast<const char*>(f.cursor), 3);
+        out << "},\n     " << int{f.cursor[0]} << ", " << int{f.cursor[1]} << ", "
+            << int{f.cursor[2]} << "},\n";
     }
+    out << "};\nstatic const uint32_t kCp437Unicode[256] = {";
+    for (int b = 0; b < 256; ++b)
+        out << (b % 8 ? " " : "\n    ")
+            << static_cast<unsigned long>(cp437_to_unicode(static_cast<uint8_t>(b))) << ",";
+    out << "\n};\n";
+    if (unknown)
+        std::fprintf(stderr, "warning: %d captured cells are no PC character (shown as ?)\n",
+                     unknown);
     return static_cast<bool>(out);
 }
 
@@ -232,14 +267,14 @@ bool capture_frames(const Setup& s, const std::string& path) {
     });
     if (!ok) return false;
     if (!log_drawn) std::fprintf(stderr, "warning: the script's CALC drew no log\n");
-    return write_frames(path, frames);
+    return write_frames_header(path, frames);
 }
 
 // --- the measures ----------------------------------------------------------------------------
 
 struct Row {
-    std::string measure, unit;
-    double talvern = 0, floor = 0;
+    std::string measure, unit, a_name, b_name;
+    std::vector<double> a, b;
 };
 std::vector<Row> g_rows;
 
@@ -249,33 +284,53 @@ double ratio(double a, double b) {
     return a == b ? 1.0 : std::numeric_limits<double>::infinity();
 }
 
-void report(const std::string& measure, const std::string& unit, double a, double b) {
-    g_rows.push_back({measure, unit, a, b});
-    std::printf("  %-44s talvern %12.2f  floor %12.2f %-6s ratio %.2f\n", measure.c_str(), a, b,
-                unit.c_str(), ratio(a, b));
+std::string spread(const std::vector<double>& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.6g (%.6g..%.6g)", median(v), lowest(v), highest(v));
+    return buf;
+}
+
+// A measure of `a` against `b` (talvern against the floor unless named otherwise).
+void report(const std::string& measure, const std::string& unit, const std::vector<double>& a,
+            const std::vector<double>& b, const std::string& a_name = "talvern",
+            const std::string& b_name = "floor") {
+    g_rows.push_back({measure, unit, a_name, b_name, a, b});
+    std::printf("  %-44s %s %s  %s %s %s  ratio %.2f\n", measure.c_str(), a_name.c_str(),
+                spread(a).c_str(), b_name.c_str(), spread(b).c_str(), unit.c_str(),
+                ratio(median(a), median(b)));
     std::fflush(stdout);
 }
 
+double elapsed_ms(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// Each program of every run in turn, so that drift hits all alike: the planner as built and the
+// floor, the packaged planner, and the launcher that starts it.
 void startup(const Setup& s) {
-    std::vector<double> times[2];
-    const Program* progs[2] = {&s.talvern, &s.floor};
+    const Program* progs[] = {&s.talvern, &s.floor, &s.packaged, &s.launcher};
+    constexpr int kProgs = 4;
+    std::vector<double> times[kProgs];
     for (int i = 0; i < s.runs; ++i)
-        for (int k = 0; k < 2; ++k) {  // alternate, so that drift hits both alike
+        for (int k = 0; k < kProgs; ++k) {
+            const Program& p = *progs[(i + k) % kProgs];
             auto t0 = Clock::now();
-            auto t = start(s, *progs[k], Mode::plain);
-            if (!wait_frame(*t)) std::fprintf(stderr, "%s: no frame\n", progs[k]->name.c_str());
-            times[k].push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            auto t = start(s, p, Mode::plain);
+            if (!wait_frame(*t)) std::fprintf(stderr, "%s: no frame\n", p.name.c_str());
+            times[(i + k) % kProgs].push_back(elapsed_ms(t0));
             t->write_raw("\033");
             t->wait_exit(5s);
         }
-    report("start to the whole first screen", "ms", median(times[0]), median(times[1]));
+    report("start to the whole first screen", "ms", times[0], times[1]);
+    report("start, the packaged planner", "ms", times[2], times[1], "packaged");
+    report("start, `corvalo` against the same planner started directly", "ms", times[3], times[2],
+           "corvalo", "packaged");
 }
 
 void idle_cpu(const Setup& s) {
     std::vector<double> cpu[2];
     const Program* progs[2] = {&s.talvern, &s.floor};
-    int runs = std::max(1, s.runs / 5);
+    const int runs = s.pairs;
     // Both run side by side over the same seconds, so a change in the machine's load
     // falls on both alike; which one starts first alternates.
     for (int i = 0; i < runs; ++i) {
@@ -297,15 +352,8 @@ void idle_cpu(const Setup& s) {
             term->wait_exit(5s);
         }
     }
-    report("CPU while idle, " + std::to_string(s.idle_seconds) + " s (scheduler)", "ms",
-           median(cpu[0]), median(cpu[1]));
-}
-
-// Waits for the clock's text to change; false after 3 s without.
-bool next_tick(Terminal& t, std::string& shown, std::chrono::milliseconds timeout = 3s) {
-    bool ok = t.wait_until([&] { return t.text(0, 35, 8) != shown; }, timeout);
-    shown = t.text(0, 35, 8);
-    return ok;
+    report("CPU while idle, " + std::to_string(s.idle_seconds) + " s (scheduler)", "ms", cpu[0],
+           cpu[1]);
 }
 
 long long callgrind_total(const std::string& file) {
@@ -343,80 +391,145 @@ long long callgrind_between(pid_t pid, const std::string& base, bool zero) {
     return total;
 }
 
+// Watches the clocks of both terminals until each has changed `ticks` times (or stood 5 s);
+// at_tick(k, n) runs when terminal k shows its n-th change (0: the first change, which starts
+// the count). The ticks each showed.
+std::vector<int> watch_ticks(const std::vector<Terminal*>& t, int ticks,
+                             const std::function<void(size_t, int)>& at_tick) {
+    std::vector<std::string> shown;
+    std::vector<int> seen(t.size(), -1);
+    std::vector<Clock::time_point> last(t.size(), Clock::now());
+    for (auto* term : t) shown.push_back(term->text(0, 35, 8));
+    for (;;) {
+        bool done = true;
+        for (size_t k = 0; k < t.size(); ++k) {
+            if (seen[k] >= ticks) continue;
+            if (Clock::now() - last[k] > 5s) {
+                std::fprintf(stderr, "the clock stood still\n");
+                continue;
+            }
+            done = false;
+            t[k]->pump_for(20ms);
+            const std::string now = t[k]->text(0, 35, 8);
+            if (now == shown[k]) continue;
+            shown[k] = now;
+            last[k] = Clock::now();
+            at_tick(k, ++seen[k]);
+        }
+        if (done) break;
+    }
+    for (int& n : seen) n = std::max(n, 0);
+    return seen;
+}
+
+// Both programs side by side under callgrind, the clock running, in every pair: counted from a
+// tick to the `ticks`-th after it.
 void tick_instructions(const Setup& s, const std::string& tmp) {
-    double per_tick[2] = {0, 0};
+    std::vector<double> per_tick[2];
     const Program* progs[2] = {&s.talvern, &s.floor};
-    for (int k = 0; k < 2; ++k) {
-        std::string base = tmp + "/cg-tick-" + progs[k]->name;
-        auto t = start(s, *progs[k], Mode::ticking, base);
-        wait_frame(*t, 60s);
-        t->settle(1500ms, 60s);
-        std::string shown = t->text(0, 35, 8);
-        next_tick(*t, shown);
-        callgrind_between(t->pid(), base, true);
-        int ticks = 0;
-        for (int i = 0; i < s.ticks; ++i) ticks += next_tick(*t, shown, 5s) ? 1 : 0;
-        long long ir = callgrind_between(t->pid(), base, false);
-        if (ticks == 0)
-            std::fprintf(stderr, "%s: the clock did not advance\n", progs[k]->name.c_str());
-        per_tick[k] = ticks > 0 && ir >= 0 ? static_cast<double>(ir) / ticks : -1;
-        t->write_raw("\033");
-        t->wait_exit(30s);
+    for (int i = 0; i < s.pairs; ++i) {
+        std::unique_ptr<Terminal> t[2];
+        std::string base[2];
+        for (int j = 0; j < 2; ++j) {
+            const int k = (i + j) % 2;
+            char pair[16];
+            std::snprintf(pair, sizeof pair, "-%03d", i);
+            base[k] = tmp + "/cg-tick-" + progs[k]->name + pair;
+            t[k] = start(s, *progs[k], Mode::ticking, base[k]);
+        }
+        // Settled: quiet for less than the second between two ticks.
+        for (auto& term : t) {
+            wait_frame(*term, 60s);
+            term->settle(500ms, 60s);
+        }
+        long long ir[2] = {-1, -1};
+        const auto seen = watch_ticks({t[0].get(), t[1].get()}, s.ticks, [&](size_t k, int n) {
+            if (n == 0) callgrind_between(t[k]->pid(), base[k], true);
+            if (n == s.ticks) ir[k] = callgrind_between(t[k]->pid(), base[k], false);
+        });
+        for (int k = 0; k < 2; ++k) {
+            if (seen[static_cast<size_t>(k)] < s.ticks || ir[k] < 0)
+                std::fprintf(stderr, "%s: the clock did not advance\n", progs[k]->name.c_str());
+            else
+                per_tick[k].push_back(static_cast<double>(ir[k]) / s.ticks);
+        }
+        for (auto& term : t) term->write_raw("\033");
+        for (auto& term : t) term->wait_exit(30s);
     }
     report("instructions per clock tick", "Ir", per_tick[0], per_tick[1]);
 }
 
+size_t line_count(const std::string& path) {
+    std::ifstream in(path);
+    size_t n = 0;
+    for (std::string l; std::getline(in, l);) ++n;
+    return n;
+}
+
+// strace -o OUT attached to `pid`; the tracer's pid.
+pid_t attach_strace(pid_t pid, const std::string& out) {
+    pid_t tracer = fork();
+    if (tracer == 0) {
+        freopen("/dev/null", "w", stderr);
+        execlp("strace", "strace", "-qq", "-o", out.c_str(), "-p", std::to_string(pid).c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return tracer;
+}
+
+void detach_strace(pid_t tracer) {
+    kill(tracer, SIGINT);
+    waitpid(tracer, nullptr, 0);
+}
+
+// Both programs side by side under strace in every pair, counted as the instructions are.
 void tick_syscalls(const Setup& s, const std::string& tmp) {
-    double per_tick[2] = {0, 0};
+    std::vector<double> per_tick[2];
     const Program* progs[2] = {&s.talvern, &s.floor};
-    for (int k = 0; k < 2; ++k) {
-        auto t = start(s, *progs[k], Mode::plain);
-        wait_frame(*t);
-        t->settle();
-        std::string out = tmp + "/strace-" + progs[k]->name;
-        std::string shown = t->text(0, 35, 8);
-        next_tick(*t, shown);
-        pid_t tracer = fork();
-        if (tracer == 0) {
-            freopen("/dev/null", "w", stderr);
-            execlp("strace", "strace", "-qq", "-o", out.c_str(), "-p",
-                   std::to_string(t->pid()).c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+    for (int i = 0; i < s.pairs; ++i) {
+        std::unique_ptr<Terminal> t[2];
+        std::string out[2];
+        pid_t tracer[2];
+        for (int j = 0; j < 2; ++j) {
+            const int k = (i + j) % 2;
+            t[k] = start(s, *progs[k], Mode::plain);
         }
-        t->pump_for(300ms);  // attached
-        next_tick(*t, shown);
-        // Count from the first tick after attaching to the last one.
-        size_t lines_at_start = 0;
-        {
-            std::istringstream in(slurp(out));
-            for (std::string l; std::getline(in, l);) ++lines_at_start;
+        for (int k = 0; k < 2; ++k) {
+            wait_frame(*t[k]);
+            t[k]->settle();
+            out[k] = tmp + "/strace-" + progs[k]->name;
+            tracer[k] = attach_strace(t[k]->pid(), out[k]);
         }
-        int ticks = 0;
-        for (int i = 0; i < s.ticks; ++i) ticks += next_tick(*t, shown) ? 1 : 0;
-        t->pump_for(100ms);
-        kill(tracer, SIGINT);
-        waitpid(tracer, nullptr, 0);
-        size_t lines = 0;
-        std::istringstream in(slurp(out));
-        for (std::string l; std::getline(in, l);) ++lines;
-        per_tick[k] = ticks ? static_cast<double>(lines - lines_at_start) / ticks : -1;
-        t->write_raw("\033");
-        t->wait_exit(5s);
+        for (auto& term : t) term->pump_for(300ms);  // attached
+        size_t at_start[2] = {0, 0}, at_end[2] = {0, 0};
+        const auto seen = watch_ticks({t[0].get(), t[1].get()}, s.ticks, [&](size_t k, int n) {
+            if (n == 0) at_start[k] = line_count(out[k]);
+            if (n == s.ticks) at_end[k] = line_count(out[k]);
+        });
+        for (int k = 0; k < 2; ++k) {
+            detach_strace(tracer[k]);
+            if (seen[static_cast<size_t>(k)] >= s.ticks)
+                per_tick[k].push_back(static_cast<double>(at_end[k] - at_start[k]) / s.ticks);
+        }
+        for (auto& term : t) term->write_raw("\033");
+        for (auto& term : t) term->wait_exit(5s);
     }
     report("system calls per clock tick", "calls", per_tick[0], per_tick[1]);
 }
 
-// Bytes of the measured steps and the memory after the calculations, alternating runs.
+// Bytes of the measured steps and the memory after the calculations, then the system calls of
+// the measured steps under strace; alternating runs.
 void actions(const Setup& s) {
-    std::map<std::string, std::vector<double>> bytes[2];
+    std::map<std::string, std::vector<double>> bytes[2], calls[2];
     std::vector<double> rss[2];
     const Program* progs[2] = {&s.talvern, &s.floor};
-    int runs = std::max(1, s.runs / 4);
+    const int runs = std::max(3, s.runs / 4);
+    const auto& steps = script();
     for (int i = 0; i < runs; ++i)
         for (int k = 0; k < 2; ++k) {
             size_t before = 0;
             run_script(s, *progs[k], Mode::frozen, "", [&](int step, Terminal& t) {
-                const auto& steps = script();
                 int n = step < 0 ? -1 - step : step;
                 if (step >= 0) before = t.bytes_read();
                 if (step < 0 && *steps[static_cast<size_t>(n)].name)
@@ -426,51 +539,67 @@ void actions(const Setup& s) {
                     rss[k].push_back(status_kb(t.pid(), "RssAnon"));
             });
         }
-    for (const auto& [name, v] : bytes[0])
-        report("bytes, " + name, "bytes", median(v), median(bytes[1][name]));
-    report("anonymous memory after CALC (RssAnon)", "kB", median(rss[0]), median(rss[1]));
+    for (int i = 0; i < runs; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const std::string out = s.dir + "/strace-action-" + progs[k]->name;
+            pid_t tracer = -1;
+            size_t before = 0;
+            run_script(s, *progs[k], Mode::frozen, "", [&](int step, Terminal& t) {
+                int n = step < 0 ? -1 - step : step;
+                if (step == 0) {
+                    tracer = attach_strace(t.pid(), out);
+                    t.pump_for(300ms);  // attached
+                }
+                if (step >= 0) before = line_count(out);
+                if (step < 0 && *steps[static_cast<size_t>(n)].name) {
+                    t.pump_for(100ms);  // strace has written its lines
+                    calls[k][steps[static_cast<size_t>(n)].name].push_back(
+                        static_cast<double>(line_count(out) - before));
+                }
+                if (step == -static_cast<int>(steps.size())) detach_strace(tracer);
+            });
+        }
+    for (const auto& [name, v] : bytes[0]) report("bytes, " + name, "bytes", v, bytes[1][name]);
+    for (const auto& [name, v] : calls[0])
+        report("system calls, " + name, "calls", v, calls[1][name]);
+    report("anonymous memory after CALC (RssAnon)", "kB", rss[0], rss[1]);
 }
 
 void calc_instructions(const Setup& s, const std::string& tmp) {
-    double first[2] = {0, 0}, repeat[2] = {0, 0};
+    std::vector<double> first[2], repeat[2];
     const Program* progs[2] = {&s.talvern, &s.floor};
     for (int k = 0; k < 2; ++k) {
         std::string base = tmp + "/cg-calc-" + progs[k]->name;
         run_script(s, *progs[k], Mode::callgrind, base, [&](int step, Terminal& t) {
             if (step == 8 || step == 9) callgrind_between(t.pid(), base, true);
-            if (step == -9) first[k] = static_cast<double>(callgrind_between(t.pid(), base, false));
+            if (step == -9)
+                first[k].push_back(static_cast<double>(callgrind_between(t.pid(), base, false)));
             if (step == -10)
-                repeat[k] = static_cast<double>(callgrind_between(t.pid(), base, false));
+                repeat[k].push_back(static_cast<double>(callgrind_between(t.pid(), base, false)));
         });
     }
     report("instructions, first CALC", "Ir", first[0], first[1]);
     report("instructions, repeated CALC", "Ir", repeat[0], repeat[1]);
 }
 
+constexpr int kFirstOption = 5;
+
 int arg_value(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 4; i + 1 < argc; ++i)
+    for (int i = kFirstOption; i + 1 < argc; ++i)
         if (std::string(argv[i]) == name) return std::atoi(argv[i + 1]);
     return fallback;
 }
 
 std::string arg_text(int argc, char** argv, const char* name) {
-    for (int i = 4; i + 1 < argc; ++i)
+    for (int i = kFirstOption; i + 1 < argc; ++i)
         if (std::string(argv[i]) == name) return argv[i + 1];
     return "";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr,
-                     "usage: %s RUN_DIR FLOOR FROZEN_TIME_SO [--runs N] [--idle-seconds S] "
-                     "[--ticks N] [--only start|idle|ticks|actions|calc] [--dumps DIR]\n",
-                     argv[0]);
-        return 2;
-    }
-    // One scratch copy for every run, made before any timing starts.
-    ScratchDir scratch(ScratchDir::Cwd::stay, argv[1]);
+// corvalo_bench frames RUN_DIR FROZEN_TIME_SO HEADER: the planner's screens through the script,
+// written as C for the floor.
+int write_frames(char** argv) {
+    ScratchDir scratch(ScratchDir::Cwd::stay, argv[2]);
     if (!scratch.error().empty()) {
         std::fprintf(stderr, "%s\n", scratch.error().c_str());
         return 1;
@@ -478,10 +607,60 @@ int main(int argc, char** argv) {
     Setup s;
     s.dir = scratch.path();
     s.frozen_so = fs::absolute(argv[3]).string();
-    std::string frames = s.dir + "/bench-frames";
-    s.talvern = {"talvern", {"./talvern"}};
-    s.floor = {"floor", {fs::absolute(argv[2]).string(), frames}};
+    s.talvern = {"talvern", {"./talvern"}, "", {}};
+    return capture_frames(s, argv[4]) ? 0 : 1;
+}
+
+// The launcher's working directory, set up by a first start and left alone for a while, as a
+// user's is between two starts.
+bool prepare_launcher(const Setup& s) {
+    for (int i = 0; i < 2; ++i) {
+        auto t = start(s, s.launcher, Mode::plain);
+        if (!wait_frame(*t)) {
+            std::fprintf(stderr, "corvalo: no first frame (%s)\n%s", t->error().c_str(),
+                         t->screen_text().c_str());
+            return false;
+        }
+        t->write_raw("\033");
+        t->wait_exit(5s);
+        // The launcher trusts its stamp once it is newer than the directory's last change.
+        std::this_thread::sleep_for(1100ms);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "frames") return write_frames(argv);
+    if (argc < 5) {
+        std::fprintf(stderr,
+                     "usage: %s RUN_DIR FLOOR FROZEN_TIME_SO PACKAGE_ROOT [--runs N] [--pairs N] "
+                     "[--idle-seconds S] [--ticks N] [--only start|idle|ticks|actions|calc] "
+                     "[--dumps DIR]\n"
+                     "       %s frames RUN_DIR FROZEN_TIME_SO HEADER\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    // One scratch copy for every run, made before any timing starts, and the launcher's
+    // working directory.
+    ScratchDir scratch(ScratchDir::Cwd::stay, argv[1]);
+    ScratchDir work(ScratchDir::Cwd::stay);
+    for (const auto* dir : {&scratch, &work})
+        if (!dir->error().empty()) {
+            std::fprintf(stderr, "%s\n", dir->error().c_str());
+            return 1;
+        }
+    Setup s;
+    s.dir = scratch.path();
+    s.frozen_so = fs::absolute(argv[3]).string();
+    const std::string package = fs::absolute(argv[4]).string();
+    s.talvern = {"talvern", {"./talvern"}, "", {}};
+    s.floor = {"floor", {fs::absolute(argv[2]).string()}, "", {}};
+    s.packaged = {"packaged", {package + "/usr/libexec/corvalo/talvern"}, work.path(), {}};
+    s.launcher = {"corvalo", {package + "/usr/bin/corvalo"}, "", {{"CORVALO_HOME", work.path()}}};
     s.runs = arg_value(argc, argv, "--runs", s.runs);
+    s.pairs = arg_value(argc, argv, "--pairs", s.pairs);
     s.idle_seconds = arg_value(argc, argv, "--idle-seconds", s.idle_seconds);
     s.ticks = arg_value(argc, argv, "--ticks", s.ticks);
     std::string only = arg_text(argc, argv, "--only");
@@ -490,13 +669,11 @@ int main(int argc, char** argv) {
     if (dumps.empty()) dumps = s.dir;
     fs::create_directories(dumps);
 
-    if (!capture_frames(s, frames)) return 1;
-    // Kept with the dumps, so the floor can be run by hand on the same screens.
-    if (dumps != s.dir)
-        fs::copy_file(frames, fs::path(dumps) / "bench-frames",
-                      fs::copy_options::overwrite_existing);
-    std::printf("medians; ratio = talvern / floor\n");
-    if (only.empty() || only == "start") startup(s);
+    std::printf("min, median and max; ratio = of the medians, talvern / floor unless named\n");
+    if (only.empty() || only == "start") {
+        if (!prepare_launcher(s)) return 1;
+        startup(s);
+    }
     if (only.empty() || only == "idle") idle_cpu(s);
     if (only.empty() || only == "ticks") {
         tick_instructions(s, dumps);
@@ -505,9 +682,12 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "actions") actions(s);
     if (only.empty() || only == "calc") calc_instructions(s, dumps);
 
-    std::printf("\n| measure | talvern | floor | ratio |\n|---|---|---|---|\n");
+    std::printf(
+        "\n| measure | measured: median (min..max) | against: median (min..max) | ratio |\n"
+        "|---|---|---|---|\n");
     for (const Row& r : g_rows)
-        std::printf("| %s | %.6g %s | %.6g %s | %.2f |\n", r.measure.c_str(), r.talvern,
-                    r.unit.c_str(), r.floor, r.unit.c_str(), ratio(r.talvern, r.floor));
+        std::printf("| %s | %s %s %s | %s %s %s | %.2f |\n", r.measure.c_str(), r.a_name.c_str(),
+                    spread(r.a).c_str(), r.unit.c_str(), r.b_name.c_str(), spread(r.b).c_str(),
+                    r.unit.c_str(), ratio(median(r.a), median(r.b)));
     return 0;
 }

@@ -5,7 +5,10 @@
  * doupdate), shows the clock each second, and on each burst of input shows the next captured
  * screen. A lone ESC ends it. No windows, no forms, no calculation.
  *
- * Usage: floor FRAMES_FILE    (the format is written by bench.cpp: see write_frames there) */
+ * The screens are compiled in (floor_frames.h, written by `corvalo_bench frames` from the
+ * planner's own screens when the bench is built), in cells of the planner's own width: a byte
+ * of the PC character set and an attribute byte. Only the cells that changed are copied to the
+ * screen it keeps of what it showed. */
 #define _XOPEN_SOURCE_EXTENDED 1
 #define _DEFAULT_SOURCE 1
 #include <fcntl.h>
@@ -26,14 +29,17 @@
 enum { ROWS = 25, COLS_ = 80, CLOCK_ROW = 0, CLOCK_COL = 35 };
 
 typedef struct {
-    uint32_t ch;  /* Unicode code point */
+    uint8_t ch;   /* PC character */
     uint8_t attr; /* PC attribute byte */
 } FloorCell;
 
 typedef struct {
     FloorCell cells[ROWS][COLS_];
-    int cursor_visible, cursor_row, cursor_col;
+    uint8_t cursor_visible, cursor_row, cursor_col;
 } Frame;
+
+/* kFrames[kFrameCount] and kCp437Unicode[256], the PC character set in Unicode. */
+#include "floor_frames.h"
 
 static const char kMouseOn[] = "\033[?1000h\033[?1003h\033[?1006h";
 static const char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1000l";
@@ -43,8 +49,11 @@ static const char kEmergencyReset[] =
 static int signal_pipe[2] = {-1, -1};
 static struct termios saved_termios;
 static int have_termios;
-static int running, full_colour, have_shown, cursor_state = -1;
+static int running, utf8, full_colour, have_shown, cursor_state = -1;
+/* What the terminal shows; the frame to show, whose clock row is the one below. */
 static Frame shown;
+static const Frame* frame;
+static FloorCell clock_row[COLS_];
 
 static void on_signal(int sig) {
     unsigned char b = (unsigned char)sig;
@@ -90,7 +99,7 @@ static int attr_of(uint8_t attr, short* pair) {
 
 static void start(void) {
     setlocale(LC_ALL, "");
-    (void)(strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
+    utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         fputs("floor: needs a terminal\n", stderr);
         exit(1);
@@ -176,14 +185,18 @@ static int same(const FloorCell* a, const FloorCell* b) {
     return a->ch == b->ch && a->attr == b->attr;
 }
 
+static const FloorCell* row_of(const Frame* f, int r) {
+    return r == CLOCK_ROW ? clock_row : f->cells[r];
+}
+
 /* The planner's update path: the changed span of each row to curses, then one doupdate
  * (none when nothing changed). */
 static void present(const Frame* f) {
     cchar_t line[COLS_];
     int changed = !have_shown;
     for (int r = 0; r < ROWS; ++r) {
-        const FloorCell* want = f->cells[r];
-        const FloorCell* had = shown.cells[r];
+        const FloorCell* want = row_of(f, r);
+        FloorCell* had = shown.cells[r];
         int lo = 0, hi = COLS_ - 1;
         if (have_shown) {
             if (memcmp(want, had, sizeof(FloorCell) * COLS_) == 0) continue;
@@ -192,19 +205,22 @@ static void present(const Frame* f) {
         }
         changed = 1;
         for (int c = lo; c <= hi; ++c) {
-            wchar_t wc[2] = {(wchar_t)want[c].ch, 0};
+            wchar_t wc[2] = {utf8 ? (wchar_t)kCp437Unicode[want[c].ch] : (wchar_t)want[c].ch, 0};
             short pair = 0;
             int a = attr_of(want[c].attr, &pair);
             setcchar(&line[c - lo], wc, (attr_t)a, pair, NULL);
         }
         mvadd_wchnstr(r, lo, line, hi - lo + 1);
+        memcpy(&had[lo], &want[lo], sizeof(FloorCell) * (size_t)(hi - lo + 1));
     }
     /* Nothing changed and the cursor stays: curses has nothing to send. */
     if (!changed && f->cursor_visible == shown.cursor_visible &&
         (!f->cursor_visible ||
          (f->cursor_row == shown.cursor_row && f->cursor_col == shown.cursor_col)))
         return;
-    shown = *f;
+    shown.cursor_visible = f->cursor_visible;
+    shown.cursor_row = f->cursor_row;
+    shown.cursor_col = f->cursor_col;
     have_shown = 1;
     leaveok(stdscr, f->cursor_visible ? FALSE : TRUE);
     if (f->cursor_visible) move(f->cursor_row, f->cursor_col);
@@ -220,61 +236,33 @@ static int64_t clock_ms(void) {
 }
 
 /* The clock's eight cells, in the attribute the captured frame has there. */
-static void put_clock(Frame* f, int64_t ms) {
+static void put_clock(int64_t ms) {
     time_t now = (time_t)(ms / 1000);
     struct tm tm;
     localtime_r(&now, &tm);
     char buf[16];
     snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour % 100, tm.tm_min % 100, tm.tm_sec % 100);
-    for (int i = 0; i < 8; ++i) f->cells[CLOCK_ROW][CLOCK_COL + i].ch = (uint32_t)buf[i];
+    for (int i = 0; i < 8; ++i) clock_row[CLOCK_COL + i].ch = (uint8_t)buf[i];
 }
 
-/* Frames are read from the file one at a time, so the floor holds no more than the planner. */
-static FILE* frames_file;
-static int frame_count;
-
-static int open_frames(const char* path) {
-    frames_file = fopen(path, "rb");
-    if (!frames_file) return 0;
-    char magic[4];
-    uint32_t n = 0;
-    if (fread(magic, 1, 4, frames_file) != 4 || memcmp(magic, "CVF1", 4) != 0 ||
-        fread(&n, 4, 1, frames_file) != 1 || n == 0 || n > 1000)
-        return 0;
-    frame_count = (int)n;
-    return 1;
+/* Frame i is the one to show: its clock row becomes the floor's own. */
+static void show_frame(int i) {
+    frame = &kFrames[i];
+    memcpy(clock_row, frame->cells[CLOCK_ROW], sizeof clock_row);
 }
-
-static int load_frame(int i, Frame* f) {
-    static unsigned char raw[ROWS * COLS_ * 5 + 3];
-    if (fseek(frames_file, 8 + (long)i * (long)sizeof raw, SEEK_SET) != 0 ||
-        fread(raw, 1, sizeof raw, frames_file) != sizeof raw)
-        return 0;
-    const unsigned char* p = raw;
-    for (int r = 0; r < ROWS; ++r)
-        for (int c = 0; c < COLS_; ++c, p += 5) {
-            f->cells[r][c].ch =
-                (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-            f->cells[r][c].attr = p[4];
-        }
-    f->cursor_visible = p[0];
-    f->cursor_row = p[1];
-    f->cursor_col = p[2];
-    return 1;
-}
-
-static Frame now;
 
 int main(int argc, char** argv) {
-    if (argc != 2 || !open_frames(argv[1]) || !load_frame(0, &now)) {
-        fputs("usage: floor FRAMES_FILE\n", stderr);
+    (void)argv;
+    if (argc != 1) {
+        fputs("usage: floor\n", stderr);
         return 2;
     }
     start();
     int at = 0;
+    show_frame(at);
     int64_t shown_second = clock_ms() / 1000;
-    put_clock(&now, shown_second * 1000);
-    present(&now);
+    put_clock(shown_second * 1000);
+    present(frame);
     for (;;) {
         int64_t ms = clock_ms();
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
@@ -284,8 +272,8 @@ int main(int argc, char** argv) {
             int64_t second = clock_ms() / 1000;
             if (second != shown_second) {
                 shown_second = second;
-                put_clock(&now, second * 1000);
-                present(&now);
+                put_clock(second * 1000);
+                present(frame);
             }
             continue;
         }
@@ -300,7 +288,7 @@ int main(int argc, char** argv) {
                         resizeterm(ws.ws_row, ws.ws_col);
                     clearok(curscr, TRUE);
                     have_shown = 0;
-                    present(&now);
+                    present(frame);
                 } else if (sig != SIGTSTP) {
                     stop();
                     signal(sig, SIG_DFL);
@@ -314,13 +302,12 @@ int main(int argc, char** argv) {
             ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
             if (got <= 0) break;
             if (got == 1 && buf[0] == 27) break;
-            if (at + 1 < frame_count) ++at;
-            load_frame(at, &now);
-            put_clock(&now, clock_ms());
-            present(&now);
+            if (at + 1 < kFrameCount) ++at;
+            show_frame(at);
+            put_clock(clock_ms());
+            present(frame);
         }
     }
     stop();
-    fclose(frames_file);
     return 0;
 }

@@ -8,8 +8,7 @@ root=$(dirname "$here")
 build=${BENCH_BUILD:-$root/build-bench}
 jobs=$(nproc)
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCORVALO_STATIC_RUNTIME=ON \
-    >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target corvalo-import >/dev/null
 cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/bench" -j "$jobs" --target import_bench pugixml_parse >/dev/null

@@ -124,6 +124,10 @@ void kit_damage(int top, int left, int bottom, int right) {
     left = std::max(left, 0);
     right = std::min(right, kScreenCols - 1);
     if (left > right) return;
+    if (top <= bottom) {
+        k.damage_top = std::min(k.damage_top, top);
+        k.damage_bottom = std::max(k.damage_bottom, bottom);
+    }
     for (int r = top; r <= bottom; ++r) {
         auto& lo = k.damage_lo[static_cast<std::size_t>(r)];
         auto& hi = k.damage_hi[static_cast<std::size_t>(r)];
@@ -160,13 +164,15 @@ void kit_damage_page(const VcWindow* w, int prow, int pc0, int pc1) {
 
 void kit_compose() {
     KitState& k = kit();
-    for (int r = 0; r < kScreenRows; ++r) {
+    for (int r = k.damage_top; r <= k.damage_bottom; ++r) {
         auto& lo = k.damage_lo[static_cast<std::size_t>(r)];
         auto& hi = k.damage_hi[static_cast<std::size_t>(r)];
         if (lo <= hi) compose_span(r, lo, hi);
         lo = kScreenCols;
         hi = 0;
     }
+    k.damage_top = kScreenRows;
+    k.damage_bottom = -1;
     place_cursor();
 }
 

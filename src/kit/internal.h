@@ -21,6 +21,9 @@ struct KitState {
     // damage_lo..damage_hi (none where lo > hi). Everything, at the start.
     std::array<int8_t, kScreenRows> damage_lo{};
     std::array<int8_t, kScreenRows> damage_hi = filled(kScreenCols - 1);
+    // The rows that may hold damage (none where top > bottom), so that composing a clock tick
+    // looks at one row, not all of them.
+    int damage_top = 0, damage_bottom = kScreenRows - 1;
     bool dirty = true;         // some damage, or the cursor may have moved
     bool after_input = false;  // the last wait for input gave an event
     int suspended = 0;

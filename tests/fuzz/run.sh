@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for SECONDS seconds each (default 10), one after the
-# other, starting from its checked-in seeds in tests/fuzz/corpus/<target>/.
+# Runs every fuzz target for SECONDS seconds each (default 10), side by side
+# (each fuzzer is one process, so they share the machine without slowing one
+# another), starting from its checked-in seeds in tests/fuzz/corpus/<target>/.
 # What a run adds to a corpus stays in the build directory, never in the tree;
 # a crash leaves its input there too and makes the script fail.
 #
@@ -23,8 +24,10 @@ fi
 cmake --preset fuzz -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_all
 
-failed=0
-ran=0
+names=()
+pids=()
+# Stopped, the script stops the fuzzers it started.
+trap '[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null; exit 130' INT TERM
 for exe in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$exe" ] && [ -f "$exe" ] || continue
   name=$(basename "$exe")
@@ -33,17 +36,24 @@ for exe in "$build"/tests/fuzz/fuzz_*; do
   artifacts="$build/fuzz-artifacts/$name/"
   mkdir -p "$work" "$artifacts"
   [ -d "$seeds" ] || echo "fuzz: $name has no seed corpus in tests/fuzz/corpus/$name"
+  "$exe" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts" \
+    "$work" $( [ -d "$seeds" ] && echo "$seeds" ) >"$build/fuzz-$name.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+done
+
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
   log="$build/fuzz-$name.log"
-  if "$exe" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts" \
-      "$work" $( [ -d "$seeds" ] && echo "$seeds" ) >"$log" 2>&1; then
+  if wait "${pids[$i]}"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     echo "fuzz: $name passed, ${runs:-?} executions in ${seconds} s"
   else
-    echo "fuzz: $name FAILED (log: $log, input in $artifacts)"
+    echo "fuzz: $name FAILED (log: $log, input in $build/fuzz-artifacts/$name/)"
     tail -n 30 "$log"
     failed=$((failed + 1))
   fi
-  ran=$((ran + 1))
 done
-echo "fuzz: $ran targets run, $failed of them failing"
+echo "fuzz: ${#pids[@]} targets run, $failed of them failing"
 [ "$failed" -eq 0 ]

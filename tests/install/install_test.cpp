@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -451,6 +452,115 @@ TEST_F(WorkingDirectory, LinksAreRefreshedAndTheUsersFilesLeftAlone) {
     quit();
 }
 
+// The stamp the launcher keeps of its last full check.
+constexpr const char* kStamp = ".corvalo-links";
+
+// As if the last change in `dir` were a while ago: the launcher then trusts its stamp.
+void age(const fs::path& dir) {
+    fs::last_write_time(dir, fs::last_write_time(dir) - std::chrono::seconds(10));
+}
+
+// A start with nothing changed since the last one runs no command but the planner: with a PATH
+// of logging stand-ins for the commands the first start needs, the first start uses them and the
+// next ones none, whether they come just after it or a while later.
+TEST_F(WorkingDirectory, StartsWithNothingChangedRunNoCommand) {
+    ScratchDir bin{ScratchDir::Cwd::stay};
+    ASSERT_EQ(bin.error(), "");
+    const std::string log = bin.path() + "/log";
+    for (const char* name : {"mkdir", "ln", "rm", "readlink"}) {
+        const std::string real = run({"sh", "-c", std::string("command -v ") + name}).text;
+        ASSERT_FALSE(real.empty()) << name;
+        const fs::path shim = fs::path(bin.path()) / name;
+        spit(shim, std::string("#!/bin/sh\necho ") + name + " >>'" + log + "'\nexec " +
+                       real.substr(0, real.size() - 1) + " \"$@\"\n");
+        fs::permissions(shim, fs::perms::owner_all);
+    }
+    const std::vector<std::pair<std::string, std::string>> env = {{"PATH", bin.path()}};
+    const fs::path work = default_home();
+
+    ASSERT_NO_FATAL_FAILURE(start(kTree, env));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    expect_linked(work, kTree);
+    const std::string first = slurp(log);
+    EXPECT_NE(first.find("mkdir\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("ln\n"), std::string::npos) << first;
+    EXPECT_TRUE(fs::is_regular_file(work / kStamp));
+
+    for (const bool aged : {false, true}) {
+        SCOPED_TRACE(aged ? "a while later" : "just after");
+        fs::remove(log);
+        if (aged) age(work);
+        ASSERT_NO_FATAL_FAILURE(start(kTree, env));
+        ASSERT_NO_FATAL_FAILURE(quit());
+        EXPECT_EQ(slurp(log), "");
+        expect_linked(work, kTree);
+    }
+}
+
+// What changed in the working directory since the last start is put right at the next, however
+// long ago the last change before it was: a link removed, one left dangling, one pointing at
+// another file, and the program's link removed; a file of the user's own where a link was stays.
+TEST_F(WorkingDirectory, ChangesSinceTheLastStartArePutRight) {
+    const fs::path work = default_home();
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    age(work);
+
+    const std::string data = fs::canonical(kTree + "/share/corvalo").string() + "/";
+    fs::remove(work / "n152pf.dat");
+    fs::remove(work / "c152d.dat");
+    fs::create_symlink("/nonexistent/corvalo/c152d.dat", work / "c152d.dat");
+    fs::remove(work / "a152pf.dat");
+    fs::create_symlink(data + "n152pf.dat", work / "a152pf.dat");
+    fs::remove(work / "morvik");
+    fs::remove(work / "b152pf.dat");
+    spit(work / "b152pf.dat", "the user's own");
+
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    for (const char* name : {"n152pf.dat", "c152d.dat", "a152pf.dat"})
+        EXPECT_EQ(fs::read_symlink(work / name), data + name) << name;
+    EXPECT_EQ(fs::read_symlink(work / "morvik"), fs::canonical(kTree + "/libexec/corvalo/morvik"));
+    EXPECT_FALSE(fs::is_symlink(work / "b152pf.dat"));
+    EXPECT_EQ(slurp(work / "b152pf.dat"), "the user's own");
+}
+
+// An installed tree of its own, so that an upgrade can change its data: the launcher and the
+// programs and the data copied.
+class OwnTree : public InstalledSession {
+   protected:
+    void SetUp() override {
+        InstalledSession::SetUp();
+        ASSERT_EQ(tree_.error(), "");
+        const fs::path to = tree_.path();
+        fs::create_directories(to / "bin");
+        fs::create_directories(to / "libexec/corvalo");
+        fs::create_directories(to / "share");
+        fs::copy_file(kTree + "/bin/corvalo", to / "bin/corvalo");
+        for (const char* program : {"talvern", "morvik"})
+            fs::copy_file(kTree + "/libexec/corvalo/" + program, to / "libexec/corvalo" / program);
+        fs::copy(kTree + "/share/corvalo", to / "share/corvalo");
+    }
+    ScratchDir tree_{ScratchDir::Cwd::stay};
+};
+
+// An upgrade that drops one data file and adds another, with the working directory untouched
+// since the last start: the dropped file's link goes and the new one is linked.
+TEST_F(OwnTree, UpgradeOfTheDataIsFoundAtTheNextStart) {
+    const fs::path work = default_home();
+    const fs::path data = fs::canonical(tree_.path() + "/share/corvalo");
+    ASSERT_NO_FATAL_FAILURE(start(tree_.path()));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    age(work);
+    fs::rename(data / "n152pf.dat", data / "z152pf.dat");
+
+    ASSERT_NO_FATAL_FAILURE(start(tree_.path()));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_FALSE(fs::is_symlink(work / "n152pf.dat"));
+    EXPECT_EQ(fs::read_symlink(work / "z152pf.dat"), data / "z152pf.dat");
+    expect_linked(work, tree_.path());
+}
+
 // ---- the Debian package
 
 TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
@@ -464,6 +574,11 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
         EXPECT_NE(depends.text.find(wanted), std::string::npos) << depends.text;
     for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
         EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
+    // The C++ runtime is linked into the programs (but for a sanitizer build's).
+    if (RUNTIME_LINKED_IN) {
+        for (const char* linked_in : {"libstdc++", "libgcc"})
+            EXPECT_EQ(depends.text.find(linked_in), std::string::npos) << depends.text;
+    }
     // dpkg and apt show the description as it stands: no line wider than a terminal.
     std::istringstream description(run({"dpkg-deb", "-f", kDebFile, "Description"}).text);
     for (std::string line; std::getline(description, line);) EXPECT_LE(line.size(), 80u) << line;

@@ -332,7 +332,7 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
     bool changed = !have_shown_;
     for (int r = 0; r < kScreenRows; ++r) {
         const Cell* want = &screen.at(r, 0);
-        const Cell* had = &shown_.at(r, 0);
+        Cell* had = &shown_.at(r, 0);
         int lo = 0, hi = kScreenCols - 1;
         if (have_shown_) {
             if (std::memcmp(want, had, sizeof(Cell) * kScreenCols) == 0) continue;
@@ -352,13 +352,17 @@ void NcursesBackend::present(const ScreenBuffer& screen) {
             setcchar(&line[c - lo], wc, a, pair, nullptr);
         }
         mvadd_wchnstr(r, lo, line, hi - lo + 1);
+        // Only what changed is copied: on a clock tick, eight cells of the 2000.
+        std::copy(want + lo, want + hi + 1, had + lo);
     }
     // Nothing changed and the cursor stays: curses has nothing to send.
     const bool same_cursor = screen.cursor_visible == shown_.cursor_visible &&
                              (!screen.cursor_visible || (screen.cursor_row == shown_.cursor_row &&
                                                          screen.cursor_col == shown_.cursor_col));
     if (!changed && same_cursor && !retaking_) return;
-    shown_ = screen;
+    shown_.cursor_visible = screen.cursor_visible;
+    shown_.cursor_row = screen.cursor_row;
+    shown_.cursor_col = screen.cursor_col;
     have_shown_ = true;
     // With no cursor to show, curses need not move it back after each update.
     leaveok(stdscr, screen.cursor_visible ? FALSE : TRUE);
