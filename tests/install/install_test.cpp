@@ -574,10 +574,16 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
         EXPECT_NE(depends.text.find(wanted), std::string::npos) << depends.text;
     for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
         EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
-    // The C++ runtime is linked into the programs (but for a sanitizer build's).
+    // The C++ runtime is linked into the planner and the lister (but for a sanitizer build's);
+    // the importer loads it, as the C++ libraries it uses do.
     if (RUNTIME_LINKED_IN) {
-        for (const char* linked_in : {"libstdc++", "libgcc"})
-            EXPECT_EQ(depends.text.find(linked_in), std::string::npos) << depends.text;
+        for (const char* program : {"talvern", "morvik"}) {
+            const Output needed = run({"readelf", "-d", kDebRoot + "/libexec/corvalo/" + program});
+            ASSERT_EQ(needed.status, 0) << needed.text;
+            for (const char* linked_in : {"libstdc++", "libgcc"})
+                EXPECT_EQ(needed.text.find(linked_in), std::string::npos) << program << ":\n"
+                                                                          << needed.text;
+        }
     }
     // dpkg and apt show the description as it stands: no line wider than a terminal.
     std::istringstream description(run({"dpkg-deb", "-f", kDebFile, "Description"}).text);
