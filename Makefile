@@ -33,18 +33,26 @@ SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
 format:
 	clang-format -i $(SOURCES)
 
-# The layout of the sources, then a normal build and a sanitizer build,
-# warnings as errors in both; between them every fuzz target runs for 10
-# seconds where clang is installed, all of them side by side.
+# The layout of the sources; then the normal, sanitizer and fuzz builds at
+# once, sharing one pool of $(JOBS) jobs (cmake's make joins this make's job
+# server: a recipe line marked + hands it on); then the two test suites and
+# the fuzz targets (10 seconds each where clang is installed) side by side.
+# Warnings are errors in every build.
 test: test-deps
 	clang-format --dry-run -Werror $(SOURCES)
-	cmake --preset test
-	cmake --build --preset test -j $(JOBS)
-	ctest --preset test -j $(JOBS)
-	FUZZ_BUILD=$(FUZZ) FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh 10
-	cmake --preset asan
-	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	+$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target build-test build-asan build-fuzz
+	+$(MAKE) --no-print-directory -j 3 --output-sync=target check-test check-asan check-fuzz
+
+.PHONY: build-test build-asan build-fuzz check-test check-asan check-fuzz
+build-test build-asan: build-%:
+	cmake --preset $*
+	+cmake --build --preset $*
+build-fuzz:
+	+FUZZ_BUILD=$(FUZZ) FUZZ_JOBS=0 tests/fuzz/run.sh --build-only
+check-test check-asan: check-%:
+	ctest --preset $* -j $(JOBS)
+check-fuzz:
+	FUZZ_BUILD=$(FUZZ) tests/fuzz/run.sh --run-only 10
 
 # The Debian package, written to $(DEB)/corvalo_<version>_<arch>.deb.
 deb: deps

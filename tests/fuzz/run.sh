@@ -5,10 +5,21 @@
 # What a run adds to a corpus stays in the build directory, never in the tree;
 # a crash leaves its input there too and makes the script fail.
 #
-#   tests/fuzz/run.sh [SECONDS]        FUZZ_BUILD=dir  FUZZ_JOBS=n (build jobs)
+#   tests/fuzz/run.sh [--build-only | --run-only] [SECONDS]
+#       FUZZ_BUILD=dir  FUZZ_JOBS=n (build jobs; 0: those of the make that
+#       runs the script, through its job server)
 #
+# `make test` builds the targets beside the other builds (--build-only),
+# then runs them beside the test suites (--run-only).
 # Needs clang (libFuzzer); without it the script says so and succeeds.
 set -euo pipefail
+step=all
+case ${1-} in
+--build-only | --run-only)
+  step=${1#--}
+  shift
+  ;;
+esac
 seconds=${1:-10}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
@@ -21,8 +32,15 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ not found, fuzz targets skipped"
   exit 0
 fi
-cmake --preset fuzz -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzz_all
+if [ "$step" != run-only ]; then
+  cmake --preset fuzz -S "$root" -B "$build" >/dev/null
+  if [ "$jobs" = 0 ]; then
+    cmake --build "$build" --target fuzz_all
+  else
+    cmake --build "$build" -j "$jobs" --target fuzz_all
+  fi
+fi
+[ "$step" != build-only ] || exit 0
 
 names=()
 pids=()
