@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/scratch_dir.h"
 #include "trip/trip_store.h"
 
@@ -27,17 +28,6 @@ struct Outcome {
     int status = -1;
     std::string out, err;
 };
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 // The program run in `dir` with `args`; its output collected through files.
 Outcome run_in(const std::string& dir, const std::vector<std::string>& args) {

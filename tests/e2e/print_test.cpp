@@ -22,6 +22,7 @@
 #include "forms_e2e.h"
 #include "harness.h"
 #include "support/data_files.h"
+#include "support/files.h"
 #include "support/printed_form.h"
 #include "support/route.h"
 
@@ -29,11 +30,6 @@ namespace e2e::forms {
 namespace {
 
 constexpr int kPrintButton = 2, kCalcButton = 3;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every record of the Cessna 172's four data files the same: the form's figures then follow
 // from this record and the typed flight alone.

@@ -18,6 +18,7 @@
 #include "expect.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "support/files.h"
 #include "support/scratch_dir.h"
 
 namespace e2e::forms {
@@ -47,17 +48,6 @@ Output run(const std::vector<std::string>& argv) {
     const int st = pclose(p);
     out.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return out;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
 }
 
 // The data files and morvik of `dir` that are links, with what they point at.

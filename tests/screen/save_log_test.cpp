@@ -26,6 +26,7 @@
 #include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/data_files.h"
+#include "support/files.h"
 #include "support/flight_log_window.h"
 #include "support/kit_fixture.h"
 #include "support/route.h"
@@ -94,11 +95,6 @@ std::FILE* failing_stream(std::FILE* real) {
     cookie_io_functions_t io{};
     io.write = [](void*, const char*, size_t) -> ssize_t { return -1; };
     return fopencookie(nullptr, "w", io);
-}
-
-std::string slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void clear_dir() {

@@ -17,17 +17,13 @@
 #include "screens/operations.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "support/files.h"
 #include "support/kit_fixture.h"
 #include "support/route.h"
 #include "support/scratch_dir.h"
 #include "trip/trip_store.h"
 
 namespace {
-
-std::string slurp(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A diskette drive A: whose diskette does not answer.
 const platform::DriveServices kDriveNotReady{

@@ -17,6 +17,7 @@
 
 #include "platform/bare_name.h"
 #include "platform/replace_file.h"
+#include "support/files.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -41,11 +42,6 @@ TEST(BareName, AcceptsOnlyNamesOfTheCurrentDirectory) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::is_bare_name(c.name), c.bare) << "name \"" << c.name << '"';
-}
-
-std::string slurp(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 size_t entries() {

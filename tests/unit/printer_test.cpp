@@ -13,17 +13,13 @@
 #include <iterator>
 #include <string>
 
+#include "support/files.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 using platform::PrinterPort;
 using platform::PrintResult;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Sets one port's variable for the test's length.
 class PortVariable {
