@@ -136,16 +136,8 @@ class InstalledSession : public FormSession {
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kGetTrip]));
     }
 
-    // Through the three forms to a calculated one-segment log.
-    void calculate(const char* trip = "") {
-        ASSERT_NO_FATAL_FAILURE(fill_performance_form(trip));
-        t().key(Key::Tab);
-        t().type("KJOT TO KTOK");
-        for (const char* v : {"90", "100", "0", "0"}) {
-            t().key(Key::Tab);
-            t().type(v);
-        }
-        keys(Key::Tab, kDone - nav_field(0, 4));
+    // From DONE on the worksheet to the Flight Log, calculated.
+    void done_and_calc() {
         ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
         t().key(Key::Enter);
         ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kLogNew]));
@@ -156,6 +148,19 @@ class InstalledSession : public FormSession {
         const At heading = log_at(3, 1);
         ASSERT_TRUE(t().wait_for_text(heading.row, heading.col, "SEGMENT", kStepTimeout))
             << t().screen_text();
+    }
+
+    // Through the three forms to a calculated one-segment log.
+    void calculate(const char* trip = "") {
+        ASSERT_NO_FATAL_FAILURE(fill_performance_form(trip));
+        t().key(Key::Tab);
+        t().type("KJOT TO KTOK");
+        for (const char* v : {"90", "100", "0", "0"}) {
+            t().key(Key::Tab);
+            t().type(v);
+        }
+        keys(Key::Tab, kDone - nav_field(0, 4));
+        ASSERT_NO_FATAL_FAILURE(done_and_calc());
         const At totals = log_at(7, 0);
         ASSERT_TRUE(t().wait_for_text(totals.row, totals.col + 27, "100", kStepTimeout))
             << t().screen_text();
@@ -390,16 +395,7 @@ TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
     ASSERT_TRUE(t().wait_until([&] { return t().text(name.row, name.col, 11) == "KJOT TO DPA"; }))
         << t().screen_text();
     keys(Key::Tab, kDone - kGetTrip);
-    ASSERT_TRUE(EventuallyFocused(t(), worksheet_objects()[kDone]));
-    t().key(Key::Enter);
-    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kLogNew]));
-    constexpr int kCalc = 3;
-    keys(Key::Tab, kCalc);
-    ASSERT_TRUE(EventuallyFocused(t(), flight_log_objects()[kCalc]));
-    t().key(Key::Enter);
-    const At heading = log_at(3, 1);
-    ASSERT_TRUE(t().wait_for_text(heading.row, heading.col, "SEGMENT", kStepTimeout))
-        << t().screen_text();
+    ASSERT_NO_FATAL_FAILURE(done_and_calc());
     // Name, NM, the remaining distance, magnetic course, wind direction and speed of each leg,
     // as the import's table gave them.
     const char* const rows[] = {
