@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds corvalo-import as `make run` does (optimised, the C++ runtime linked in) and the
+# Builds corvalo-import as `make run` and the package do (RelWithDebInfo) and the
 # bench tools, then measures a dry run on a 100,000-waypoint GPX route beside a plain pugixml
 # parse of the same file. Extra arguments go to import_bench (--waypoints N, --runs N).
 set -eu
@@ -8,9 +8,9 @@ root=$(dirname "$here")
 build=${BENCH_BUILD:-$root/build-bench}
 jobs=$(nproc)
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target corvalo-import >/dev/null
-cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$here" -B "$build/bench" -DCMAKE_BUILD_TYPE=Release -DBENCH_RUN_DIR="$build/run" >/dev/null
 cmake --build "$build/bench" -j "$jobs" --target import_bench pugixml_parse >/dev/null
 
 exec "$build/bench/import_bench" "$build/run/corvalo-import" "$build/bench/pugixml_parse" "$@"
