@@ -38,6 +38,7 @@ struct KitState {
     int clock_row = 0, clock_col = 0;
     uint8_t clock_attr = attr_of(ColourRole::Plain);
     int64_t clock_shown = -1;  // the second on show, in seconds since the epoch
+    char clock_text[9] = {};   // what it shows, "HH:MM:SS"
 
    private:
     static constexpr std::array<int8_t, kScreenRows> filled(int v) {

@@ -144,6 +144,47 @@ TEST_F(KitWindow, ClockRewrittenWhenTheSecondChanges) {
     EXPECT_GT(backend.presents, presents);
 }
 
+// Second by second the clock shows what the time zone says, across the ten
+// seconds, a minute, an hour, midnight, a step of the wall clock either way
+// and a change of summer time (Europe/Berlin, 2026-03-29, 01:59:59 UTC+1 is
+// followed by 03:00:00 UTC+2).
+TEST_F(KitWindow, ClockShowsTheLocalTimeOfEverySecond) {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+    const int64_t summer = 1774746000;  // 2026-03-29 01:00:00 UTC
+    const struct {
+        int64_t second;
+        const char* shown;
+    } kSteps[] = {
+        {summer - 3600 - 12, "00:59:48"},
+        {summer - 3600 - 11, "00:59:49"},
+        {summer - 3600 - 10, "00:59:50"},
+        {summer - 3600 - 1, "00:59:59"},
+        {summer - 3600, "01:00:00"},
+        {summer - 1, "01:59:59"},
+        {summer, "03:00:00"},
+        {summer + 1, "03:00:01"},
+        {summer + 59, "03:00:59"},
+        {summer + 60, "03:01:00"},
+        {summer + 5000, "04:23:20"},
+        {summer + 4990, "04:23:10"},
+        {summer + 4991, "04:23:11"},
+        {summer + 75599, "23:59:59"},
+        {summer + 75600, "00:00:00"},
+        {summer + 75601, "00:00:01"},
+    };
+    backend.wall_ms = kSteps[0].second * 1000;
+    vcClock(clock, 0, 0, attr_of(ColourRole::Title));
+    for (const auto& step : kSteps) {
+        backend.wall_ms = step.second * 1000 + 500;
+        vcClockLoop();
+        EXPECT_EQ(text(0, 35, 8), step.shown) << step.second;
+    }
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
 // The event loop wakes as each second of the backend's clock begins and shows
 // that second, before and after input alike: every second shows, each from
 // its first millisecond, and none shows late.
