@@ -4,6 +4,7 @@
 // worksheet. Each shows its result in the one message window below and waits
 // for a key.
 #include <string>
+#include <utility>
 
 #include "core/flight_state.h"
 #include "kit/kit.h"
@@ -33,6 +34,25 @@ void say_cannot_open(VcWindow* w, const std::string& name) {
     vcAtSay(w, 2, 25, "...Press any key-Then Start again from New");
 }
 
+// The message window, once the diskette check lets the operation go on.
+VcWindow* ready_message_window() {
+    int floppy = 0;
+    ReadAorB(&floppy);
+    return floppy == 0 ? nullptr : open_message_window();
+}
+
+// The trip name as typed, and as the one trip-name rule (shared with the
+// route importer) makes it: empty when the typed name breaks the rule,
+// which then takes the open-failure path under the name as typed.
+struct TripName {
+    std::string typed, name;
+};
+TripName typed_trip_name() {
+    std::string typed = trip_name(fs.Tfilename, sizeof fs.Tfilename);
+    std::string name = normal_trip_name(typed);
+    return {std::move(typed), std::move(name)};
+}
+
 void wait_and_close(VcWindow* w) {
     vcUpdateVIO();
     get_a_key();
@@ -42,14 +62,9 @@ void wait_and_close(VcWindow* w) {
 }  // namespace
 
 int SaveTrip(VcObject*) {
-    int floppy = 0;
-    ReadAorB(&floppy);
-    if (floppy == 0) return 0;
-    VcWindow* w = open_message_window();
-    // The one trip-name rule, shared with the route importer; a name that
-    // breaks it takes the open-failure path under the name as typed.
-    const std::string typed = trip_name(fs.Tfilename, sizeof fs.Tfilename);
-    const std::string name = normal_trip_name(typed);
+    VcWindow* w = ready_message_window();
+    if (!w) return 0;
+    const auto [typed, name] = typed_trip_name();
     switch (name.empty() ? TripResult::cannot_open : write_trip(name, fs.segment)) {
         case TripResult::ok:
             say_result(w, "Trip        Saved...press any key", name);
@@ -67,12 +82,9 @@ int SaveTrip(VcObject*) {
 
 int GetTrip(VcObject*) {
     ClearTripArray();
-    int floppy = 0;
-    ReadAorB(&floppy);
-    if (floppy == 0) return 0;
-    VcWindow* w = open_message_window();
-    const std::string typed = trip_name(fs.Tfilename, sizeof fs.Tfilename);
-    const std::string name = normal_trip_name(typed);
+    VcWindow* w = ready_message_window();
+    if (!w) return 0;
+    const auto [typed, name] = typed_trip_name();
     const bool loaded = !name.empty() && read_trip(name, fs.segment) == TripResult::ok;
     if (loaded) {
         say_result(w, "Trip        Loaded...press any key", name);
