@@ -43,6 +43,18 @@ constexpr At log_at(int r, int c, int view_row = 0, int view_col = 0) {
     return {r + 2 - view_row, c + 1 - view_col};
 }
 
+// True while worksheet row `i` (0 to 7) shows `leg`: its name in 30 cells, then the course,
+// distance, wind direction and speed in their columns.
+inline bool worksheet_row_shows(Terminal& t, int i, const Leg& leg) {
+    std::string name = leg.name;
+    name.resize(30, ' ');
+    char nums[32];
+    std::snprintf(nums, sizeof nums, "%3d  %3d  %3d  %2d", leg.course, leg.nm, leg.wind_dir,
+                  leg.wind_speed);
+    const At at = nav_at(3 + 2 * i, 1), numbers = nav_at(3 + 2 * i, 33);
+    return t.text(at.row, at.col, 30) == name && t.text(numbers.row, numbers.col, 17) == nums;
+}
+
 // A tab stop as the user sees it. For a list, `at` is its first entry cell and `rows` the
 // entries shown; the object "has the focus" when its highlighted entry is drawn in 0x4F.
 enum class Kind { List, Field, Button };

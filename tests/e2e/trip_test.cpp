@@ -291,15 +291,7 @@ TEST_F(TripRoundTrip, TripLoadedOverATypedRouteIsTheOneCalculatedAndSaved) {
     auto shows_loaded_rows = [&] {
         for (int i = 0; i < kRouteRows; ++i) {
             const Leg l = i < 2 ? loaded[static_cast<std::size_t>(i)] : Leg{"", 0, 0, 0, 0};
-            std::string name = l.name;
-            name.resize(30, ' ');
-            char nums[32];
-            std::snprintf(nums, sizeof nums, "%3d  %3d  %3d  %2d", l.course, l.nm, l.wind_dir,
-                          l.wind_speed);
-            const At at = nav_at(3 + 2 * i, 1), numbers = nav_at(3 + 2 * i, 33);
-            if (t().text(at.row, at.col, 30) != name ||
-                t().text(numbers.row, numbers.col, 17) != nums)
-                return false;
+            if (!worksheet_row_shows(t(), i, l)) return false;
         }
         return true;
     };

@@ -95,18 +95,7 @@ TEST_F(WindsAloftImport, GetTripShowsTheMagneticWindOfEachLeg) {
                         {"KHYS TO KSLN", 76, 89, 356, 20}};
     for (int i = 0; i < 3; ++i) {
         const Leg& l = legs[i];
-        std::string name = l.name;
-        name.resize(30, ' ');
-        char nums[32];
-        std::snprintf(nums, sizeof nums, "%3d  %3d  %3d  %2d", l.course, l.nm, l.wind_dir,
-                      l.wind_speed);
-        const At at = nav_at(3 + 2 * i, 1), numbers = nav_at(3 + 2 * i, 33);
-        EXPECT_TRUE(t.wait_until(
-            [&] {
-                return t.text(at.row, at.col, 30) == name &&
-                       t.text(numbers.row, numbers.col, 17) == nums;
-            },
-            kStepTimeout))
+        EXPECT_TRUE(t.wait_until([&] { return worksheet_row_shows(t, i, l); }, kStepTimeout))
             << l.name << "\n"
             << t.screen_text();
     }
