@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "command_lines.h"
 #include "importer/options.h"
 #include "importer/trips.h"
 #include "trip/trip_store.h"
@@ -64,11 +65,7 @@ TEST(ImportOptions, ValuesOfVariationWindAndDate) {
 }
 
 TEST(ImportOptions, CommandLines) {
-    struct Case {
-        std::vector<const char*> argv;
-        importer::Parsed parsed;
-        const char* error;  // the start of it
-    } const cases[] = {
+    const CommandLine cases[] = {
         {{"r.gpx", "KJOT"}, importer::Parsed::run, ""},
         {{"--dry-run", "r.gpx"}, importer::Parsed::run, ""},
         {{"--wind=270@15", "--date", "2026-03-01", "r.gpx", "KJOT"}, importer::Parsed::run, ""},
@@ -83,16 +80,7 @@ TEST(ImportOptions, CommandLines) {
         {{"a", "--help"}, importer::Parsed::help, ""},
         {{"--version"}, importer::Parsed::version, ""},
     };
-    for (const auto& c : cases) {
-        std::vector<const char*> argv = {"corvalo-import"};
-        argv.insert(argv.end(), c.argv.begin(), c.argv.end());
-        importer::Options o;
-        std::string error;
-        EXPECT_EQ(importer::parse_options(static_cast<int>(argv.size()), argv.data(), &o, &error),
-                  c.parsed)
-            << (c.argv.empty() ? "" : c.argv[0]);
-        EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error);
-    }
+    for (const CommandLine& c : cases) expect_parsed_as_told(c);
 }
 
 TEST(PlanTrips, EightLegsATripNineTripsAtMost) {

@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "command_lines.h"
 #include "importer/options.h"
 #include "importer/table.h"
 
 namespace {
 
 TEST(ImportWindsAloft, OptionsComeTogether) {
-    struct Case {
-        std::vector<const char*> argv;
-        importer::Parsed parsed;
-        const char* error;  // the start of it
-    } const cases[] = {
+    const CommandLine cases[] = {
         {{"--winds-aloft", "fd.txt", "--station", "bff", "--altitude", "10500", "r.gpx", "K"},
          importer::Parsed::run,
          ""},
@@ -47,16 +44,7 @@ TEST(ImportWindsAloft, OptionsComeTogether) {
          importer::Parsed::usage_error,
          "--altitude '9000ft'"},
     };
-    for (const auto& c : cases) {
-        std::vector<const char*> argv = {"corvalo-import"};
-        argv.insert(argv.end(), c.argv.begin(), c.argv.end());
-        importer::Options o;
-        std::string error;
-        EXPECT_EQ(importer::parse_options(static_cast<int>(argv.size()), argv.data(), &o, &error),
-                  c.parsed)
-            << c.argv[0] << " " << c.argv[1];
-        EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << error;
-    }
+    for (const CommandLine& c : cases) expect_parsed_as_told(c);
     importer::Options o;
     std::string error;
     const char* argv[] = {"corvalo-import", "--winds-aloft", "fd.txt", "--station", "bff",
