@@ -12,6 +12,7 @@
 #include "importer/trips.h"
 #include "route/legs.h"
 #include "route/magnetic.h"
+#include "route/plan.h"
 #include "route/route.h"
 #include "route/winds_aloft.h"
 #include "trip/trip_store.h"
@@ -92,12 +93,6 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
         return refuse(err, where, read.error->what);
     }
     const route::Route& r = read.route;
-    const route::Thinned thinned = route::thin_route(r.points);
-    if (thinned.kept.size() < 2)
-        return refuse(err, file,
-                      "every waypoint is within 0.5 NM of the first: a route needs two points "
-                      "further apart");
-
     route::VariationSource vs;
     std::unique_ptr<route::MagneticVariation> model;
     Table table;
@@ -118,7 +113,12 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
         vs.year = o.year;
         table.variation_from = "WMM2025 on " + o.date;
     }
-    std::vector<route::Leg> legs = route::plan_legs(r, thinned, vs);
+    route::Plan plan = route::plan_route(r, vs);
+    if (plan.thinned.kept.size() < 2)
+        return refuse(err, file,
+                      "every waypoint is within 0.5 NM of the first: a route needs two points "
+                      "further apart");
+    std::vector<route::Leg>& legs = plan.legs;
 
     // One wind for every leg; a wind source per leg sets each leg's own here.
     if (o.wind) {
@@ -150,7 +150,7 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
 
     table.file = file;
     table.route = &r;
-    table.thinned = &thinned;
+    table.thinned = &plan.thinned;
     table.legs = &legs;
     table.dry_run = o.dry_run;
     if (!o.dry_run) {

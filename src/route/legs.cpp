@@ -38,28 +38,17 @@ LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
     return g;
 }
 
-Thinned thin_route(const std::vector<Waypoint>& points, Threads threads) {
+Thinned thin_route(std::size_t count,
+                   const std::function<double(std::size_t, std::size_t)>& distance_nm) {
     Thinned t;
-    if (points.empty()) return t;
-    // consecutive[i] runs from point i to point i + 1: most legs of a real
-    // route join neighbours, and these are measured all at once.
-    std::vector<LegGeometry> consecutive(points.size() - 1);
-    parallel_for(consecutive.size(), threads, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            consecutive[i] = leg_geometry(points[i], points[i + 1]);
-    });
-    const auto measure = [&](std::size_t from, std::size_t to) {
-        return to == from + 1 ? consecutive[from] : leg_geometry(points[from], points[to]);
-    };
-    t.kept.reserve(points.size());
-    t.legs.reserve(consecutive.size());
+    if (count == 0) return t;
+    t.kept.reserve(count);
     t.kept.push_back(0);
-    const std::size_t last = points.size() - 1;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        LegGeometry g = measure(t.kept.back(), i);
-        if (g.distance_nm >= kMergeNm) {
+    const std::size_t last = count - 1;
+    for (std::size_t i = 1; i < count; ++i) {
+        double d = distance_nm(t.kept.back(), i);
+        if (d >= kMergeNm) {
             t.kept.push_back(i);
-            t.legs.push_back(g);
             continue;
         }
         if (i != last) {
@@ -68,15 +57,13 @@ Thinned thin_route(const std::vector<Waypoint>& points, Threads threads) {
         }
         // The destination stays; the kept points it is too close to give way,
         // but never the first one (a route that short is refused later).
-        while (t.kept.size() > 1 && g.distance_nm < kMergeNm) {
+        while (t.kept.size() > 1 && d < kMergeNm) {
             t.left_out.push_back({t.kept.back(), i});
             t.kept.pop_back();
-            t.legs.pop_back();
-            g = measure(t.kept.back(), i);
+            d = distance_nm(t.kept.back(), i);
         }
-        if (g.distance_nm >= kMergeNm) {
+        if (d >= kMergeNm) {
             t.kept.push_back(i);
-            t.legs.push_back(g);
         } else {
             t.left_out.push_back({i, t.kept.back()});
         }

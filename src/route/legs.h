@@ -4,11 +4,11 @@
 // the rounding rules of a trip's whole-number fields.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "route/parallel.h"
 #include "route/route.h"
 
 namespace route {
@@ -33,16 +33,14 @@ struct LeftOut {
 struct Thinned {
     std::vector<std::size_t> kept;  // indices into the route, in order
     std::vector<LeftOut> left_out;  // in route order
-    // legs[i] runs from kept[i] to kept[i + 1]: the thinning measures each
-    // leg anyway, so it is measured once.
-    std::vector<LegGeometry> legs;
 };
 // Consecutive waypoints less than kMergeNm apart count as one point: the first
 // of them is kept, except that the route's last waypoint always stays, in
-// place of those before it. A long route has its consecutive legs measured
-// in parallel first; the thinning then measures again only across a point
-// it leaves out.
-Thinned thin_route(const std::vector<Waypoint>& points, Threads threads = {});
+// place of those before it. `distance_nm(from, to)` measures between two of
+// the `count` points, from < to; the thinning asks mostly for neighbours, and
+// for points further apart only across a point it leaves out.
+Thinned thin_route(std::size_t count,
+                   const std::function<double(std::size_t, std::size_t)>& distance_nm);
 
 // Half away from zero, saturating at the limits of int32_t.
 int32_t round_half_away(double v);

@@ -10,6 +10,7 @@
 
 #include "route/legs.h"
 #include "route/magnetic.h"
+#include "route/parallel.h"
 #include "route/route.h"
 
 namespace route {
@@ -36,10 +37,19 @@ struct VariationSource {
     std::optional<double> fixed;
 };
 
-// One leg per pair of consecutive kept points. The legs of a long route are
-// worked out in parallel, each on its own, so the result is the same.
-std::vector<Leg> plan_legs(const Route& r, const Thinned& t, const VariationSource& v,
-                           Threads threads = {});
+// A route made ready for the trip: the points the thinning keeps, and one leg
+// per pair of consecutive kept points.
+struct Plan {
+    Thinned thinned;
+    std::vector<Leg> legs;
+};
+
+// Every leg between neighbours is measured and given its variation at once,
+// a long route's in parallel, before the thinning, which then only looks at
+// their lengths: nearly every leg of a real route joins neighbours. A leg
+// across a point left out is worked out afterwards. Each leg is worked out on
+// its own, so the result is the same whatever the threads.
+Plan plan_route(const Route& r, const VariationSource& v, Threads threads = {});
 
 // Gives the leg its wind, turned to magnetic with the leg's own variation.
 void set_wind(Leg& leg, const TrueWind& wind);

@@ -91,10 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (data[0] % 7 == 0 && r.route.points.size() < 2) std::abort();
     for (const route::Waypoint& w : r.route.points)
         if (!(std::fabs(w.lat) <= 90.0) || !(std::fabs(w.lon) <= 180.0)) std::abort();
-    const route::Thinned t = route::thin_route(r.route.points);
     route::VariationSource v;
     v.fixed = variation;
-    for (const route::Leg& leg : route::plan_legs(r.route, t, v)) {
+    for (const route::Leg& leg : route::plan_route(r.route, v).legs) {
         if (leg.name.size() > 30) std::abort();
         for (char c : leg.name)
             if (c < 0x20 || c > 0x7E) std::abort();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/MagneticModel.hpp>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -76,14 +77,33 @@ TEST_F(Wmm2025, DeclinationMatchesNoaaTestValues) {
     EXPECT_EQ(model_->max_year(), 2030.0);
 }
 
+// The field summed once for the date is GeographicLib's own model, place by
+// place: across the globe, at the poles and the antimeridian, at height, on
+// the model's first day, within its years and beyond them.
+TEST_F(Wmm2025, FieldOnADateIsGeographicLibsModel) {
+    const GeographicLib::MagneticModel model(route::kMagneticModel,
+                                             std::string(CORVALO_RUN_DIR) + "/magnetic");
+    for (const double year : {2025.0, 2027.42, 2029.99, 2031.5}) {
+        const auto field = model_->on(year);
+        for (double lat = -90; lat <= 90; lat += 7.5)
+            for (double lon = -180; lon <= 180; lon += 15)
+                for (const double height : {0.0, 65000.0}) {
+                    double bx = 0, by = 0, bz = 0, h = 0, f = 0, d = 0, i = 0;
+                    model(year, lat, lon, height, bx, by, bz);
+                    GeographicLib::MagneticModel::FieldComponents(bx, by, bz, h, f, d, i);
+                    EXPECT_NEAR(field.declination(lat, lon, height), d, 1e-9)
+                        << year << " " << lat << " " << lon << " " << height;
+                }
+    }
+}
+
 TEST_F(Wmm2025, LegVariationIsTakenAtTheMidpointOnTheDate) {
     route::Route r;
     r.points = {{"A", 0, 119.5, 1}, {"B", 0, 120.5, 2}};
-    const auto t = route::thin_route(r.points);
-    const auto legs = route::plan_legs(r, t, {model_, 2025.0, std::nullopt});
+    const auto legs = route::plan_route(r, {model_, 2025.0, std::nullopt}).legs;
     ASSERT_EQ(legs.size(), 1u);
     EXPECT_NEAR(legs[0].variation, model_->declination(0, 120, 0, 2025.0), 1e-9);
-    const auto fixed = route::plan_legs(r, t, {model_, 2025.0, -4.0});
+    const auto fixed = route::plan_route(r, {model_, 2025.0, -4.0}).legs;
     EXPECT_EQ(fixed[0].variation, -4.0);
     EXPECT_EQ(fixed[0].magnetic_crs, 94);
 }
@@ -143,7 +163,7 @@ TEST(Rounding, HalfMileLegRoundsUp) {
     g.Direct(45, 7, 90, 12.5 * route::kMetresPerNm, lat2, lon2);
     route::Route r;
     r.points = {{"A", 45, 7, 1}, {"B", lat2, lon2, 2}};
-    const auto legs = route::plan_legs(r, route::thin_route(r.points), {nullptr, 2025, 0.0});
+    const auto legs = route::plan_route(r, {nullptr, 2025, 0.0}).legs;
     ASSERT_EQ(legs.size(), 1u);
     EXPECT_NEAR(legs[0].geometry.distance_nm, 12.5, 1e-9);
     EXPECT_EQ(legs[0].distc, 13);
@@ -183,11 +203,23 @@ TEST(ThinRoute, CloseWaypointsCountAsOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto t = route::thin_route(along_equator(c.at));
+        route::Route r;
+        r.points = along_equator(c.at);
+        const auto plan = route::plan_route(r, {nullptr, 2025, 0.0});
+        const auto& t = plan.thinned;
         EXPECT_EQ(t.kept, c.kept);
         std::vector<std::pair<std::size_t, std::size_t>> got;
         for (const auto& l : t.left_out) got.emplace_back(l.index, l.near);
         EXPECT_EQ(got, c.left_out);
+        // A leg joins consecutive kept points, measured across any left out.
+        ASSERT_EQ(plan.legs.size(), c.kept.size() - 1);
+        for (std::size_t k = 0; k < plan.legs.size(); ++k) {
+            const route::Leg& leg = plan.legs[k];
+            EXPECT_EQ(leg.from, c.kept[k]);
+            EXPECT_EQ(leg.to, c.kept[k + 1]);
+            EXPECT_EQ(leg.name.view(), route::segment_name(r.points, leg.from, leg.to));
+            EXPECT_NEAR(leg.geometry.distance_nm, c.at[leg.to] - c.at[leg.from], 1e-9);
+        }
     }
 }
 
@@ -225,19 +257,21 @@ TEST_F(Wmm2025, ThreadedLegsAreTheSequentialOnes) {
     r.points = long_route_with_gaps(12000);
     ASSERT_GT(r.points.size(), route::kParallelMinItems);
     const route::VariationSource vs{model_, 2026.0, std::nullopt};
-    const auto t1 = route::thin_route(r.points, route::Threads{1});
-    const auto legs1 = route::plan_legs(r, t1, vs, route::Threads{1});
+    const auto plan1 = route::plan_route(r, vs, route::Threads{1});
+    const auto& t1 = plan1.thinned;
+    const auto& legs1 = plan1.legs;
     ASSERT_GE(t1.left_out.size(), 12u + 3u);  // the fixture does leave points out
     for (const route::Threads threads : {route::Threads{8}, route::Threads{}}) {
         SCOPED_TRACE(threads.count);
-        const auto t = route::thin_route(r.points, threads);
+        const auto plan = route::plan_route(r, vs, threads);
+        const auto& t = plan.thinned;
         EXPECT_EQ(t.kept, t1.kept);
         ASSERT_EQ(t.left_out.size(), t1.left_out.size());
         for (std::size_t i = 0; i < t.left_out.size(); ++i) {
             EXPECT_EQ(t.left_out[i].index, t1.left_out[i].index);
             EXPECT_EQ(t.left_out[i].near, t1.left_out[i].near);
         }
-        const auto legs = route::plan_legs(r, t, vs, threads);
+        const auto& legs = plan.legs;
         ASSERT_EQ(legs.size(), legs1.size());
         for (std::size_t i = 0; i < legs.size(); ++i) {
             const route::Leg &a = legs[i], &b = legs1[i];
