@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "importer/model_path.h"
 #include "importer/table.h"
@@ -86,7 +87,7 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
     const std::string& file = o.route_file;
     std::string bytes, error;
     if (!read_route_file(input_path(o, file), &bytes, &error)) return refuse(err, file, error);
-    const route::RouteRead read = route::read_route(bytes);
+    const route::RouteRead read = route::read_route(std::move(bytes));
     if (!read.ok()) {
         const std::string where =
             read.error->line > 0 ? file + ":" + std::to_string(read.error->line) : file;

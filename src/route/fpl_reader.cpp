@@ -18,11 +18,11 @@ std::string_view text_of(const pugi::xml_node& n, const char* child) {
 
 }  // namespace
 
-RouteRead read_fpl(std::string_view bytes) {
+RouteRead read_fpl(std::string bytes) {
+    const LineIndex lines(bytes);
     pugi::xml_document doc;
     RouteRead r;
-    if (!load_xml(bytes, doc, &r)) return r;
-    LineCounter lines(bytes);
+    if (!load_xml(bytes, doc, lines, &r)) return r;
     const pugi::xml_node plan = doc.document_element();
     if (std::string_view(plan.name()) != "flight-plan")
         return failure(1, "not a Garmin flight plan");

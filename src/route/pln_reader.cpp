@@ -49,11 +49,11 @@ bool parse_dms(std::string_view s, char pos, char neg, double limit, double* out
 
 }  // namespace
 
-RouteRead read_pln(std::string_view bytes) {
+RouteRead read_pln(std::string bytes) {
+    const LineIndex lines(bytes);
     pugi::xml_document doc;
     RouteRead r;
-    if (!load_xml(bytes, doc, &r)) return r;
-    LineCounter lines(bytes);
+    if (!load_xml(bytes, doc, lines, &r)) return r;
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "SimBase.Document")
         return failure(1, "not a flight simulator plan");

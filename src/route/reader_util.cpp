@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <pugixml.hpp>
 
 namespace route::detail {
@@ -28,12 +29,6 @@ bool parse_number(std::string_view text, double* out) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
     *out = v;
     return true;
-}
-
-int line_of(std::string_view bytes, std::ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    LineCounter lines(bytes);
-    return lines.at(offset);
 }
 
 RouteRead failure(int line, std::string what) {
@@ -88,29 +83,39 @@ bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lo
     return why->empty();
 }
 
-bool load_xml(std::string_view bytes, pugi::xml_document& doc, RouteRead* fail) {
-    const pugi::xml_parse_result res = doc.load_buffer(bytes.data(), bytes.size());
-    if (res) return true;
-    *fail = failure(line_of(bytes, res.offset),
-                    std::string("not well-formed XML: ") + res.description());
-    return false;
-}
-
-int LineCounter::at(std::ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    const std::size_t end = std::min(bytes_.size(), static_cast<std::size_t>(offset));
-    if (end < pos_) {
-        pos_ = 0;
-        line_ = 1;
+LineIndex::LineIndex(std::string_view bytes) {
+    // Looked through on the calling thread: it is quick beside the parse,
+    // and the parse that follows goes faster while the process has no other
+    // threads to keep in step with as it maps its memory.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const void* nl = std::memchr(bytes.data() + i, '\n', bytes.size() - i);
+        if (nl == nullptr) break;
+        i = static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data());
+        newlines_.push_back(static_cast<std::uint32_t>(i));
     }
-    line_ += static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                                         bytes_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-    pos_ = end;
-    return line_;
 }
 
-int LineCounter::of(const pugi::xml_node& node) {
+int LineIndex::at(std::ptrdiff_t offset) const {
+    if (offset < 0) return 0;
+    // The newlines before the offset, and the line after the last of them.
+    const auto before = std::lower_bound(newlines_.begin(), newlines_.end(),
+                                         static_cast<std::uint64_t>(offset));
+    return 1 + static_cast<int>(before - newlines_.begin());
+}
+
+int LineIndex::of(const pugi::xml_node& node) const {
     return at(node.offset_debug());
+}
+
+bool load_xml(std::string& bytes, pugi::xml_document& doc, const LineIndex& lines,
+              RouteRead* fail) {
+    // Text is kept in the element that holds it rather than in a node of its
+    // own: a long route has a name in every point, and half the nodes go.
+    const pugi::xml_parse_result res = doc.load_buffer_inplace(
+        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
+    if (res) return true;
+    *fail = failure(lines.at(res.offset), std::string("not well-formed XML: ") + res.description());
+    return false;
 }
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {

@@ -2,6 +2,7 @@
 // What the route readers share: numbers as the files write them, line numbers
 // from byte offsets, and the checks every waypoint passes.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,6 @@ bool parse_number(std::string_view text, double* out);
 
 std::string_view trim(std::string_view s);
 
-// The 1-based line holding byte `offset` of `bytes`.
-int line_of(std::string_view bytes, std::ptrdiff_t offset);
 
 RouteRead failure(int line, std::string what);
 
@@ -39,23 +38,23 @@ bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lo
 // A shown form of outside text in a message: printable ASCII only, cut short.
 std::string shown(std::string_view s);
 
-// Parses `bytes` into `doc`; on failure the refusal naming the line.
-bool load_xml(std::string_view bytes, pugi::xml_document& doc, RouteRead* fail);
-
-// Lines of offsets that mostly come in file order, as a reader walks the
-// elements: each is counted on from the one before, so a long file is not
-// counted again from its start for every waypoint.
-class LineCounter {
+// Where a file's lines begin, noted before a parser writes over its bytes:
+// the 1-based line of any byte offset, asked from any thread.
+class LineIndex {
    public:
-    explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
-    int at(std::ptrdiff_t offset);
-    int of(const pugi::xml_node& node);
+    explicit LineIndex(std::string_view bytes);
+    // 0 for a negative offset (a node the parser could not place).
+    int at(std::ptrdiff_t offset) const;
+    int of(const pugi::xml_node& node) const;
 
    private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
+    std::vector<std::uint32_t> newlines_;  // offsets of '\n'; a route file is under 4 GiB
 };
+
+// Parses `bytes` into `doc` where they lie (they are the parser's from then
+// on); on failure the refusal naming the line.
+bool load_xml(std::string& bytes, pugi::xml_document& doc, const LineIndex& lines,
+              RouteRead* fail);
 
 // The file's lines without their ends ("\n", "\r\n" or "\r").
 std::vector<std::string_view> split_lines(std::string_view bytes);

@@ -37,13 +37,15 @@ constexpr std::size_t kMaxRouteBytes = std::size_t{16} * 1024 * 1024;
 
 // The format is found from the content, never from the file's name. Every
 // waypoint of the result has a latitude within +-90 and a longitude within
-// +-180, and there are at least two of them.
-RouteRead read_route(std::string_view bytes);
+// +-180, and there are at least two of them. The XML readers parse the bytes
+// where they lie, so the readers take them by value: a caller that keeps its
+// own copy passes one, and one that read the file only for this moves it in.
+RouteRead read_route(std::string bytes);
 
 // One reader per format, for callers that already know it.
-RouteRead read_gpx(std::string_view bytes);
-RouteRead read_fpl(std::string_view bytes);
-RouteRead read_pln(std::string_view bytes);
+RouteRead read_gpx(std::string bytes);
+RouteRead read_fpl(std::string bytes);
+RouteRead read_pln(std::string bytes);
 RouteRead read_fms(std::string_view bytes);
 RouteRead read_text(std::string_view bytes);
 

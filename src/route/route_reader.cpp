@@ -3,6 +3,7 @@
 // waypoint line of a name and two numbers.
 #include <cstring>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "route/reader_util.h"
 
@@ -82,25 +83,27 @@ Kind detect(std::string_view b) {
 
 }  // namespace
 
-RouteRead read_route(std::string_view bytes) {
+RouteRead read_route(std::string bytes) {
     if (bytes.size() > kMaxRouteBytes) return failure(0, "larger than 16 MiB");
-    bytes = without_bom(bytes);
+    // The XML parser reads a byte-order mark itself; the others are given
+    // the text after it.
+    const std::string_view text = without_bom(bytes);
     RouteRead r;
-    switch (detect(bytes)) {
+    switch (detect(text)) {
         case Kind::gpx:
-            r = read_gpx(bytes);
+            r = read_gpx(std::move(bytes));
             break;
         case Kind::fpl:
-            r = read_fpl(bytes);
+            r = read_fpl(std::move(bytes));
             break;
         case Kind::pln:
-            r = read_pln(bytes);
+            r = read_pln(std::move(bytes));
             break;
         case Kind::fms:
-            r = read_fms(bytes);
+            r = read_fms(text);
             break;
         case Kind::text:
-            r = read_text(bytes);
+            r = read_text(text);
             break;
         case Kind::unknown:
             return failure(0,

@@ -63,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     route::RouteRead r;
     switch (data[0] % 7) {
         case 0:
-            r = route::read_route(bytes);
+            r = route::read_route(std::string(bytes));
             break;
         case 1:
-            r = route::read_gpx(bytes);
+            r = route::read_gpx(std::string(bytes));
             break;
         case 2:
-            r = route::read_fpl(bytes);
+            r = route::read_fpl(std::string(bytes));
             break;
         case 3:
-            r = route::read_pln(bytes);
+            r = route::read_pln(std::string(bytes));
             break;
         case 4:
             r = route::read_fms(bytes);
