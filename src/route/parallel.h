@@ -4,7 +4,10 @@
 // are split. The work is cut into many small chunks that the threads take in
 // turn, so that a thread slowed by the rest of the machine holds up no one;
 // each chunk writes only its own results, so the outcome is the same
-// whichever thread computes it.
+// whichever thread computes it. The threads are started once, at the first
+// long piece of work, and wait for the next one until the program ends: an
+// import runs several passes over a long route, and threads that are
+// already running, with their memory already mapped, start each pass at once.
 #include <cstddef>
 #include <functional>
 
@@ -37,7 +40,7 @@ Split split_work(std::size_t n, Threads threads);
 // Calls fn(k, begin, end) once for every chunk k of the split, on the split's
 // threads (the calling thread is one of them), and returns when all are done.
 // A thread the system refuses to start leaves its share to the others:
-// slower, never wrong.
+// slower, never wrong. Calls from several threads at once take turns.
 void parallel_chunks(const Split& split,
                      const std::function<void(std::size_t, std::size_t, std::size_t)>& fn);
 
