@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,10 @@ void pad_left(std::string& line, std::string_view field, std::size_t width, char
     if (field.size() < width) line.append(width - field.size(), fill);
     line += field;
 }
+
+// The longest a leg's line can be: its eight fields at their longest, the
+// name and the separators.
+constexpr std::size_t kLegLineMax = 8 * sizeof(Field::buf) + route::kSegmentNameMax + 16;
 
 void append_leg_line(std::string& line, std::size_t n, const route::Leg& leg) {
     pad_left(line, number(n).view(), 3);
@@ -154,16 +160,27 @@ void print_table(std::FILE* out, const Table& t) {
                  "DIST NM", "NM", wind ? "  WIND(M)" : "");
     // Built by hand rather than by fprintf, and a long route's lines in
     // parallel pieces written in order: a line per leg, and formatting them
-    // was most of a dry run's time.
+    // was most of a dry run's time. Each piece has its own stretch of one
+    // buffer, room for its lines at their longest; only the pages written
+    // are ever mapped, and pieces that far apart do not wait on one another
+    // for them as pieces in small buffers of their own side by side did.
     const std::vector<route::Leg>& legs = *t.legs;
     const route::Split split = route::split_work(legs.size(), route::Threads{});
-    std::vector<std::string> text(split.chunks());
+    const std::unique_ptr<char[]> text(new char[legs.size() * kLegLineMax]);
+    std::vector<std::size_t> written(split.chunks());
     route::parallel_chunks(split, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        std::string& lines = text[k];
-        lines.reserve((end - begin) * 81);
-        for (std::size_t i = begin; i < end; ++i) append_leg_line(lines, i + 1, legs[i]);
+        char* const at = text.get() + begin * kLegLineMax;
+        std::string line;
+        line.reserve(kLegLineMax);
+        for (std::size_t i = begin; i < end; ++i) {
+            line.clear();
+            append_leg_line(line, i + 1, legs[i]);
+            std::memcpy(at + written[k], line.data(), line.size());
+            written[k] += line.size();
+        }
     });
-    for (const std::string& piece : text) std::fwrite(piece.data(), 1, piece.size(), out);
+    for (std::size_t k = 0; k < written.size(); ++k)
+        std::fwrite(text.get() + split.begin(k) * kLegLineMax, 1, written[k], out);
     for (const route::LeftOut& l : t.thinned->left_out) {
         const route::Waypoint& w = r.points[l.index];
         const route::Waypoint& near = r.points[l.near];
