@@ -172,12 +172,14 @@ void print_table(std::FILE* out, const Table& t) {
         char* const at = text.get() + begin * kLegLineMax;
         std::string line;
         line.reserve(kLegLineMax);
+        std::size_t size = 0;  // counted here: the pieces' counts share a cache line
         for (std::size_t i = begin; i < end; ++i) {
             line.clear();
             append_leg_line(line, i + 1, legs[i]);
-            std::memcpy(at + written[k], line.data(), line.size());
-            written[k] += line.size();
+            std::memcpy(at + size, line.data(), line.size());
+            size += line.size();
         }
+        written[k] = size;
     });
     for (std::size_t k = 0; k < written.size(); ++k)
         std::fwrite(text.get() + split.begin(k) * kLegLineMax, 1, written[k], out);
