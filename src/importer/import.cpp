@@ -119,7 +119,7 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
         return refuse(err, file,
                       "every waypoint is within 0.5 NM of the first: a route needs two points "
                       "further apart");
-    std::vector<route::Leg>& legs = plan.legs;
+    route::LegList& legs = plan.legs;
 
     // One wind for every leg; a wind source per leg sets each leg's own here.
     if (o.wind) {
@@ -152,12 +152,12 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
     table.file = file;
     table.route = &r;
     table.thinned = &plan.thinned;
-    table.legs = &legs;
+    table.legs = std::span<const route::Leg>(legs.begin(), legs.end());
     table.dry_run = o.dry_run;
     if (!o.dry_run) {
         table.trips = plan_trips(trip, legs.size(), o.split, &error);
         if (table.trips.empty()) return refuse(err, file, error);
-        error = write_trips(table.trips, legs, o.force);
+        error = write_trips(table.trips, table.legs, o.force);
         if (!error.empty()) return refuse(err, file, error);
     }
     print_table(out, table);

@@ -155,7 +155,7 @@ void print_table(std::FILE* out, const Table& t) {
     std::fprintf(out, "%s: %s route of %zu waypoints, variation from %s\n",
                  shown_file(t.file).c_str(), r.format, r.points.size(), t.variation_from.c_str());
     for (const std::string& note : t.notes) std::fprintf(out, "%s\n", note.c_str());
-    const bool wind = !t.legs->empty() && t.legs->front().wind.has_value();
+    const bool wind = !t.legs.empty() && t.legs.front().wind.has_value();
     std::fprintf(out, "%-3s %-30s %6s %6s %4s %10s %5s%s\n", "LEG", "SEGMENT", "TRUE", "VAR", "MAG",
                  "DIST NM", "NM", wind ? "  WIND(M)" : "");
     // Built by hand rather than by fprintf, and a long route's lines in
@@ -164,7 +164,7 @@ void print_table(std::FILE* out, const Table& t) {
     // buffer, room for its lines at their longest; only the pages written
     // are ever mapped, and pieces that far apart do not wait on one another
     // for them as pieces in small buffers of their own side by side did.
-    const std::vector<route::Leg>& legs = *t.legs;
+    const std::span<const route::Leg> legs = t.legs;
     const route::Split split = route::split_work(legs.size(), route::Threads{});
     const std::unique_ptr<char[]> text(new char[legs.size() * kLegLineMax]);
     std::vector<std::size_t> written(split.chunks());

@@ -2,6 +2,7 @@
 // The table corvalo-import prints: one line per leg, the waypoints left out,
 // the trips written.
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct Table {
     std::string file;  // the route file as named on the command line
     const route::Route* route = nullptr;
     const route::Thinned* thinned = nullptr;
-    const std::vector<route::Leg>* legs = nullptr;
+    std::span<const route::Leg> legs;
     std::string variation_from;      // "WMM2025 on 2025-06-01" or "the chart (4W)"
     std::vector<std::string> notes;  // further lines under the heading (a wind's source)
     std::vector<TripPlan> trips;     // written; empty on a dry run

@@ -45,7 +45,7 @@ std::vector<TripPlan> plan_trips(const std::string& name, std::size_t legs, bool
     return trips;
 }
 
-std::string write_trips(const std::vector<TripPlan>& trips, const std::vector<route::Leg>& legs,
+std::string write_trips(const std::vector<TripPlan>& trips, std::span<const route::Leg> legs,
                         bool force) {
     if (!force) {
         for (const TripPlan& t : trips) {

@@ -1,6 +1,7 @@
 #pragma once
 // The legs of a route as trip files, written through the planner's own trip
 // code: eight rows a trip, a route too long for one split over several.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ std::vector<TripPlan> plan_trips(const std::string& name, std::size_t legs, bool
 // Writes each planned trip in the current directory. Without `force` an
 // existing trip of any of the names stops it before anything is written.
 // Empty on success; else one line saying what failed (and what was written).
-std::string write_trips(const std::vector<TripPlan>& trips, const std::vector<route::Leg>& legs,
+std::string write_trips(const std::vector<TripPlan>& trips, std::span<const route::Leg> legs,
                         bool force);
 
 }  // namespace importer

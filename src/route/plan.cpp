@@ -1,6 +1,10 @@
 #include "route/plan.h"
 
+#include <algorithm>
+#include <memory>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace route {
@@ -25,10 +29,13 @@ Plan plan_route(const Route& r, const VariationSource& v, Threads threads) {
     };
 
     // neighbours[i] runs from point i to point i + 1.
-    std::vector<Leg> neighbours(points.size() < 2 ? 0 : points.size() - 1);
-    parallel_for(neighbours.size(), threads, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) neighbours[i] = leg_between(i, i + 1);
-    });
+    LegList neighbours(points.size() < 2 ? 0 : points.size() - 1);
+    parallel_for(points.size() < 2 ? 0 : points.size() - 1, threads,
+                 [&](std::size_t begin, std::size_t end) {
+                     for (std::size_t i = begin; i < end; ++i)
+                         neighbours.make(i, leg_between(i, i + 1));
+                 });
+    neighbours.set_size(points.size() < 2 ? 0 : points.size() - 1);
 
     Plan p;
     p.thinned = thin_route(points.size(), [&](std::size_t from, std::size_t to) {
@@ -42,14 +49,49 @@ Plan plan_route(const Route& r, const VariationSource& v, Threads threads) {
     for (std::size_t k = 0; k < legs; ++k) {
         const std::size_t from = kept[k], to = kept[k + 1];
         if (to == from + 1) {
-            if (from != k) neighbours[k] = std::move(neighbours[from]);
+            if (from != k) neighbours[k] = neighbours[from];
         } else {
             neighbours[k] = leg_between(from, to);
         }
     }
-    neighbours.resize(legs);
+    neighbours.set_size(legs);
     p.legs = std::move(neighbours);
     return p;
+}
+
+// Legs hold no resources, so the list makes them in raw storage and lets
+// them go with it.
+static_assert(std::is_trivially_destructible_v<Leg>);
+static_assert(std::is_trivially_copyable_v<Leg>);
+
+LegList::LegList(std::size_t capacity)
+    : legs_(capacity ? std::allocator<Leg>().allocate(capacity) : nullptr), capacity_(capacity) {}
+
+LegList::LegList(LegList&& other) noexcept
+    : legs_(std::exchange(other.legs_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+LegList& LegList::operator=(LegList&& other) noexcept {
+    if (this != &other) {
+        if (legs_) std::allocator<Leg>().deallocate(legs_, capacity_);
+        legs_ = std::exchange(other.legs_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+LegList::~LegList() {
+    if (legs_) std::allocator<Leg>().deallocate(legs_, capacity_);
+}
+
+void LegList::make(std::size_t i, const Leg& leg) {
+    ::new (static_cast<void*>(legs_ + i)) Leg(leg);
+}
+
+void LegList::set_size(std::size_t n) {
+    size_ = std::min(n, capacity_);
 }
 
 void set_wind(Leg& leg, const TrueWind& wind) {

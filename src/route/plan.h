@@ -37,11 +37,44 @@ struct VariationSource {
     std::optional<double> fixed;
 };
 
+// The legs of a plan in one block, each leg made in place by the thread that
+// works it out. A long route's block is first written by all the threads
+// side by side, where a vector would have it cleared by one thread first.
+class LegList {
+   public:
+    LegList() = default;
+    // Room for `capacity` legs, none made yet.
+    explicit LegList(std::size_t capacity);
+    LegList(LegList&& other) noexcept;
+    LegList& operator=(LegList&& other) noexcept;
+    ~LegList();
+
+    // Makes leg i in place: every leg below the list's size is made once
+    // before the list is read, then the size is set.
+    void make(std::size_t i, const Leg& leg);
+    // The legs below `n` are the list's; n is at most the capacity.
+    void set_size(std::size_t n);
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Leg& operator[](std::size_t i) { return legs_[i]; }
+    const Leg& operator[](std::size_t i) const { return legs_[i]; }
+    Leg* begin() { return legs_; }
+    Leg* end() { return legs_ + size_; }
+    const Leg* begin() const { return legs_; }
+    const Leg* end() const { return legs_ + size_; }
+    const Leg& front() const { return legs_[0]; }
+
+   private:
+    Leg* legs_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 // A route made ready for the trip: the points the thinning keeps, and one leg
 // per pair of consecutive kept points.
 struct Plan {
     Thinned thinned;
-    std::vector<Leg> legs;
+    LegList legs;
 };
 
 // Every leg between neighbours is measured and given its variation at once,
