@@ -19,20 +19,38 @@ install(FILES ${CORVALO_MAGNETIC_FILES} DESTINATION ${CORVALO_INSTALL_DATADIR}/m
 install(FILES ${CORVALO_DATA_FILES} DESTINATION ${CORVALO_INSTALL_DATADIR})
 list(LENGTH CORVALO_DATA_FILES CORVALO_DATA_FILE_COUNT)
 
-# The launcher finds the programs and the data relative to itself, so an
-# unpacked or moved tree works as well as an installed one.
-function(corvalo_launch_path var dir)
-  if(IS_ABSOLUTE "${dir}")
-    set(${var} "${dir}" PARENT_SCOPE)
+# The launcher bin/corvalo is a link to the planner, which, started by that
+# name, checks the working directory itself and leaves all else to the setup
+# script beside it (scripts/corvalo-setup.in). Both find the data relative to
+# the planner's own directory, so an unpacked or moved tree works as well as
+# an installed one; so does the link, where the install directories allow a
+# relative one.
+# The way from install directory `from` to `to`: relative where both are,
+# else absolute.
+function(corvalo_from_dir var from to)
+  if(IS_ABSOLUTE "${to}")
+    set(${var} "${to}" PARENT_SCOPE)
+  elseif(IS_ABSOLUTE "${from}")
+    set(${var} "${CMAKE_INSTALL_PREFIX}/${to}" PARENT_SCOPE)
   else()
-    file(RELATIVE_PATH rel /${CMAKE_INSTALL_BINDIR} /${dir})
-    set(${var} "\${here}/${rel}" PARENT_SCOPE)
+    file(RELATIVE_PATH rel /${from} /${to})
+    set(${var} "${rel}" PARENT_SCOPE)
   endif()
 endfunction()
-corvalo_launch_path(CORVALO_LAUNCH_LIBEXEC ${CORVALO_INSTALL_LIBEXECDIR})
-corvalo_launch_path(CORVALO_LAUNCH_DATA ${CORVALO_INSTALL_DATADIR})
-configure_file(${PROJECT_SOURCE_DIR}/scripts/corvalo.in ${CMAKE_BINARY_DIR}/launcher/corvalo @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/corvalo DESTINATION ${CMAKE_INSTALL_BINDIR})
+corvalo_from_dir(CORVALO_DATA_FROM_LIBEXEC ${CORVALO_INSTALL_LIBEXECDIR} ${CORVALO_INSTALL_DATADIR})
+# What the working directory links besides the data; part of the stamp's key.
+set(CORVALO_LINKED_PROGRAMS morvik)
+target_compile_definitions(talvern PRIVATE CORVALO_DATA_FROM_LIBEXEC="${CORVALO_DATA_FROM_LIBEXEC}"
+                                           CORVALO_LINKED_PROGRAMS="${CORVALO_LINKED_PROGRAMS}")
+configure_file(${PROJECT_SOURCE_DIR}/scripts/corvalo-setup.in
+               ${CMAKE_BINARY_DIR}/launcher/corvalo-setup @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/corvalo-setup
+        DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
+corvalo_from_dir(corvalo_link_target ${CMAKE_INSTALL_BINDIR}
+                 ${CORVALO_INSTALL_LIBEXECDIR}/talvern)
+# Made in the build tree, where it leads nowhere, and installed as the link it is.
+file(CREATE_LINK ${corvalo_link_target} ${CMAKE_BINARY_DIR}/launcher/corvalo SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/launcher/corvalo DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual pages carry the version in their footer.
 set(CORVALO_MAN_PAGES)

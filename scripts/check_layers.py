@@ -32,6 +32,8 @@ ALLOWED = {
     "screens": ANY,
     # morvik shares nothing with talvern.
     "lister": set(),
+    # The launcher's quick start runs before anything else of the planner: libc alone.
+    "launch": set(),
 }
 # Programs over the layers: the benchmarks and the tools.
 TOP = {"bench", "tools"}

@@ -101,6 +101,16 @@ seeds("fuzz_lister_names", {
     "bidi": b"gpj\xe2\x80\xaex",
 })
 
+# The launcher's stamp: its key, as the setup script writes it, and near misses.
+STAMP_KEY = b"1.2.0 /usr/libexec/corvalo morvik"
+seeds("fuzz_stamp", {
+    "key": STAMP_KEY + b"\n",
+    "key_then_more": STAMP_KEY + b"\nolder lines\n",
+    "no_newline": STAMP_KEY,
+    "older_version": b"1.1.0 /usr/libexec/corvalo morvik\n",
+    "old_launcher": b"1.2.0 /usr/bin morvik\n",
+})
+
 # The route readers: the first byte chooses the reader (0 finds it from the
 # content, 1 to 5 are GPX, .fpl, .pln, .fms and plain text), the rest is the file.
 GPX = b"""<?xml version="1.0"?>

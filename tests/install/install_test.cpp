@@ -1,6 +1,8 @@
 // The installed program as a user meets it: bin/corvalo of a `cmake --install` tree and of the
 // unpacked Debian package, started from elsewhere with a scratch HOME, sets up the per-user
-// working directory and runs the planner there. The trees are staged by the ctest fixtures
+// working directory and runs the planner there. bin/corvalo is a link to the planner, which
+// goes straight on when the working directory is as the last check left it and otherwise
+// starts the setup script beside it. The trees are staged by the ctest fixtures
 // stage_install_tree and stage_install_deb.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,8 +183,8 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
         const char* path;
         bool executable;
     } const files[] = {
-        {"bin/corvalo", true},
         {"libexec/corvalo/talvern", true},
+        {"libexec/corvalo/corvalo-setup", true},
         {"libexec/corvalo/morvik", true},
         {"libexec/corvalo/corvalo-import", true},
         {"share/corvalo/n152pf.dat", false},
@@ -209,6 +211,18 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
     EXPECT_FALSE(fs::exists(kTree + "/bin/talvern")) << "the planner is not meant for the PATH";
 }
 
+// The launcher is the planner under another name, by a relative link, so that the tree and the
+// package work wherever they are unpacked; the package carries the link itself.
+TEST(InstalledTree, LauncherIsARelativeLinkToThePlanner) {
+    for (const std::string& prefix : {kTree, kDebRoot}) {
+        SCOPED_TRACE(prefix);
+        const fs::path launcher = prefix + "/bin/corvalo";
+        ASSERT_TRUE(fs::is_symlink(launcher));
+        EXPECT_EQ(fs::read_symlink(launcher), "../libexec/corvalo/talvern");
+        EXPECT_EQ(fs::canonical(launcher), fs::canonical(prefix + "/libexec/corvalo/talvern"));
+    }
+}
+
 TEST(InstalledTree, CommandLines) {
     const std::string version = std::string("talvern (Corvalo) ") + CORVALO_VERSION + "\n";
     struct Case {
@@ -228,6 +242,9 @@ TEST(InstalledTree, CommandLines) {
         {{kTree + "/libexec/corvalo/talvern", "--help"}, 0, "Usage: talvern"},
         {{kTree + "/bin/corvalo", "--help"}, 0, "Usage: corvalo"},
         {{kTree + "/bin/corvalo", "--bogus"}, 2, "corvalo: unrecognised argument '--bogus'"},
+        {{kTree + "/bin/corvalo", "--version", "x"},
+         2,
+         "corvalo: unrecognised argument '--version'"},
         {{kTree + "/libexec/corvalo/talvern", "-x"}, 2, "talvern: unrecognised argument '-x'"},
         {{kTree + "/libexec/corvalo/talvern", "--version", "x"}, 2, "talvern: unrecognised"},
     };
@@ -239,8 +256,8 @@ TEST(InstalledTree, CommandLines) {
     }
 }
 
-// A working directory that cannot be made or entered ends the launcher with status 1 and says
-// which one, before anything is linked or started.
+// A working directory that cannot be made or entered, or found at all, ends the launcher with
+// status 1 and says which one, before anything is linked or started.
 TEST(InstalledTree, UnusableWorkingDirectoryIsReported) {
     ScratchDir home{ScratchDir::Cwd::stay};
     ASSERT_EQ(home.error(), "");
@@ -255,9 +272,17 @@ TEST(InstalledTree, UnusableWorkingDirectoryIsReported) {
     struct Case {
         const char* name;
         std::vector<std::string> as_user;
-        std::string work;
+        std::vector<std::string> env;  // for env(1)
+        std::string message;
     };
-    std::vector<Case> cases = {{"a regular file", {}, file}};
+    const std::string cannot = "corvalo: cannot make or enter the working directory ";
+    std::vector<Case> cases = {
+        {"a regular file", {}, {"CORVALO_HOME=" + file}, cannot + file},
+        {"no HOME to find it by",
+         {},
+         {"-u", "HOME", "-u", "CORVALO_HOME", "XDG_DATA_HOME=relative"},
+         "corvalo: HOME is not set; set CORVALO_HOME to the directory to work in"},
+    };
     // Root enters any directory, so the locked one is tried as nobody, where nobody can reach
     // the installed tree.
     std::vector<std::string> as_user;
@@ -265,19 +290,22 @@ TEST(InstalledTree, UnusableWorkingDirectoryIsReported) {
     std::vector<std::string> probe = as_user;
     probe.insert(probe.end(), {"test", "-x", kTree + "/bin/corvalo"});
     if (run(probe).status == 0)
-        cases.push_back({"a directory that may not be entered", as_user, locked});
+        cases.push_back({"a directory that may not be entered",
+                         as_user,
+                         {"CORVALO_HOME=" + locked},
+                         cannot + locked});
     else
         RecordProperty("skipped", "nobody cannot reach " + kTree);
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> argv = c.as_user;
-        argv.insert(argv.end(), {"env", "CORVALO_HOME=" + c.work, kTree + "/bin/corvalo"});
+        argv.push_back("env");
+        argv.insert(argv.end(), c.env.begin(), c.env.end());
+        argv.push_back(kTree + "/bin/corvalo");
         const Output out = run(argv);
         EXPECT_EQ(out.status, 1) << out.text;
-        EXPECT_NE(out.text.find("corvalo: cannot make or enter the working directory " + c.work),
-                  std::string::npos)
-            << out.text;
+        EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
     }
     fs::permissions(locked, perms::owner_all);
 }
@@ -446,43 +474,6 @@ void age(const fs::path& dir) {
     fs::last_write_time(dir, fs::last_write_time(dir) - std::chrono::seconds(10));
 }
 
-// A start with nothing changed since the last one runs no command but the planner: with a PATH
-// of logging stand-ins for the commands the first start needs, the first start uses them and the
-// next ones none, whether they come just after it or a while later.
-TEST_F(WorkingDirectory, StartsWithNothingChangedRunNoCommand) {
-    ScratchDir bin{ScratchDir::Cwd::stay};
-    ASSERT_EQ(bin.error(), "");
-    const std::string log = bin.path() + "/log";
-    for (const char* name : {"mkdir", "ln", "rm", "readlink"}) {
-        const std::string real = run({"sh", "-c", std::string("command -v ") + name}).text;
-        ASSERT_FALSE(real.empty()) << name;
-        const fs::path shim = fs::path(bin.path()) / name;
-        spit(shim, std::string("#!/bin/sh\necho ") + name + " >>'" + log + "'\nexec " +
-                       real.substr(0, real.size() - 1) + " \"$@\"\n");
-        fs::permissions(shim, fs::perms::owner_all);
-    }
-    const std::vector<std::pair<std::string, std::string>> env = {{"PATH", bin.path()}};
-    const fs::path work = default_home();
-
-    ASSERT_NO_FATAL_FAILURE(start(kTree, env));
-    ASSERT_NO_FATAL_FAILURE(quit());
-    expect_linked(work, kTree);
-    const std::string first = slurp(log);
-    EXPECT_NE(first.find("mkdir\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("ln\n"), std::string::npos) << first;
-    EXPECT_TRUE(fs::is_regular_file(work / kStamp));
-
-    for (const bool aged : {false, true}) {
-        SCOPED_TRACE(aged ? "a while later" : "just after");
-        fs::remove(log);
-        if (aged) age(work);
-        ASSERT_NO_FATAL_FAILURE(start(kTree, env));
-        ASSERT_NO_FATAL_FAILURE(quit());
-        EXPECT_EQ(slurp(log), "");
-        expect_linked(work, kTree);
-    }
-}
-
 // What changed in the working directory since the last start is put right at the next, however
 // long ago the last change before it was: a link removed, one left dangling, one pointing at
 // another file, and the program's link removed; a file of the user's own where a link was stays.
@@ -511,8 +502,8 @@ TEST_F(WorkingDirectory, ChangesSinceTheLastStartArePutRight) {
     EXPECT_EQ(slurp(work / "b152pf.dat"), "the user's own");
 }
 
-// An installed tree of its own, so that an upgrade can change its data: the launcher and the
-// programs and the data copied.
+// An installed tree of its own, so that an upgrade can change its data: the launcher's link, the
+// programs, the setup script and the data copied, installed as if a while ago.
 class OwnTree : public InstalledSession {
    protected:
     void SetUp() override {
@@ -522,13 +513,70 @@ class OwnTree : public InstalledSession {
         fs::create_directories(to / "bin");
         fs::create_directories(to / "libexec/corvalo");
         fs::create_directories(to / "share");
-        fs::copy_file(kTree + "/bin/corvalo", to / "bin/corvalo");
-        for (const char* program : {"talvern", "morvik"})
+        fs::copy_symlink(kTree + "/bin/corvalo", to / "bin/corvalo");
+        for (const char* program : {"talvern", "morvik", "corvalo-setup"})
             fs::copy_file(kTree + "/libexec/corvalo/" + program, to / "libexec/corvalo" / program);
         fs::copy(kTree + "/share/corvalo", to / "share/corvalo");
+        installed_a_while_ago();
     }
+
+    // A stamp written now is then newer than the installed directories.
+    void installed_a_while_ago() {
+        age(tree_.path() + "/libexec/corvalo");
+        age(tree_.path() + "/share/corvalo");
+    }
+
     ScratchDir tree_{ScratchDir::Cwd::stay};
 };
+
+// A start with nothing changed since the last check runs no command but the planner. With
+// logging stand-ins for the setup script and, on a PATH of nothing else, for the commands the
+// first start needs: the first start runs the script and those commands; one just after it may
+// run the script once more (the links were made in the stamp's second, so the stamp cannot
+// vouch for them) but no command; one a while later runs neither.
+TEST_F(OwnTree, StartsWithNothingChangedRunOnlyThePlanner) {
+    ScratchDir bin{ScratchDir::Cwd::stay};
+    ASSERT_EQ(bin.error(), "");
+    const std::string log = bin.path() + "/log";
+    for (const char* name : {"mkdir", "ln", "rm", "readlink"}) {
+        const std::string real = run({"sh", "-c", std::string("command -v ") + name}).text;
+        ASSERT_FALSE(real.empty()) << name;
+        const fs::path shim = fs::path(bin.path()) / name;
+        spit(shim, std::string("#!/bin/sh\necho ") + name + " >>'" + log + "'\nexec " +
+                       real.substr(0, real.size() - 1) + " \"$@\"\n");
+        fs::permissions(shim, fs::perms::owner_all);
+    }
+    const fs::path libexec = fs::canonical(tree_.path() + "/libexec/corvalo");
+    fs::rename(libexec / "corvalo-setup", libexec / "corvalo-setup.real");
+    spit(libexec / "corvalo-setup",
+         "#!/bin/sh\necho corvalo-setup >>'" + log + "'\nexec \"$0.real\" \"$@\"\n");
+    fs::permissions(libexec / "corvalo-setup", fs::perms::owner_all);
+    installed_a_while_ago();
+    const std::vector<std::pair<std::string, std::string>> env = {{"PATH", bin.path()}};
+    const fs::path work = default_home();
+
+    ASSERT_NO_FATAL_FAILURE(start(tree_.path(), env));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    expect_linked(work, tree_.path());
+    const std::string first = slurp(log);
+    for (const char* ran : {"corvalo-setup\n", "mkdir\n", "ln\n"})
+        EXPECT_NE(first.find(ran), std::string::npos) << first;
+    // The key the planner compares: its version, its own canonical directory, the programs.
+    EXPECT_EQ(slurp(work / kStamp),
+              std::string(CORVALO_VERSION) + " " + libexec.string() + " morvik\n");
+
+    for (const bool aged : {false, true}) {
+        SCOPED_TRACE(aged ? "a while later" : "just after");
+        fs::remove(log);
+        if (aged) age(work);
+        ASSERT_NO_FATAL_FAILURE(start(tree_.path(), env));
+        ASSERT_NO_FATAL_FAILURE(quit());
+        std::string ran = slurp(log);
+        if (!aged && ran == "corvalo-setup\n") ran.clear();
+        EXPECT_EQ(ran, "");
+        expect_linked(work, tree_.path());
+    }
+}
 
 // An upgrade that drops one data file and adds another, with the working directory untouched
 // since the last start: the dropped file's link goes and the new one is linked.

@@ -58,6 +58,11 @@ CASES = [
      ['src/lister/main.cpp:1: includes "core/lists.h": lister may use only lister',
       'src/screens/shell.cpp:1: includes "lister/trip_names.h": screens may use any layer '
       'but lister']),
+    ("the launcher's quick start uses nothing of talvern, and the screens may use it",
+     {"src/launch/quick_start.cpp": '#include "launch/quick_start.h"\n#include "format/mask.h"\n',
+      "src/launch/quick_start.h": "bool quick();\n",
+      "src/screens/main.cpp": '#include "launch/quick_start.h"\n'},
+     ['src/launch/quick_start.cpp:2: includes "format/mask.h": launch may use only launch']),
     ("tools and benchmarks sit over the layers",
      {"tools/pictures/pictures.cpp": '#include "screens/screens.h"\n#include "svg.h"\n',
       "bench/bench.cpp": '#include "kit/kit.h"\n#include "lister/trip_names.h"\n'},
