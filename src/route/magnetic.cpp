@@ -40,8 +40,8 @@ Description read_description(const std::string& path) {
         if (key == "NumModels") std::istringstream(value) >> models;
         if (key == "NumConstants") std::istringstream(value) >> constants;
         if (key == "Normalization")
-            d.normalization = value == "schmidt" ? SphericalHarmonic::SCHMIDT
-                                                 : SphericalHarmonic::FULL;
+            d.normalization =
+                value == "schmidt" ? SphericalHarmonic::SCHMIDT : SphericalHarmonic::FULL;
     }
     if (!radius || !epoch || !(d.radius > 0))
         throw std::runtime_error(path + " gives no radius or epoch");

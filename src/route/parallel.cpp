@@ -86,8 +86,8 @@ class Pool {
             generation_.wait(seen, std::memory_order_acquire);
             seen = generation_.load(std::memory_order_acquire);
             unsigned seats = seats_.load(std::memory_order_acquire);
-            while (seats > 0 && !seats_.compare_exchange_weak(seats, seats - 1,
-                                                              std::memory_order_acq_rel))
+            while (seats > 0 &&
+                   !seats_.compare_exchange_weak(seats, seats - 1, std::memory_order_acq_rel))
                 ;
             if (seats == 0) continue;
             // A seat taken: the job stays in place until this one is done.

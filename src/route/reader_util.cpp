@@ -98,8 +98,8 @@ LineIndex::LineIndex(std::string_view bytes) {
 int LineIndex::at(std::ptrdiff_t offset) const {
     if (offset < 0) return 0;
     // The newlines before the offset, and the line after the last of them.
-    const auto before = std::lower_bound(newlines_.begin(), newlines_.end(),
-                                         static_cast<std::uint64_t>(offset));
+    const auto before =
+        std::lower_bound(newlines_.begin(), newlines_.end(), static_cast<std::uint64_t>(offset));
     return 1 + static_cast<int>(before - newlines_.begin());
 }
 

@@ -22,7 +22,6 @@ bool parse_number(std::string_view text, double* out);
 
 std::string_view trim(std::string_view s);
 
-
 RouteRead failure(int line, std::string what);
 
 std::string number_text(double v);
@@ -53,8 +52,7 @@ class LineIndex {
 
 // Parses `bytes` into `doc` where they lie (they are the parser's from then
 // on); on failure the refusal naming the line.
-bool load_xml(std::string& bytes, pugi::xml_document& doc, const LineIndex& lines,
-              RouteRead* fail);
+bool load_xml(std::string& bytes, pugi::xml_document& doc, const LineIndex& lines, RouteRead* fail);
 
 // The file's lines without their ends ("\n", "\r\n" or "\r").
 std::vector<std::string_view> split_lines(std::string_view bytes);

@@ -33,11 +33,11 @@ TEST(ParallelChunks, EveryChunkOncePassAfterPass) {
         std::size_t n;
         route::Threads threads;
     } const cases[] = {
-        {1, {}},          // on the caller alone
-        {5000, {}},       // the machine's cores
-        {5000, {3}},      // fewer
-        {100, {64}},      // more threads asked for than there are chunks
-        {70001, {16}},    // a last chunk shorter than the rest
+        {1, {}},        // on the caller alone
+        {5000, {}},     // the machine's cores
+        {5000, {3}},    // fewer
+        {100, {64}},    // more threads asked for than there are chunks
+        {70001, {16}},  // a last chunk shorter than the rest
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " items, " << c.threads.count << " threads");
@@ -59,9 +59,8 @@ TEST(ParallelChunks, CallersOnSeveralThreadsTakeTurns) {
         callers.emplace_back([&] {
             for (int pass = 0; pass < 50; ++pass) {
                 std::vector<std::atomic<int>> done(split.chunks());
-                route::parallel_chunks(split, [&](std::size_t k, std::size_t, std::size_t) {
-                    done[k].fetch_add(1);
-                });
+                route::parallel_chunks(
+                    split, [&](std::size_t k, std::size_t, std::size_t) { done[k].fetch_add(1); });
                 for (const auto& d : done) wrong += d.load() != 1;
             }
         });
