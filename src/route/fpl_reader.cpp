@@ -19,7 +19,7 @@ std::string_view text_of(const pugi::xml_node& n, const char* child) {
 }  // namespace
 
 RouteRead read_fpl(std::string bytes) {
-    const LineIndex lines(bytes);
+    LineIndex lines;
     pugi::xml_document doc;
     RouteRead r;
     if (!load_xml(bytes, doc, lines, &r)) return r;

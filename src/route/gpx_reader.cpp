@@ -22,7 +22,7 @@ struct Refusal {
 }  // namespace
 
 RouteRead read_gpx(std::string bytes) {
-    const LineIndex lines(bytes);
+    LineIndex lines;
     pugi::xml_document doc;
     RouteRead r;
     if (!load_xml(bytes, doc, lines, &r)) return r;

@@ -50,7 +50,7 @@ bool parse_dms(std::string_view s, char pos, char neg, double limit, double* out
 }  // namespace
 
 RouteRead read_pln(std::string bytes) {
-    const LineIndex lines(bytes);
+    LineIndex lines;
     pugi::xml_document doc;
     RouteRead r;
     if (!load_xml(bytes, doc, lines, &r)) return r;

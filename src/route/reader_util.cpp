@@ -107,8 +107,9 @@ int LineIndex::of(const pugi::xml_node& node) const {
     return at(node.offset_debug());
 }
 
-bool load_xml(std::string& bytes, pugi::xml_document& doc, const LineIndex& lines,
-              RouteRead* fail) {
+bool load_xml(std::string& bytes, pugi::xml_document& doc, LineIndex& lines, RouteRead* fail) {
+    // Before the parse: it writes over the bytes.
+    lines = LineIndex(bytes);
     // Text is kept in the element that holds it rather than in a node of its
     // own: a long route has a name in every point, and half the nodes go.
     const pugi::xml_parse_result res = doc.load_buffer_inplace(

@@ -41,6 +41,7 @@ std::string shown(std::string_view s);
 // the 1-based line of any byte offset, asked from any thread.
 class LineIndex {
    public:
+    LineIndex() = default;
     explicit LineIndex(std::string_view bytes);
     // 0 for a negative offset (a node the parser could not place).
     int at(std::ptrdiff_t offset) const;
@@ -50,9 +51,10 @@ class LineIndex {
     std::vector<std::uint32_t> newlines_;  // offsets of '\n'; a route file is under 4 GiB
 };
 
-// Parses `bytes` into `doc` where they lie (they are the parser's from then
-// on); on failure the refusal naming the line.
-bool load_xml(std::string& bytes, pugi::xml_document& doc, const LineIndex& lines, RouteRead* fail);
+// Notes the lines of `bytes` in `lines`, then parses them into `doc` where
+// they lie (they are the parser's from then on); on failure the refusal
+// naming the line.
+bool load_xml(std::string& bytes, pugi::xml_document& doc, LineIndex& lines, RouteRead* fail);
 
 // The file's lines without their ends ("\n", "\r\n" or "\r").
 std::vector<std::string_view> split_lines(std::string_view bytes);
