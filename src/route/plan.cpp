@@ -29,13 +29,12 @@ Plan plan_route(const Route& r, const VariationSource& v, Threads threads) {
     };
 
     // neighbours[i] runs from point i to point i + 1.
-    LegList neighbours(points.size() < 2 ? 0 : points.size() - 1);
-    parallel_for(points.size() < 2 ? 0 : points.size() - 1, threads,
-                 [&](std::size_t begin, std::size_t end) {
-                     for (std::size_t i = begin; i < end; ++i)
-                         neighbours.make(i, leg_between(i, i + 1));
-                 });
-    neighbours.set_size(points.size() < 2 ? 0 : points.size() - 1);
+    const std::size_t pairs = points.size() < 2 ? 0 : points.size() - 1;
+    LegList neighbours(pairs);
+    parallel_for(pairs, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) neighbours.make(i, leg_between(i, i + 1));
+    });
+    neighbours.set_size(pairs);
 
     Plan p;
     p.thinned = thin_route(points.size(), [&](std::size_t from, std::size_t to) {
