@@ -24,8 +24,9 @@ int override_ms() {
     if (!v || !*v) return -1;
     char* end = nullptr;
     long ms = std::strtol(v, &end, 10);
-    if (*end != '\0' || ms < 0) return -1;
-    return ms > kMaxWaitMs ? kMaxWaitMs : static_cast<int>(ms);
+    // Out of range is ignored, as ESCDELAY is: a typo must not freeze every alarm.
+    if (*end != '\0' || ms < 0 || ms > kMaxWaitMs) return -1;
+    return static_cast<int>(ms);
 }
 
 // Switching the speaker off succeeds only on a console the program may drive.

@@ -5,7 +5,8 @@
 //
 // CORVALO_ALARM_MS, when set to a whole number of milliseconds (0 to 10000),
 // makes every alarm the stand-in with a wait of that length: the console
-// speaker is left alone, and 0 means no wait at all.
+// speaker is left alone, and 0 means no wait at all. Any other value is
+// ignored.
 namespace platform {
 
 // Sounds `hz` for `ms` milliseconds, then switches the speaker off. False,

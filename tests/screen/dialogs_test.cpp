@@ -457,9 +457,13 @@ TEST(Alarm, WaitFollowsTheSetting) {
     EXPECT_LT(elapsed_ms([] { platform::speaker_wait(kTones); }), kWellShort);
     setenv("CORVALO_ALARM_MS", "0", 1);
     EXPECT_LT(elapsed_ms([] { platform::speaker_wait(kTones); }), kWellShort);
-    // Not a number: ignored, the tones' own length counts.
-    setenv("CORVALO_ALARM_MS", "soon", 1);
-    EXPECT_GE(elapsed_ms([] { platform::speaker_wait(40); }), 40);
+    // Not a number, or out of range: ignored, the tones' own length counts.
+    for (const char* ignored : {"soon", "10001", "99999999999", "-5"}) {
+        setenv("CORVALO_ALARM_MS", ignored, 1);
+        const auto waited = elapsed_ms([] { platform::speaker_wait(40); });
+        EXPECT_GE(waited, 40) << ignored;
+        EXPECT_LT(waited, kWellShort) << ignored;
+    }
     unsetenv("CORVALO_ALARM_MS");
 }
 
