@@ -59,6 +59,33 @@ void scroll_by_mouse(VcWindow* w, int row, int col) {
         vcWinScroll(w, w->view_row, w->view_col + kit_bar_step(b, col));
 }
 
+// A page key no object took moves the view of a window with scroll bars as
+// its bars do, so that the whole page is reached without a mouse.
+bool scroll_by_key(VcWindow* w, int code) {
+    const bool rows = w->flags & VC_WF_VSCROLL, cols = w->flags & VC_WF_HSCROLL;
+    const int r = w->view_row, c = w->view_col, page = w->interior_rows();
+    switch (code) {
+        case VK_UP:
+            return rows && vcWinScroll(w, r - 1, c) == 0;
+        case VK_DOWN:
+            return rows && vcWinScroll(w, r + 1, c) == 0;
+        case VK_PGUP:
+            return rows && vcWinScroll(w, r - page, c) == 0;
+        case VK_PGDN:
+            return rows && vcWinScroll(w, r + page, c) == 0;
+        case VK_HOME:
+            return rows && vcWinScroll(w, 0, c) == 0;
+        case VK_END:
+            return rows && vcWinScroll(w, w->page_rows, c) == 0;
+        case VK_LEFT:
+            return cols && vcWinScroll(w, r, c - 1) == 0;
+        case VK_RIGHT:
+            return cols && vcWinScroll(w, r, c + 1) == 0;
+        default:
+            return false;
+    }
+}
+
 VcElement* target_at(int row, int col) {
     VcWindow* w = kit_window_at(row, col);
     if (!w) return nullptr;
@@ -162,6 +189,7 @@ VcMsg vcGetOne() {
 }
 
 VcMsg vcWaitMsg(int timeout_ms) {
+    if (timeout_ms < 0) return next_message(true);
     return next_message(true, kit().backend->now_ms() + timeout_ms);
 }
 
@@ -195,6 +223,7 @@ int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p
             int code = p1 & 0xFFFF;
             if (!win->form_active) return 0;
             if (obj && obj->key(code) == 0) return 0;
+            if (scroll_by_key(win, code)) return 0;
             int n = static_cast<int>(win->objects.size());
             if (n == 0) return 0;
             if (code == VK_TAB) vcSetFocus(win, (win->focus + 1) % n);

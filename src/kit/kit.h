@@ -273,7 +273,8 @@ int vcSendMsg(VcElement* to, int msg, int32_t p1, int32_t p2, int32_t p3);
 // function running between seconds).
 VcMsg vcGetOne();
 // The same, with the idle function (the clock) running, for at most
-// `timeout_ms`: a message numbered 0 when none came in that time.
+// `timeout_ms` (no limit when negative): a message numbered 0 when none came
+// in that time.
 VcMsg vcWaitMsg(int timeout_ms);
 int vcDispatch(const VcMsg& m);  // hands a message to its window's filter
 int vcProcessEvents();           // runs the program's input until a quit message
@@ -283,6 +284,7 @@ int vcProcessEvents();           // runs the program's input until a quit messag
 int vcDefaultWinFilter(int msg, VcElement* to, int32_t p1, int32_t p2, int32_t p3);
 // Waits for a key press, a mouse-button press, a double click or a quit
 // message, and consumes it undispatched; moves, drags and releases pass.
+// The clock runs on meanwhile.
 void get_a_key();
 
 // --- forms ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // calculation behind its CALC button.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/calc.h"
@@ -20,6 +21,22 @@
 int pbCalc(VcObject*) {
     return Calc();
 }
+
+namespace {
+
+// Every Flight Log button's help line also names the keys that move the page,
+// at its right end, clear of the longest help text.
+constexpr int kScrollKeysCol = 47;
+constexpr char kScrollKeys[] = "PgUp PgDn Home End arrows: scroll";
+static_assert(kScrollKeysCol + sizeof kScrollKeys - 1 == kScreenCols);
+
+std::string with_scroll_keys(const char* help) {
+    std::string line(help);
+    line.resize(kScrollKeysCol, ' ');
+    return line + kScrollKeys;
+}
+
+}  // namespace
 
 int RecallCont4() {
     scr.win = vcWinFromID(kFlightLogWin);
@@ -43,12 +60,17 @@ int cont4(VcObject* obj) {
         vcMouSetCapture(scr.win, 0);
         const VcScheme* b = vcColorFromID(kSchemeButton);
         VcWindow* w = scr.win;
-        vcPushButton(w, 0, 1, "  NEW  ", SaveData, b, "Start from beginning");
-        vcPushButton(w, 0, 9, "  NAV  ", cont3, b, "Enter New Trip Data or Edit Trip Data");
-        vcPushButton(w, 0, 17, " PRINT ", SaveLog, b, "Save or Print Flight Log");
-        vcPushButton(w, 0, 25, " CALC  ", pbCalc, b, "Calculate the Flight Log");
-        vcPushButton(w, 2, 9, " Save Trip ", SaveTrip, b, "Save Trip segment info to File");
-        vcPushButton(w, 2, 22, " Exit ", myEnd, b, "Quit program");
+        vcPushButton(w, 0, 1, "  NEW  ", SaveData, b,
+                     with_scroll_keys("Start from beginning").c_str());
+        vcPushButton(w, 0, 9, "  NAV  ", cont3, b,
+                     with_scroll_keys("Enter New Trip Data or Edit Trip Data").c_str());
+        vcPushButton(w, 0, 17, " PRINT ", SaveLog, b,
+                     with_scroll_keys("Save or Print Flight Log").c_str());
+        vcPushButton(w, 0, 25, " CALC  ", pbCalc, b,
+                     with_scroll_keys("Calculate the Flight Log").c_str());
+        vcPushButton(w, 2, 9, " Save Trip ", SaveTrip, b,
+                     with_scroll_keys("Save Trip segment info to File").c_str());
+        vcPushButton(w, 2, 22, " Exit ", myEnd, b, with_scroll_keys("Quit program").c_str());
     }
     vcWinRefresh(scr.win);
     vcStartForm(scr.win, nullptr);

@@ -89,7 +89,7 @@ class FlightLog : public FormSession {
 
 TEST_F(FlightLog, DoneShowsTheSixButtonsOnAnEmptyPageWithTheFocusOnNew) {
     EXPECT_TRUE(Shows(t(), page_view(0, 0)));
-    EXPECT_TRUE(help_shows(t(), "Start from beginning")) << help_text(t());
+    EXPECT_TRUE(help_shows(t(), log_help("Start from beginning"))) << help_text(t());
     // Border, centred title, scroll bar arrows at the ends of both bars, all in 0x07.
     const ExpectedScreen frame{
         .top = 1,
@@ -129,10 +129,42 @@ TEST_F(FlightLog, ShiftTabVisitsThemBackwardsAndWraps) {
     walk_tab_order(t(), flight_log_objects(), kShift);
 }
 
-// The keyboard moves the focus only; the page stays where it is.
-TEST_F(FlightLog, KeysDoNotScroll) {
-    for (Key k : {Key::Down, Key::PgDn, Key::End, Key::Right, Key::Left, Key::Up, Key::Home})
-        t().key(k);
+// Without a mouse the page keys move the view as the scroll bars do, while the focus stays
+// on its button and Tab still moves it. A view of blank page cannot be told from its
+// neighbours, so each step into one is undone by a step that brings a button back.
+TEST_F(FlightLog, PageKeysScrollAndTabStillMovesTheFocus) {
+    const struct {
+        Key key;
+        int times;
+        int view_row, view_col;  // afterwards; a blank view is checked by its thumb only
+    } steps[] = {
+        {Key::Down, 1, 1, 0},          {Key::Down, 1, 2, 0},
+        {Key::PgDn, 1, 23, 0},         {Key::PgUp, 1, 2, 0},  // a page is the 21 rows shown
+        {Key::End, 1, kMaxViewRow, 0}, {Key::Up, kMaxViewRow - 1, 1, 0},
+        {Key::Right, 3, 1, 3},         {Key::Home, 1, 0, 3},
+        {Key::Left, 4, 0, 0},          {Key::End, 1, kMaxViewRow, 0},
+        {Key::Home, 1, 0, 0},
+    };
+    for (const auto& s : steps) {
+        for (int i = 0; i < s.times; ++i) t().key(s.key);
+        SCOPED_TRACE("to view (" + std::to_string(s.view_row) + "," + std::to_string(s.view_col) +
+                     ")");
+        if (s.view_row <= 2) {
+            EXPECT_TRUE(EventuallyShows(t(), page_view(s.view_row, s.view_col)));
+        } else if (s.view_row == kMaxViewRow) {
+            EXPECT_TRUE(
+                t().wait_until([&] { return thumb_row(t()) == kDownRow - 1; }, kStepTimeout));
+        } else {
+            EXPECT_TRUE(t().wait_until(
+                [&] {
+                    const int r = thumb_row(t());
+                    return r > kUpRow + 1 && r < kDownRow - 1;
+                },
+                kStepTimeout));
+        }
+    }
+    EXPECT_EQ(t().bells(), 0);
+    EXPECT_TRUE(help_shows(t(), log_button(kLogNew).status)) << help_text(t());
     t().key(Key::Tab);
     ASSERT_TRUE(EventuallyFocused(t(), log_button(kLogNav)));
     t().key(Key::Tab, kShift);

@@ -259,6 +259,14 @@ inline constexpr PageButton kLogButtons[] = {
 };
 enum LogIndex { kLogNew = 0, kLogNav = 1, kLogExit = 5 };
 
+// A Flight Log button's whole help line: its text, and the keys that move the page at the
+// right end.
+inline std::string log_help(std::string_view text) {
+    std::string line(text);
+    line.resize(47, ' ');
+    return line + "PgUp PgDn Home End arrows: scroll";
+}
+
 // With the view at the top left of the page.
 inline const std::vector<FormObject>& flight_log_objects() {
     static const std::vector<FormObject> objects = [] {
@@ -266,7 +274,7 @@ inline const std::vector<FormObject>& flight_log_objects() {
         for (const auto& b : kLogButtons)
             v.push_back(cell_object(b.label, Kind::Button, log_at(b.row, b.col),
                                     static_cast<int>(std::string_view(b.label).size()),
-                                    attr_of(ColourRole::Entry), b.status));
+                                    attr_of(ColourRole::Entry), log_help(b.status)));
         return v;
     }();
     return objects;

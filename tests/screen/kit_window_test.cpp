@@ -228,6 +228,25 @@ TEST_F(KitWindow, ClockShowsEachSecondAsItBegins) {
     EXPECT_EQ(changes, every);
 }
 
+// A message that waits for a key leaves the clock running.
+TEST_F(KitWindow, ClockRunsWhileAMessageWaitsForAKey) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int64_t t0 = (3600 * 9 + 60 * 30) * 1000LL;
+    backend.wall_ms = t0 + 100;
+    VcWindow* clock = vcWinOpenX(0, 35, 0, 42, vcBorderFromID(0), nullptr, 0, vcColorFromID(1));
+    vcClock(clock, 0, 0, attr_of(ColourRole::Title));
+    vcSetIdle(vcClockLoop);
+    backend.at(t0 + 3500, {InputEvent::key, 'x', 0, 0});
+    std::vector<std::string> shown;
+    backend.on_present = [&](const ScreenBuffer& s) {
+        const std::string now = ScreenView(s).text(0, 35, 8);
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    };
+    get_a_key();
+    EXPECT_EQ(shown, (std::vector<std::string>{"09:30:00", "09:30:01", "09:30:02", "09:30:03"}));
+}
+
 }  // namespace
 
 namespace {
@@ -262,6 +281,41 @@ TEST_F(KitWindow, ScrollBarsMoveTheViewByPressAndStayOnThePage) {
     backend.mouse(VC_MOUSE_DOUBLE, 22, 79);
     vcProcessEvents();
     EXPECT_EQ(w->view_row, 8);
+}
+
+int g_scroll_pressed = 0;
+int press_for_scroll(VcObject*) {
+    ++g_scroll_pressed;
+    return 0;
+}
+
+// The page keys move the view as the bars do while a button has the focus,
+// which takes only Enter: the whole page is reached without a mouse.
+TEST_F(KitWindow, PageKeysMoveTheViewAsTheScrollBarsDo) {
+    VcWindow* w =
+        vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
+                    VC_WF_VSCROLL | VC_WF_HSCROLL, 50, 90, vcColorFromID(1), 103, nullptr);
+    vcPushButton(w, 0, 1, " CALC ", press_for_scroll, nullptr, nullptr);
+    vcStartForm(w, nullptr);
+    struct Key {
+        int code;
+        int view_row, view_col;  // afterwards
+    } keys[] = {
+        {VK_UP, 0, 0},     {VK_PGUP, 0, 0},  // at the top: nothing to do
+        {VK_DOWN, 1, 0},   {VK_PGDN, 22, 0},  {VK_PGDN, 29, 0},  // 29 is the last view
+        {VK_DOWN, 29, 0},  {VK_RIGHT, 29, 1}, {VK_END, 29, 1},   {VK_PGUP, 8, 1},
+        {VK_LEFT, 8, 0},   {VK_LEFT, 8, 0},   {VK_HOME, 0, 0},   {VK_END, 29, 0},
+    };
+    for (const auto& k : keys) {
+        backend.key(k.code);
+        vcProcessEvents();
+        EXPECT_EQ(w->view_row, k.view_row) << std::hex << k.code;
+        EXPECT_EQ(w->view_col, k.view_col) << std::hex << k.code;
+    }
+    for (int i = 0; i < 12; ++i) backend.key(VK_RIGHT);
+    vcProcessEvents();
+    EXPECT_EQ(w->view_col, 12);  // the page's right edge
+    EXPECT_EQ(g_scroll_pressed, 0);
 }
 
 }  // namespace
