@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <cstring>
 
+#include "core/catalogue.h"
 #include "core/flight_state.h"
 #include "screens/operations.h"
 #include "screens/screen_state.h"
@@ -43,6 +46,16 @@ void write_title(VcWindow* status) {
     vcStatSay(status, line, attr_of(ColourRole::Title));
 }
 
+// Whether any aircraft's data file is here, where CALC will look for it.
+bool aircraft_data_here() {
+    for (const CatalogueRow& row : catalogue)
+        for (const char* name : {row.n_file, row.a_file, row.b_file, row.default_file}) {
+            struct stat st {};
+            if (stat(name, &st) == 0 && S_ISREG(st.st_mode)) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 void open_main_screen() {
@@ -66,6 +79,10 @@ void open_main_screen() {
     vcMouSetCapture(scr.win, 0);
     build_performance_form(scr.win);
     vcStartForm(scr.win, nullptr);
+    // Said at once, not only by CALC's dialog after every value has been typed.
+    if (!aircraft_data_here())
+        vcStatSay("No aircraft data files here: start with corvalo, or make run (build/run)",
+                  attr_of(ColourRole::HelpError));
 }
 
 int run_talvern() {

@@ -20,6 +20,7 @@
 #include "support/data_files.h"
 #include "support/messages.h"
 #include "support/route.h"
+#include "support/scratch_dir.h"
 
 namespace e2e::forms {
 namespace {
@@ -554,6 +555,27 @@ TEST_F(CalcSession, MouseMovesAndReleasesLeaveADialogOpenAPressClosesIt) {
     t().mouse_release(11, 31);
     t().settle();
     EXPECT_TRUE(help_is(kAbortedShort, attr_of(ColourRole::HelpError)));
+}
+
+// Started where there are no aircraft data files, the planner says so at once on the help line;
+// the first TAB brings back the usual help.
+TEST(CalcStart, WithoutDataFilesHereTheHelpLineSaysSoAtOnce) {
+    ScratchDir empty(ScratchDir::Cwd::stay);
+    Options options;
+    options.cwd = empty.path();
+    Terminal t({run_dir() + "/talvern"}, options);
+    ASSERT_EQ(t.error(), "");
+    std::string want = "No aircraft data files here: start with corvalo, or make run (build/run)";
+    want.resize(80, ' ');
+    EXPECT_TRUE(t.wait_until(
+        [&] {
+            return t.row_text(kHelpRow) == want &&
+                   run_in(t, kHelpRow, 0, 80, attr_of(ColourRole::HelpError));
+        },
+        kStartTimeout))
+        << t.screen_text();
+    t.key(Key::Tab);
+    EXPECT_TRUE(EventuallyFocused(t, performance_objects()[1]));
 }
 
 // ---- notices and warnings, with data files written for them
