@@ -14,6 +14,7 @@ constexpr int kEnding[] = {SIGTERM, SIGHUP};
 constexpr int kGraceMs = 1000;
 
 volatile sig_atomic_t g_group = 0;
+volatile sig_atomic_t g_foreground = 0;  // the terminal's foreground group when hung up
 volatile sig_atomic_t g_ending = 0;
 struct sigaction g_before[2];
 
@@ -29,7 +30,10 @@ void on_ending(int sig) {
     if (group > 0) {
         hang_up(group);
         const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
-        if (foreground > 0 && foreground != group && foreground != ::getpgrp()) hang_up(foreground);
+        if (foreground > 0 && foreground != group && foreground != ::getpgrp()) {
+            g_foreground = foreground;
+            hang_up(foreground);
+        }
     }
     const struct sigaction& before = g_before[sig == SIGTERM ? 0 : 1];
     if (before.sa_flags & SA_SIGINFO) {
@@ -55,6 +59,7 @@ void sleep_ms(int ms) {
 EndsWithProgram::EndsWithProgram(pid_t pgid) {
     g_ending = 0;
     g_group = 0;
+    g_foreground = 0;
     struct sigaction sa {};
     sa.sa_handler = on_ending;
     sa.sa_flags = 0;  // no restart: the wait for the child wakes
@@ -76,6 +81,7 @@ EndsWithProgram::~EndsWithProgram() {
     for (int sig : kEnding) sigaddset(&ending, sig);
     ::sigprocmask(SIG_BLOCK, &ending, &old);
     g_group = 0;
+    g_foreground = 0;
     for (int i = 0; i < 2; ++i) ::sigaction(kEnding[i], &g_before[i], nullptr);
     const int sig = g_ending;
     const bool raise_again = sig != 0 && !handled_before(g_before[sig == SIGTERM ? 0 : 1]);
@@ -86,6 +92,34 @@ EndsWithProgram::~EndsWithProgram() {
 int ending_signal() {
     return g_ending;
 }
+
+namespace {
+
+bool group_alive(pid_t pgid) {
+    return pgid > 0 && ::killpg(pgid, 0) == 0;
+}
+
+// After the child itself has gone on the hang-up: what is left of its group
+// and of the group it had in the terminal's foreground (a program that
+// ignores the hang-up, run by an interactive shell that did not) gets the
+// rest of the grace, then is killed. The program is about to end; nothing
+// of the child may run on after it.
+void end_what_is_left(pid_t pid, int waited_ms) {
+    const pid_t own = ::getpgrp();
+    pid_t groups[] = {pid, static_cast<pid_t>(g_foreground), ::tcgetpgrp(STDIN_FILENO)};
+    for (pid_t& g : groups)
+        if (g == own) g = 0;
+    auto any_alive = [&] {
+        for (pid_t g : groups)
+            if (group_alive(g)) return true;
+        return false;
+    };
+    for (; waited_ms < kGraceMs && any_alive(); waited_ms += 10) sleep_ms(10);
+    for (pid_t g : groups)
+        if (group_alive(g)) ::killpg(g, SIGKILL);
+}
+
+}  // namespace
 
 int wait_child(pid_t pid) {
     if (pid <= 0) return -1;
@@ -113,6 +147,7 @@ int wait_child(pid_t pid) {
             ::kill(pid, SIGCONT);
             continue;
         }
+        if (g_ending != 0) end_what_is_left(pid, waited_ms);
         return st;
     }
 }

@@ -37,8 +37,9 @@ int ending_signal();
 
 // Waits for the child `pid` and answers its wait status, or -1 when there is
 // nothing to wait for. A stopped child is continued: nobody else can. Once
-// an ending signal has come, the child's group has a second to end on the
-// hang-up; then it is killed.
+// an ending signal has come, the child's group, and the group it had put in
+// the terminal's foreground, have a second to end on the hang-up; then what
+// is left of them is killed, even when the child itself has gone.
 int wait_child(pid_t pid);
 
 }  // namespace platform

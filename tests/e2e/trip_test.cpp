@@ -599,21 +599,29 @@ pid_t pid_in(const fs::path& file) {
 // SIGTERM or SIGHUP while Files or System has a child on the terminal ends the planner at
 // once, as it does without one: the child ends with it, and so does what an interactive
 // shell runs in the foreground; the terminal is given back.
+// A program that ignores the hang-up, run by a shell that does not, is killed after the second
+// as well, though the shell it was run by has gone.
 TEST_F(TripSession, AnEndingSignalWhileAChildRunsEndsThePlannerAndTheChild) {
     const struct {
         const char* name;
         int button;
         int sig;
+        const char* shell;
+        const char* command;  // typed at the shell's prompt; writes the pid to watch to `running`
     } cases[] = {
-        {"Files, SIGTERM", kFiles, SIGTERM},
-        {"Files, SIGHUP", kFiles, SIGHUP},
-        {"System, SIGTERM", kSystem, SIGTERM},
-        {"System, SIGHUP", kSystem, SIGHUP},
+        {"Files, SIGTERM", kFiles, SIGTERM, "/bin/sh", nullptr},
+        {"Files, SIGHUP", kFiles, SIGHUP, "/bin/sh", nullptr},
+        {"System, SIGTERM", kSystem, SIGTERM, "/bin/sh",
+         "sh -c 'echo $$ > running; exec sleep 1000'\r"},
+        {"System, SIGHUP", kSystem, SIGHUP, "/bin/sh",
+         "sh -c 'echo $$ > running; exec sleep 1000'\r"},
+        {"System, SIGTERM, deaf to it", kSystem, SIGTERM, "/bin/bash",
+         "bash -c 'trap \"\" HUP TERM; sleep 998 & echo $! > running; wait'\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(dir() / "running");
-        ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}, {"PS1", "prompt> "}}));
+        ASSERT_NO_FATAL_FAILURE(start({{"SHELL", c.shell}, {"PS1", "prompt> "}}));
         ASSERT_NO_FATAL_FAILURE(to_performance(c.button));
         t().key(Key::Enter);
         pid_t child = 0;
@@ -622,8 +630,10 @@ TEST_F(TripSession, AnEndingSignalWhileAChildRunsEndsThePlannerAndTheChild) {
                 << t().screen_text();
             child = only_child(t().pid());
         } else {
-            ASSERT_TRUE(child_screen_shows(0, "prompt> ")) << t().screen_text();
-            t().type("sh -c 'echo $$ > running; exec sleep 1000'\r");
+            // bash's start-up files may set a prompt of their own: wait for the shell instead.
+            ASSERT_TRUE(t().wait_until([&] { return only_child(t().pid()) > 0; }))
+                << t().screen_text();
+            t().type(c.command);
             ASSERT_TRUE(t().wait_until([&] { return pid_in(dir() / "running") > 0; }))
                 << t().screen_text();
             child = pid_in(dir() / "running");
