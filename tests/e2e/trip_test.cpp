@@ -417,6 +417,23 @@ TEST_F(TripSession, FilesShowsTheListingOnABlankScreenAndComesBack) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// Flow control is the terminal's own while a child has it: a Ctrl+S typed then stops the
+// output. The planner must not wait on that when it takes the terminal back; its screen comes
+// back without a Ctrl+Q, and the keys typed meanwhile (echoed, as the child's mode says) do not
+// hold it either.
+TEST_F(TripSession, OutputStoppedWhileAChildRanDoesNotHoldThePlannerBack) {
+    write_file(dir() / "morvik", "#!/bin/sh\n: > started\nsleep 1\n");
+    fs::permissions(dir() / "morvik", fs::perms::owner_all);
+    ASSERT_NO_FATAL_FAILURE(start({{"SHELL", "/bin/sh"}}));
+    ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
+    t().key(Key::Enter);
+    ASSERT_TRUE(t().wait_until([&] { return fs::exists(dir() / "started"); })) << t().screen_text();
+    t().write_raw("\x13" "abc");
+    EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles], kStartTimeout))
+        << t().screen_text();
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 // Keys that come in one burst with the Enter on Files go where they go when typed one by one:
 // the first key to the lister, which it ends, the TAB after it to the planner. A cursor key
 // is one key to the lister, all its bytes and no more.

@@ -74,6 +74,27 @@ void show_cursor() {
     std::fflush(stdout);
 }
 
+// Flow control off until `restore`, if the terminal's mode has it on. Clearing
+// it also lifts a stop a Ctrl+S has made, so the output flows again.
+bool hold_off_flow_control(termios* restore) {
+    if (tcgetattr(STDIN_FILENO, restore) != 0 || !(restore->c_iflag & IXON)) return false;
+    termios t = *restore;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    return tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0;
+}
+
+// Once endwin has put back the shell's modes, flow control is on again: a
+// Ctrl+S typed in that moment would stop the output and leave the planner
+// blocked in its own last writes, with nobody to type Ctrl+Q. Those writes go
+// out with flow control held off; the shell's modes follow once they are out.
+void write_after_endwin(const char* then) {
+    termios shell{};
+    const bool held = hold_off_flow_control(&shell);
+    show_cursor();
+    if (then) write_raw(then);
+    if (held) tcsetattr(STDIN_FILENO, TCSADRAIN, &shell);
+}
+
 // PC colour order (blue = 1) to curses order (red = 1): swap bits 0 and 2.
 short curses_color(int pc) {
     return static_cast<short>((pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2));
@@ -106,7 +127,7 @@ class NcursesBackend : public Backend {
 
    private:
     const char* too_small_notice_ = "";
-    void leave_terminal();
+    void leave_terminal(const char* then = nullptr);
     void take_terminal();
     void read_input();
     void handle_signal(int sig);
@@ -226,19 +247,25 @@ void NcursesBackend::stop() {
     refresh();
     curs_set(1);
     endwin();
-    show_cursor();
+    write_after_endwin(nullptr);
 }
 
-// Gives the terminal back as it was found, keeping curses' modes for later.
-void NcursesBackend::leave_terminal() {
+// Gives the terminal back as it was found, keeping curses' modes for later;
+// `then` is written after it.
+void NcursesBackend::leave_terminal(const char* then) {
     def_prog_mode();
     write_raw(kMouseOff);
     endwin();
-    show_cursor();
+    write_after_endwin(then);
 }
 
-// Takes the terminal again; the next present repaints everything.
+// Takes the terminal again; the next present repaints everything. Output a
+// Ctrl+S stopped while a child had the terminal flows again first, so that
+// curses' change of mode, which waits for the output to drain, cannot wait
+// for ever.
 void NcursesBackend::take_terminal() {
+    termios ignored{};
+    hold_off_flow_control(&ignored);
     reset_prog_mode();
     write_raw(kMouseOn);
     clearok(curscr, TRUE);
@@ -248,9 +275,8 @@ void NcursesBackend::take_terminal() {
 }
 
 void NcursesBackend::suspend() {
-    leave_terminal();
     // The child gets a blank screen with the cursor at the top left.
-    write_raw("\033[H\033[2J");
+    leave_terminal("\033[H\033[2J");
 }
 
 void NcursesBackend::resume() {
