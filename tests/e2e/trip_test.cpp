@@ -428,7 +428,7 @@ TEST_F(TripSession, OutputStoppedWhileAChildRanDoesNotHoldThePlannerBack) {
     ASSERT_NO_FATAL_FAILURE(to_performance(kFiles));
     t().key(Key::Enter);
     ASSERT_TRUE(t().wait_until([&] { return fs::exists(dir() / "started"); })) << t().screen_text();
-    t().write_raw("\x13" "abc");
+    t().write_raw(std::string(1, '\x13') + "abc");  // Ctrl+S, then keys
     EXPECT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles], kStartTimeout))
         << t().screen_text();
     ASSERT_NO_FATAL_FAILURE(quit());

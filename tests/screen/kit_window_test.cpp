@@ -301,10 +301,10 @@ TEST_F(KitWindow, PageKeysMoveTheViewAsTheScrollBarsDo) {
         int code;
         int view_row, view_col;  // afterwards
     } keys[] = {
-        {VK_UP, 0, 0},     {VK_PGUP, 0, 0},  // at the top: nothing to do
-        {VK_DOWN, 1, 0},   {VK_PGDN, 22, 0},  {VK_PGDN, 29, 0},  // 29 is the last view
-        {VK_DOWN, 29, 0},  {VK_RIGHT, 29, 1}, {VK_END, 29, 1},   {VK_PGUP, 8, 1},
-        {VK_LEFT, 8, 0},   {VK_LEFT, 8, 0},   {VK_HOME, 0, 0},   {VK_END, 29, 0},
+        {VK_UP, 0, 0},    {VK_PGUP, 0, 0},                      // at the top: nothing to do
+        {VK_DOWN, 1, 0},  {VK_PGDN, 22, 0},  {VK_PGDN, 29, 0},  // 29 is the last view
+        {VK_DOWN, 29, 0}, {VK_RIGHT, 29, 1}, {VK_END, 29, 1},  {VK_PGUP, 8, 1},
+        {VK_LEFT, 8, 0},  {VK_LEFT, 8, 0},   {VK_HOME, 0, 0},  {VK_END, 29, 0},
     };
     for (const auto& k : keys) {
         backend.key(k.code);
