@@ -8,27 +8,9 @@
 // on them.
 #include <cstdint>
 
+#include "core/nav.h"
 #include "core/perf_record.h"
 
-// One entry of a selection list; a list ends with a null `str`.
-struct ListItem {
-    const char* str;
-    void* data;
-};
-
-// One route segment; also the record of a trip file.
-struct nav {
-    char name[31];
-    int16_t distc;
-    int16_t magnetic_crs;
-    int16_t wind_dir;
-    int16_t wind_spd;
-
-    bool operator==(const nav&) const = default;
-};
-
-constexpr int kSegments = 15;  // room in the route
-constexpr int kRouteRows = 8;  // rows every operation uses
 constexpr int kPerformanceKeys = 14741;
 
 struct FlightState {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/arith.h"
+#include "core/flight_state.h"
 #include "core/lists.h"
 
 using corvalo::wrap16;

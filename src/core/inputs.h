@@ -5,7 +5,7 @@
 // chosen entry's text, never from its position.
 #include <cstdint>
 
-#include "core/flight_state.h"
+#include "core/lists.h"
 
 // The text at 1-based `position` of `list`. A position outside the list
 // gives its first entry, so a stray selection can never read past a list.

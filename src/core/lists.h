@@ -1,7 +1,12 @@
 #pragma once
 // The six selection lists of the Performance Data form. Each ends with a
 // null entry; a selection is the 1-based position of its entry.
-#include "core/flight_state.h"
+
+// One entry of a selection list; a list ends with a null `str`.
+struct ListItem {
+    const char* str;
+    void* data;
+};
 
 extern const ListItem aircraftname[];
 extern const ListItem rpm[];

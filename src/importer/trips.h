@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/flight_state.h"
+#include "core/nav.h"
 #include "route/plan.h"
 
 namespace importer {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/flight_state.h"
+#include "core/lists.h"
 #include "kit/kit.h"
 
 // Performance Data window.

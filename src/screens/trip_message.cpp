@@ -81,7 +81,7 @@ int SaveTrip(VcObject*) {
 }
 
 int GetTrip(VcObject*) {
-    ClearTripArray();
+    ClearTripArray(fs.segment);
     VcWindow* w = ready_message_window();
     if (!w) return 0;
     const auto [typed, name] = typed_trip_name();

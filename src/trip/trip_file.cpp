@@ -1,9 +1,8 @@
 #include "trip/trip_file.h"
 
-#include "core/flight_state.h"
 #include "trip/trip_store.h"
 
-int ClearTripArray() {
-    for (int i = 0; i < kRouteRows; ++i) clear_route_row(fs.segment[i]);
+int ClearTripArray(nav rows[kRouteRows]) {
+    for (int i = 0; i < kRouteRows; ++i) clear_route_row(rows[i]);
     return 0;
 }

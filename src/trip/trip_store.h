@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/flight_state.h"
+#include "core/nav.h"
 
 constexpr std::size_t kTripRecordSize = 39;
 constexpr std::size_t kTripFileSize = kTripRecordSize * kRouteRows;

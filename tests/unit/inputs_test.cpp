@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/flight_state.h"
 #include "core/lists.h"
 
 namespace {
