@@ -1,9 +1,9 @@
 #include "core/catalogue.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/arith.h"
-#include "core/calc_services.h"
 #include "core/perf_record.h"
 
 using corvalo::wrap16;
@@ -58,44 +58,31 @@ bool listed(const CatalogueRow* const (&rows)[N], const char* aircrft) {
     return false;
 }
 
-bool with_manifold_pressure() {
-    return fs.m_pressr != 0;
+bool with_manifold_pressure(const FlightState& s) {
+    return s.m_pressr != 0;
 }
 
-// Reports a data file that cannot be opened: help-line message, dialog, flag.
-bool cannot_open(const char* message) {
-    calc_services().calc_status_error(message);
-    calc_services().file_error();
-    fs.r = 1;
-    return false;
+// A data file that cannot be opened: its help-line message, then the dialog.
+FaultReport cannot_open(const char* message) {
+    return FaultReport{CalcFault::file_error, -1, message};
 }
 
 // Neither the addressed record nor the default one holds figures an
 // aircraft can have: the data files are damaged.
-bool unusable_data() {
-    calc_services().file_error();
-    fs.r = 1;
-    return false;
+FaultReport unusable_data() {
+    return FaultReport{CalcFault::file_error};
 }
 
-int16_t climb_or_cruise_record() {
-    return with_manifold_pressure() ? performance_record(fs.record_hp) : fs.record_normal;
+int16_t climb_or_cruise_record(const FlightState& s) {
+    return with_manifold_pressure(s) ? performance_record(s.record_hp) : s.record_normal;
 }
 
 }  // namespace
 
-int16_t use_files(const char* aircrft, char* n_file, char* a_file, char* b_file, char* default_file,
-                  int16_t m_pressr) {
-    if (m_pressr != 0 && listed(npa, aircrft)) {
-        calc_services().no_airp();
-        fs.r = 1;
-        return 0;
-    }
-    if (m_pressr == 0 && listed(hpa, aircrft)) {
-        calc_services().no_mp();
-        fs.r = 1;
-        return 0;
-    }
+std::optional<CalcFault> use_files(const char* aircrft, char* n_file, char* a_file, char* b_file,
+                                   char* default_file, int16_t m_pressr) {
+    if (m_pressr != 0 && listed(npa, aircrft)) return CalcFault::no_airp;
+    if (m_pressr == 0 && listed(hpa, aircrft)) return CalcFault::no_mp;
     for (const CatalogueRow& row : catalogue) {
         if (std::strncmp(row.name, aircrft, kNameBuf) != 0) continue;
         copy_name(n_file, row.n_file);
@@ -104,7 +91,7 @@ int16_t use_files(const char* aircrft, char* n_file, char* a_file, char* b_file,
         copy_name(default_file, row.default_file);
         break;
     }
-    return 0;
+    return std::nullopt;
 }
 
 void choosefile(const char* a_file, const char* b_file, const char* n_file, int16_t temp_difference,
@@ -119,55 +106,46 @@ void choosefile(const char* a_file, const char* b_file, const char* n_file, int1
 
 namespace {
 
-// The table and the work fields as the fill leaves them. The fill always gives the same
-// table, so it is worked out once, at compile time.
-struct PerformanceFill {
-    int16_t table[kPerformanceKeys];
-    int16_t index, limit, value, count;
-};
+// The manifold-pressure files hold one record for each table altitude, rpm
+// and manifold pressure, in that order; a record's key is the sum of the
+// three. The table maps keys to record numbers.
+constexpr int kPerformanceKeys = 14741;  // one past the highest key
+constexpr int16_t kRecords = 2200;
+constexpr int16_t kLowestKey = 2000 + 2000 + 16;  // ft, rpm, inHg
+constexpr int16_t kPressures = 25;                // 16 to 40 inHg
+constexpr int16_t kRpmStep = 100;
+constexpr int16_t kAltitudeStep = 1000;
+constexpr int16_t kRecordsPerAltitude = 200;  // 8 rpm settings of 25 pressures
 
-constexpr PerformanceFill run_performance_fill() {
-    constexpr int16_t kRecords = 2200;
-    PerformanceFill f{};
-    f.index = 4016;
-    f.value = 1;
-    f.limit = 4040;
-    f.count = 0;
-    while (f.value <= kRecords) {
-        if (f.index > f.limit) {  // one manifold-pressure run complete
-            f.index += 75;
-            f.limit += 100;
+constexpr std::array<int16_t, kPerformanceKeys> fill_performance() {
+    std::array<int16_t, kPerformanceKeys> table{};
+    int16_t index = kLowestKey, limit = kLowestKey + kPressures - 1, count = 0;
+    for (int16_t value = 1; value <= kRecords;) {
+        if (index > limit) {  // one manifold-pressure run complete: the next rpm
+            index += kRpmStep - kPressures;
+            limit += kRpmStep;
             continue;
         }
-        if (f.index >= 0 && f.index < kPerformanceKeys) f.table[f.index] = f.value;
-        if (++f.count == 200) {  // one altitude block complete
-            f.index += 275;
-            f.limit += 300;
-            f.count = 0;
+        if (index >= 0 && index < kPerformanceKeys) table[static_cast<std::size_t>(index)] = value;
+        if (++count == kRecordsPerAltitude) {  // one altitude block complete
+            const int16_t back = (kRecordsPerAltitude / kPressures - 1) * kRpmStep;
+            index += kAltitudeStep - back - kPressures;
+            limit += kAltitudeStep - back;
+            count = 0;
         }
-        ++f.index;
-        ++f.value;
+        ++index;
+        ++value;
     }
-    return f;
+    return table;
 }
 
-constexpr PerformanceFill kPerformanceFill = run_performance_fill();
+constexpr std::array<int16_t, kPerformanceKeys> kPerformance = fill_performance();
 
 }  // namespace
 
-void fill_performance() {
-    // Comparing first leaves a table already filled by an earlier calculation unwritten.
-    if (std::memcmp(fs.performance, kPerformanceFill.table, sizeof fs.performance) != 0)
-        std::memcpy(fs.performance, kPerformanceFill.table, sizeof fs.performance);
-    fs.index = kPerformanceFill.index;
-    fs.limit = kPerformanceFill.limit;
-    fs.value = kPerformanceFill.value;
-    fs.count = kPerformanceFill.count;
-}
-
 int16_t performance_record(int16_t key) {
     if (key < 0 || key >= kPerformanceKeys) return 0;
-    return fs.performance[key];
+    return kPerformance[static_cast<std::size_t>(key)];
 }
 
 int16_t get_hp_record(int16_t rpm, int16_t mp, int16_t elev) {
@@ -179,58 +157,61 @@ int16_t get_normal_record(int16_t rpm, int16_t elev) {
 }
 
 int16_t default_record(int16_t altitude) {
-    return wrap16(altitude / 1000 - 1);
+    return wrap16(altitude / kAltitudeStep - 1);
 }
 
-void departure_file_and_record() {
-    choosefile(fs.a_file, fs.b_file, fs.n_file, fs.temp_difference_takeoff, fs.current_file);
-    copy_name(fs.takeoffile, fs.current_file);
+void departure_file_and_record(FlightState& s) {
+    choosefile(s.a_file, s.b_file, s.n_file, s.temp_difference_takeoff, s.current_file);
+    copy_name(s.takeoffile, s.current_file);
     // The climb-out record is always the 2400 rpm one, whatever the cruise rpm.
-    if (with_manifold_pressure())
-        fs.record_hp = get_hp_record(2400, fs.m_pressr, fs.new_depart_elev);
+    if (with_manifold_pressure(s))
+        s.record_hp = get_hp_record(2400, s.m_pressr, s.new_depart_elev);
     else
-        fs.record_normal = get_normal_record(2400, fs.new_depart_elev);
+        s.record_normal = get_normal_record(2400, s.new_depart_elev);
 }
 
-bool departure_records() {
-    if (read_record(fs.takeoffile, climb_or_cruise_record(), &fs.perform) != ReadResult::ok)
-        return cannot_open(with_manifold_pressure() ? "can't open high performance takeoff file"
-                                                    : "can't open normal takeoff file");
-    if (read_record(fs.default_file, default_record(fs.new_depart_elev), &fs.defaults) !=
+std::optional<FaultReport> departure_records(FlightState& s, std::string_view data_dir) {
+    if (read_record(s.takeoffile, climb_or_cruise_record(s), &s.perform, data_dir) !=
+        ReadResult::ok)
+        return cannot_open(with_manifold_pressure(s) ? "can't open high performance takeoff file"
+                                                     : "can't open normal takeoff file");
+    if (read_record(s.default_file, default_record(s.new_depart_elev), &s.defaults, data_dir) !=
         ReadResult::ok)
         return cannot_open("can't open default file");
-    if (record_usable(fs.perform)) {
-        fs.depart_rc = fs.perform.rc;
-        fs.depart_cs = fs.perform.cs;
+    if (record_usable(s.perform)) {
+        s.depart_rc = s.perform.rc;
+        s.depart_cs = s.perform.cs;
     } else {
-        if (!record_usable(fs.defaults)) return unusable_data();
-        fs.depart_rc = fs.defaults.rc;
-        fs.depart_cs = fs.defaults.cs;
-        fs.climbdefault = 1;
+        if (!record_usable(s.defaults)) return unusable_data();
+        s.depart_rc = s.defaults.rc;
+        s.depart_cs = s.defaults.cs;
+        s.climbdefault = 1;
     }
-    return true;
+    return std::nullopt;
 }
 
-bool cruise_lookup() {
-    if (with_manifold_pressure())
-        fs.record_hp = get_hp_record(fs.rpm_value, fs.m_pressr, fs.crz_alt);
+std::optional<FaultReport> cruise_lookup(FlightState& s, std::string_view data_dir) {
+    if (with_manifold_pressure(s))
+        s.record_hp = get_hp_record(s.rpm_value, s.m_pressr, s.crz_alt);
     else
-        fs.record_normal = get_normal_record(fs.rpm_value, fs.crz_alt);
-    choosefile(fs.a_file, fs.b_file, fs.n_file, fs.temp_difference_cruise, fs.current_file);
-    if (read_record(fs.current_file, climb_or_cruise_record(), &fs.perform) != ReadResult::ok)
-        return cannot_open(with_manifold_pressure() ? "can't open cruise High Performance file"
-                                                    : "can't open Normal Cruise file");
+        s.record_normal = get_normal_record(s.rpm_value, s.crz_alt);
+    choosefile(s.a_file, s.b_file, s.n_file, s.temp_difference_cruise, s.current_file);
+    if (read_record(s.current_file, climb_or_cruise_record(s), &s.perform, data_dir) !=
+        ReadResult::ok)
+        return cannot_open(with_manifold_pressure(s) ? "can't open cruise High Performance file"
+                                                     : "can't open Normal Cruise file");
     // The default file is read even when the cruise record is usable: its
     // absence is an error either way.
-    if (read_record(fs.default_file, default_record(fs.crz_alt), &fs.defaults) != ReadResult::ok)
+    if (read_record(s.default_file, default_record(s.crz_alt), &s.defaults, data_dir) !=
+        ReadResult::ok)
         return cannot_open("can't open Cruise Default file");
-    const fltdata& used = record_usable(fs.perform) ? fs.perform : fs.defaults;
+    const fltdata& used = record_usable(s.perform) ? s.perform : s.defaults;
     if (!record_usable(used)) return unusable_data();
-    if (&used == &fs.defaults) fs.d = 1;
-    fs.cruise_rc = used.rc;
-    fs.cruise_cs = used.cs;
-    fs.cruise_fc = used.fc;
-    fs.cruise_tas = used.tas;
-    fs.cruise_bhp = used.bhp;
-    return true;
+    if (&used == &s.defaults) s.d = 1;
+    s.cruise_rc = used.rc;
+    s.cruise_cs = used.cs;
+    s.cruise_fc = used.fc;
+    s.cruise_tas = used.tas;
+    s.cruise_bhp = used.bhp;
+    return std::nullopt;
 }

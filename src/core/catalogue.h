@@ -1,9 +1,12 @@
 #pragma once
 // The twenty aircraft, their four performance data files each, the
 // manifold-pressure rule, and the departure and cruise lookups that read
-// climb and cruise values from those files into the flight state `fs`.
+// climb and cruise values from those files into a flight state.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
+#include "core/calc_fault.h"
 #include "core/flight_state.h"
 
 struct CatalogueRow {
@@ -22,21 +25,18 @@ extern const CatalogueRow* const npa[5];
 extern const CatalogueRow* const hpa[15];
 
 // Manifold-pressure rule, then the file names of `aircrft` into the four
-// buffers (20 bytes each). A violation shows its dialog, sets `fs.r` and
-// leaves the buffers alone; so does a name that is not in the catalogue.
-int16_t use_files(const char* aircrft, char* n_file, char* a_file, char* b_file, char* default_file,
-                  int16_t m_pressr);
+// buffers (20 bytes each). A violation answers its dialog and leaves the
+// buffers alone; so does a name that is not in the catalogue (with no fault).
+std::optional<CalcFault> use_files(const char* aircrft, char* n_file, char* a_file, char* b_file,
+                                   char* default_file, int16_t m_pressr);
 
 // The file of the temperature band of `temp_difference` (°C) into
 // `current_file` (20 bytes).
 void choosefile(const char* a_file, const char* b_file, const char* n_file, int16_t temp_difference,
                 char* current_file);
 
-// Fills `fs.performance` with the record numbers of the manifold-pressure
-// files, using the work fields `index`, `limit`, `value`, `count`.
-void fill_performance();
-
-// `fs.performance[key]`, or 0 (no record) for a key outside the table.
+// The record number of a manifold-pressure key (rpm + inHg + table
+// altitude), or 0 (no record) for a key no record has.
 int16_t performance_record(int16_t key);
 
 int16_t get_hp_record(int16_t rpm, int16_t mp, int16_t elev);
@@ -45,13 +45,13 @@ int16_t default_record(int16_t altitude);
 
 // Departure lookup, first half: `current_file`, `takeoffile` and the record
 // number of the 2400 rpm climb record at `new_depart_elev`.
-void departure_file_and_record();
+void departure_file_and_record(FlightState& s);
 
-// Departure lookup, second half: reads the climb and default records and
-// sets `depart_rc`, `depart_cs`, `climbdefault`. False after a file that
-// could not be opened (reported, `fs.r` set).
-bool departure_records();
+// Departure lookup, second half: reads the climb and default records from
+// `data_dir` and sets `depart_rc`, `depart_cs`, `climbdefault`. The fault
+// of a file that could not be opened or of damaged data, if any.
+std::optional<FaultReport> departure_records(FlightState& s, std::string_view data_dir);
 
 // Cruise lookup: `cruise_tas`, `cruise_fc`, `cruise_rc`, `cruise_cs`,
-// `cruise_bhp`, `d`. False after a file that could not be opened.
-bool cruise_lookup();
+// `cruise_bhp`, `d`; the fault, if any, as for the departure.
+std::optional<FaultReport> cruise_lookup(FlightState& s, std::string_view data_dir);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/calc_fault.h"
 #include "core/flight_state.h"
+#include "core/nav.h"
 
 struct FlightInputs {
     // 1-based positions in the lists of core/lists.h, as the form keeps
@@ -20,27 +22,12 @@ struct FlightInputs {
     std::string data_dir = ".";  // the directory of the *.dat files
 };
 
-// The dialogs a calculation can end in, by the names the screens give them.
-enum class CalcFault : uint8_t {
-    no_mp,
-    no_airp,
-    course_err,
-    AltitudeError,
-    ElevationError,
-    no_data,
-    BadMilage,
-    file_error,
-};
-
-struct FaultReport {
-    CalcFault fault;
-    int segment = -1;              // 0-based route row of a course_err, else -1
-    const char* status = nullptr;  // the help-line message shown before the dialog, if any
-};
-
 struct CalcResult {
     std::vector<FaultReport> faults;  // in the order the screens show them
-    FlightState log;                  // every figure of the log; whole only when ok()
+    // Every figure of the log, worked out from a zeroed record: whole only
+    // when ok(), else as far as the calculation went (`r` is 1 then, and
+    // `calcounter` is 1 either way, as PRINT wants it).
+    FlightState log;
     bool ok() const { return faults.empty(); }
 };
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-FlightState fs;
-
 void reset_flight_state(FlightState& s) {
     std::memset(&s, 0, sizeof s);
     s.num1 = 1;   // "CESSNA 152"

@@ -1,17 +1,14 @@
 #pragma once
-// The one record of a flight plan: the choices of the Performance Data form,
-// the route, everything the log calculation derives from them, and the
-// control fields of the calculation, the printout and the trip files (the
-// screens keep their windows and fields in a record of their own). One
-// instance lives for the whole run; field names and widths are part of the
-// design ("int" is int16_t, "long" int32_t) because the log's numbers depend
-// on them.
+// The record of a flight plan: the choices of the Performance Data form, the
+// route, everything the log calculation derives from them, and the flags the
+// printout and the screens go by. The calculation returns one as its log
+// (core/flight_calc.h); the screens keep one as what the forms show and the
+// last calculation left. Field names and widths are part of the design
+// ("int" is int16_t, "long" int32_t) because the log's numbers depend on them.
 #include <cstdint>
 
 #include "core/nav.h"
 #include "core/perf_record.h"
-
-constexpr int kPerformanceKeys = 14741;
 
 struct FlightState {
     // Selections: 1-based positions in their lists.
@@ -23,7 +20,6 @@ struct FlightState {
     char aircrft[20];
     int16_t rpm_value, m_pressr, crz_alt, dtemps, ctemps;
     float altimeter;
-    char buf1[20];
 
     // Atmosphere.
     int16_t pressure_alt_takeoff, takeoff_stand_temp, temp_difference_takeoff, takeoff_density_alt;
@@ -36,8 +32,6 @@ struct FlightState {
     int16_t record_hp, record_normal;
     fltdata perform;
     pwr_settings defaults;
-    int16_t performance[kPerformanceKeys];
-    int16_t index, limit, value, count;
 
     // Performance values in use.
     int16_t depart_rc, depart_cs, cruise_tas;
@@ -47,7 +41,6 @@ struct FlightState {
 
     // Route.
     nav segment[kSegments];
-    nav* ptr2nav[kSegments];
 
     // Per-segment results.
     float crosswind[kSegments];
@@ -64,16 +57,13 @@ struct FlightState {
     float climb_alt, climb_time, climb_distance, rate, descent_distance;
     float rem_time;
     int16_t rdistc;
-    int16_t n, j;
+    int16_t n;  // segments in the log
 
-    // Control fields.
+    // Control fields: the calculation's error flag, the counter that
+    // allows printing, and the trip name as typed.
     int16_t r, calcounter;
     char Tfilename[7];
-    int32_t t;
 };
-
-// The program's flight plan.
-extern FlightState fs;
 
 // Zero-fills `s` and sets the selections to their start values.
 void reset_flight_state(FlightState& s);

@@ -4,14 +4,17 @@
 #include <cstdlib>
 
 #include "core/arith.h"
-#include "core/flight_state.h"
-#include "core/lists.h"
 
 using corvalo::wrap16;
 
 namespace {
 
-// Copies the chosen text into the work buffer, as every decoding step does.
+// The texts are read through a buffer of the state's text width, so an
+// entry longer than that would be cut as it always was.
+struct Text {
+    char buf[20];
+};
+
 // Bounded copy that always terminates `dst` (of `size` bytes).
 void copy_text(char* dst, std::size_t size, const char* src) {
     std::size_t i = 0;
@@ -19,14 +22,14 @@ void copy_text(char* dst, std::size_t size, const char* src) {
     dst[i] = '\0';
 }
 
-// Copies the chosen text into the work buffer, as every decoding step does.
-const char* into_buf1(const ListItem* list, int16_t position) {
-    copy_text(fs.buf1, sizeof fs.buf1, selected_text(list, position));
-    return fs.buf1;
+Text text_at(const ListItem* list, int16_t position) {
+    Text t;
+    copy_text(t.buf, sizeof t.buf, selected_text(list, position));
+    return t;
 }
 
 int16_t decimal(const ListItem* list, int16_t position) {
-    return wrap16(static_cast<int32_t>(std::strtol(into_buf1(list, position), nullptr, 10)));
+    return wrap16(static_cast<int32_t>(std::strtol(text_at(list, position).buf, nullptr, 10)));
 }
 
 }  // namespace
@@ -36,12 +39,12 @@ const char* selected_text(const ListItem* list, int16_t position) {
     return list[position - 1].str;
 }
 
-void decode_inputs() {
-    copy_text(fs.aircrft, sizeof fs.aircrft, into_buf1(aircraftname, fs.num1));
-    fs.rpm_value = decimal(rpm, fs.num2);
-    fs.m_pressr = decimal(mp, fs.num3);
-    fs.crz_alt = decimal(cruise_alt, fs.num4);
-    fs.dtemps = decimal(tmps, fs.num5);
-    fs.ctemps = decimal(tmps, fs.num6);
-    fs.altimeter = static_cast<float>(std::strtod(into_buf1(altim, fs.num9), nullptr));
+void decode_inputs(FlightState& s) {
+    copy_text(s.aircrft, sizeof s.aircrft, text_at(aircraftname, s.num1).buf);
+    s.rpm_value = decimal(rpm, s.num2);
+    s.m_pressr = decimal(mp, s.num3);
+    s.crz_alt = decimal(cruise_alt, s.num4);
+    s.dtemps = decimal(tmps, s.num5);
+    s.ctemps = decimal(tmps, s.num6);
+    s.altimeter = static_cast<float>(std::strtod(text_at(altim, s.num9).buf, nullptr));
 }

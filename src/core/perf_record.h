@@ -3,6 +3,7 @@
 // little-endian, no padding. Record n (from 1) lies at byte (n - 1) * 20.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 struct fltdata {
     int16_t tas;  // true airspeed, kt
@@ -37,8 +38,8 @@ fltdata decode_record(const unsigned char in[kRecordSize]);
 
 enum class ReadResult { ok, cannot_open };
 
-// Opens `file` by name, reads record `n` (from 1) into `out` and closes it.
+// Opens `file` in `data_dir`, reads record `n` (from 1) into `out` and closes it.
 // A record lying wholly or partly beyond the end of the file, or a record
 // number below 1, reads as all zeros (an invalid record). Only a regular file
 // is read: anything else (a FIFO, a device, a directory) cannot be opened.
-ReadResult read_record(const char* file, long n, fltdata* out);
+ReadResult read_record(const char* file, long n, fltdata* out, std::string_view data_dir = ".");

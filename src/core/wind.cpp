@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/arith.h"
-#include "core/calc_services.h"
 #include "core/trunc.h"
 
 using corvalo::trunc16;
@@ -18,42 +17,34 @@ namespace {
 constexpr double kDegreesToRadians = 0.01745329;
 constexpr double kRadiansToDegrees = 57.29578;
 constexpr float kHalfCircle = 180.0f;
-constexpr float kMinutesPerHour = 60.0f;
-
-int16_t report_course_error() {
-    calc_services().course_err();
-    fs.r = 1;
-    return 0;
-}
 
 }  // namespace
 
-void windmath(nav* segment, int16_t tas, int16_t* groundspeed, float* crosswind,
+void windmath(const nav& segment, int16_t tas, int16_t* groundspeed, float* crosswind,
               int32_t* speedmoment) {
     int direction_multiplier = -1;
-    double degrees_difference =
-        std::abs(int32_t{segment->wind_dir} - int32_t{segment->magnetic_crs});
+    double degrees_difference = std::abs(int32_t{segment.wind_dir} - int32_t{segment.magnetic_crs});
     if (degrees_difference > 90) {  // wind from behind the beam
         degrees_difference = kHalfCircle - degrees_difference;
         direction_multiplier = 1;
     }
     const double radians2degrees = degrees_difference * kDegreesToRadians;
-    const double headwind = segment->wind_spd * std::cos(radians2degrees) * direction_multiplier;
+    const double headwind = segment.wind_spd * std::cos(radians2degrees) * direction_multiplier;
     *crosswind =
         static_cast<float>(std::abs(int32_t{trunc16(std::tan(radians2degrees) * headwind)}));
     *groundspeed = trunc16(tas + headwind);
-    const float convert = segment->distc;
+    const float convert = segment.distc;
     *speedmoment = trunc32(static_cast<float>(*groundspeed) * convert);
 }
 
-int16_t wind_correction(nav* segment, float crosswind, int16_t* course, int16_t groundspeed,
-                        int16_t* correction) {
-    const int16_t c = segment->magnetic_crs;
-    const int16_t w = segment->wind_dir;
-    if (c > 360 || c <= 0) return report_course_error();
-    if (w > 360 || w < 0 || segment->wind_spd < 0) return report_course_error();
+bool wind_correction(const nav& segment, float crosswind, int16_t* course, int16_t groundspeed,
+                     int16_t* correction) {
+    const int16_t c = segment.magnetic_crs;
+    const int16_t w = segment.wind_dir;
+    if (c > 360 || c <= 0) return false;
+    if (w > 360 || w < 0 || segment.wind_spd < 0) return false;
     // No heading can be worked out against a wind that stops the aircraft.
-    if (groundspeed <= 0) return report_course_error();
+    if (groundspeed <= 0) return false;
 
     // The ratio is taken as the angle itself, in radians (no arcsine).
     const float ratio = crosswind / static_cast<float>(groundspeed);
@@ -69,26 +60,26 @@ int16_t wind_correction(nav* segment, float crosswind, int16_t* course, int16_t 
     *course = wrap16(heading);
     if (*course > 360) *course = wrap16(*course - 360);
     if (*course < 0) *course = wrap16(*course + 360);
-    return 0;
+    return true;
 }
 
-void fuel_time(nav* segment, int16_t groundspeed, double cruise_fc, float* legtime, float* legfuel,
-               float* totalfuel, float* totaltime, int16_t* totaldistance, float* leghours,
-               float* legminutes, float* totalhours, float* totalminutes) {
+void fuel_time(const nav& segment, int16_t groundspeed, double cruise_fc, float* legtime,
+               float* legfuel, float* totalfuel, float* totaltime, int16_t* totaldistance,
+               float* leghours, float* legminutes, float* totalhours, float* totalminutes) {
     if (groundspeed <= 0) return;  // no leg time without headway
     // Worked in double and rounded once into the float: a single-precision
     // quotient puts whole leg times (105 NM at 100 kt) just under the minute.
     *legtime =
-        static_cast<float>(static_cast<double>(segment->distc) / groundspeed * kMinutesPerHour);
+        static_cast<float>(static_cast<double>(segment.distc) / groundspeed * kMinutesPerHour);
     *legfuel = static_cast<float>(cruise_fc * (*legtime / kMinutesPerHour));
     *totalfuel += *legfuel;
     *totaltime += *legtime;
-    *totaldistance = wrap16(int32_t{*totaldistance} + segment->distc);
+    *totaldistance = wrap16(int32_t{*totaldistance} + segment.distc);
     *leghours = *legtime / kMinutesPerHour;
     if (*leghours < 1) *leghours = 0;
     // Whole minutes in a wide integer: a leg of more than 32767 minutes
     // must not show the minutes of a saturated count.
-    *legminutes = static_cast<float>(trunc32(*legtime) % 60);
+    *legminutes = static_cast<float>(trunc32(*legtime) % kMinutesPerHour);
     *totalhours = *totaltime / kMinutesPerHour;
-    *totalminutes = static_cast<float>(trunc32(*totaltime) % 60);
+    *totalminutes = static_cast<float>(trunc32(*totaltime) % kMinutesPerHour);
 }

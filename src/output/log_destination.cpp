@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-#include "core/flight_state.h"
 #include "output/log_form.h"
 #include "platform/bare_name.h"
 #include "platform/printer.h"
@@ -18,15 +17,12 @@ PrinterVerdict printer_verdict(uint8_t status) {
     return PrinterVerdict::busy;
 }
 
-bool start_log_page(platform::PrinterPort& printer) {
-    const std::time_t now = std::time(nullptr);
-    if (!printer.start(log_form_text(fs, now))) return false;
-    fs.t = static_cast<int32_t>(now);
-    return true;
+bool start_log_page(platform::PrinterPort& printer, const FlightState& log) {
+    return printer.start(log_form_text(log, std::time(nullptr)));
 }
 
-std::string log_file_name() {
-    return trip_name(fs.Tfilename, sizeof fs.Tfilename) + ".LOG";
+std::string log_file_name(const char* trip_field, std::size_t size) {
+    return trip_name(trip_field, size) + ".LOG";
 }
 
 LogFileState log_file_state(const std::string& savefile) {
@@ -45,11 +41,11 @@ LogFileState log_file_state(const std::string& savefile) {
     return LogFileState::exists;
 }
 
-LogWrite write_log_file(const std::string& savefile) {
+LogWrite write_log_file(const std::string& savefile, const FlightState& log) {
     platform::ReplacingFile media;
     if (platform::replace_refused(savefile.c_str()) ||
         !platform::replace_begin(media, savefile.c_str()))
         return LogWrite::cannot_open;
-    WriteLogForm(media.stream);
+    WriteLogForm(media.stream, log);
     return platform::replace_commit(media) ? LogWrite::ok : LogWrite::write_error;
 }

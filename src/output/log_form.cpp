@@ -206,9 +206,7 @@ std::string log_form_text(const FlightState& s, std::time_t now) {
     return crlf(f);
 }
 
-void WriteLogForm(std::FILE* media) {
-    const std::time_t now = std::time(nullptr);
-    fs.t = static_cast<int32_t>(now);
-    const std::string text = log_form_text(fs, now);
+void WriteLogForm(std::FILE* media, const FlightState& log) {
+    const std::string text = log_form_text(log, std::time(nullptr));
     std::fwrite(text.data(), 1, text.size(), media);
 }

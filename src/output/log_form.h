@@ -7,10 +7,9 @@
 
 #include "core/flight_state.h"
 
-// Writes the form for `fs` to `media`, stamped with the local time of now,
-// which it also keeps in `fs.t`. The caller opens and closes `media` and
-// looks at its errors.
-void WriteLogForm(std::FILE* media);
+// Writes the form of the calculated `log` to `media`, stamped with the local
+// time of now. The caller opens and closes `media` and looks at its errors.
+void WriteLogForm(std::FILE* media, const FlightState& log);
 
 // The form's bytes for `s`, stamped with `now`: depends on nothing else, the
 // locale and the time zone's names included.

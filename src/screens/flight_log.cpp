@@ -6,17 +6,89 @@
 #include <string>
 #include <vector>
 
-#include "core/calc.h"
-#include "core/calc_services.h"
+#include "core/flight_calc.h"
 #include "core/flight_state.h"
 #include "core/log_view.h"
 #include "kit/forms.h"
 #include "screens/dialogs.h"
 #include "screens/operations.h"
+#include "screens/print_window.h"
 #include "screens/ready_notice.h"
-#include "screens/save_log.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+
+namespace {
+
+// The Performance Data choices and the route as the forms left them; the
+// data files are the current directory's.
+FlightInputs flight_inputs(const FlightState& s) {
+    FlightInputs in;
+    in.num1 = s.num1;
+    in.num2 = s.num2;
+    in.num3 = s.num3;
+    in.num4 = s.num4;
+    in.num5 = s.num5;
+    in.num6 = s.num6;
+    in.num9 = s.num9;
+    in.depart_elev = s.depart_elev;
+    in.arriv_elev = s.arriv_elev;
+    std::copy_n(s.segment, kRouteRows, in.segment);
+    return in;
+}
+
+void show_dialog(CalcFault fault) {
+    switch (fault) {
+        case CalcFault::no_mp:
+            no_mp();
+            break;
+        case CalcFault::no_airp:
+            no_airp();
+            break;
+        case CalcFault::course_err:
+            course_err();
+            break;
+        case CalcFault::AltitudeError:
+            AltitudeError();
+            break;
+        case CalcFault::ElevationError:
+            ElevationError();
+            break;
+        case CalcFault::no_data:
+            no_data();
+            break;
+        case CalcFault::BadMilage:
+            BadMilage();
+            break;
+        case CalcFault::file_error:
+            file_error();
+            break;
+    }
+}
+
+// The log becomes what the forms show, all but the trip name, which is the
+// form's own.
+void keep_log(const FlightState& log) {
+    char trip[sizeof fs.Tfilename];
+    std::memcpy(trip, fs.Tfilename, sizeof trip);
+    fs = log;
+    std::memcpy(fs.Tfilename, trip, sizeof trip);
+}
+
+}  // namespace
+
+int Calc() {
+    int floppy = 0;
+    ReadAorB(&floppy);
+    if (floppy == 0) return 0;  // the check has shown its own notice
+    const CalcResult result = calc_flight(flight_inputs(fs));
+    for (const FaultReport& f : result.faults) {
+        if (f.status) calc_status_error(f.status);
+        show_dialog(f.fault);
+    }
+    keep_log(result.log);
+    if (result.ok()) draw_flight_log();
+    return 0;
+}
 
 int pbCalc(VcObject*) {
     return Calc();
@@ -185,21 +257,4 @@ void draw_flight_log() {
 void calc_status_error(const char* msg) {
     vcStatSay(msg, attr_of(ColourRole::HelpError));
     vcUpdateVIO();
-}
-
-void use_screen_calc_services() {
-    static constexpr CalcServices kScreens{
-        .no_mp = no_mp,
-        .no_airp = no_airp,
-        .course_err = course_err,
-        .AltitudeError = AltitudeError,
-        .ElevationError = ElevationError,
-        .no_data = no_data,
-        .BadMilage = BadMilage,
-        .file_error = file_error,
-        .ReadAorB = ReadAorB,
-        .calc_status_error = calc_status_error,
-        .draw_flight_log = draw_flight_log,
-    };
-    set_calc_services(&kScreens);
 }

@@ -88,7 +88,6 @@ void open_main_screen() {
 int run_talvern() {
     reset_flight_state(fs);
     reset_screen_state(scr);
-    use_screen_calc_services();
     if (vcStart(0) != 0) return 1;
     open_main_screen();
     vcProcessEvents();

@@ -24,9 +24,12 @@ int UpdateNavForm(VcObject* obj);  // UPdate Form: the worksheet's fields show t
 // DONE then binds what they show.
 void show_route_rows();
 
-// Flight Log window (PRINT runs SaveLog, screens/save_log.h).
+// Flight Log window (PRINT runs SaveLog, screens/print_window.h).
 int SaveTrip(VcObject* obj);  // Save Trip: the route into the named trip file
-int pbCalc(VcObject* obj);    // CALC: the log calculation, then its drawing
+int pbCalc(VcObject* obj);    // CALC: runs Calc
+// The diskette check, the log calculation, its dialogs in order, and the log
+// drawn when there were none; the log is kept in `fs` for PRINT either way.
+int Calc();
 
 // Builders of the windows' objects.
 void build_performance_form(VcWindow* w);

@@ -6,6 +6,7 @@
 #include "core/lists.h"
 #include "kit/forms.h"
 #include "screens/operations.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 
 std::vector<const char*> list_texts(const ListItem* list) {

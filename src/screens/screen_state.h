@@ -1,7 +1,8 @@
 #pragma once
 // What the screens keep between calls: the window in use, the worksheet's
-// entry fields and the counters of their own layout. One instance lives for
-// the whole run beside the flight plan, which holds no handle of the kit.
+// entry fields and the counters of their own layout, and the flight plan the
+// forms are bound to. One instance of each lives for the whole run; the
+// flight plan holds no handle of the kit.
 #include <cstdint>
 
 #include "core/flight_state.h"
@@ -25,6 +26,10 @@ struct ScreenState {
 
 // The screens' record of the program.
 extern ScreenState scr;
+
+// The flight plan as the forms show it (their fields are bound to it) and
+// the last calculation left it.
+extern FlightState fs;
 
 // Forgets every handle: no window in use, no worksheet built.
 void reset_screen_state(ScreenState& s);

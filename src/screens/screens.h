@@ -22,8 +22,6 @@ int ClearOldData();
 void draw_flight_log();
 // Puts an error on the help line and brings the screen up to date.
 void calc_status_error(const char* msg);
-// Makes the calculation report and draw through these screens.
-void use_screen_calc_services();
 
 // Paints the frame (background, title line, clock, help line) and creates the
 // Performance Data window with its form.

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "calc_recorder.h"
 #include "core/catalogue.h"
 #include "core/flight_state.h"
 #include "core/perf_record.h"
@@ -61,8 +60,8 @@ void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const InScratch here;
     ByteReader in(data, size);
+    FlightState fs;
     reset_flight_state(fs);
-    calc_recorder::reset();
 
     // An aircraft of the catalogue, or (one past its end) a name it lacks.
     const int row = in.byte() % (kCatalogueRows + 1);
@@ -107,16 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     use_files(fs.aircrft, fs.n_file, fs.a_file, fs.b_file, fs.default_file, fs.m_pressr);
     fltdata any{};
     read_record(fs.n_file, any_record, &any);
-    fill_performance();
-    departure_file_and_record();
-    if (!departure_records()) {
-        check(fs.r == 1);
+    departure_file_and_record(fs);
+    if (const auto fault = departure_records(fs, ".")) {
+        check(fault->fault == CalcFault::file_error);
         return 0;
     }
     check(fs.depart_rc > 0 && fs.depart_cs > 0);
     check(record_usable(fs.climbdefault ? fs.defaults : fs.perform));
-    if (!cruise_lookup()) {
-        check(fs.r == 1);
+    if (const auto fault = cruise_lookup(fs, ".")) {
+        check(fault->fault == CalcFault::file_error);
         return 0;
     }
     const fltdata used{fs.cruise_tas, fs.cruise_fc, fs.cruise_rc, fs.cruise_cs, 0, 0, 0};

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/calc.h"
-#include "core/calc_services.h"
 #include "core/flight_state.h"
 #include "core/perf_record.h"
 #include "platform/drive.h"
@@ -22,8 +20,8 @@
 #include "support/flight_log_window.h"
 #include "support/kit_fixture.h"
 #include "support/messages.h"
-#include "support/route.h"
 #include "support/scratch_dir.h"
+#include "support/screen_route.h"
 
 namespace {
 

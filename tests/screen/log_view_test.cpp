@@ -12,8 +12,8 @@
 #include "screens/screens.h"
 #include "support/flight_log_window.h"
 #include "support/kit_fixture.h"
-#include "support/route.h"
 #include "support/sample_flights.h"
+#include "support/screen_route.h"
 
 namespace {
 

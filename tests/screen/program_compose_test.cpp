@@ -12,10 +12,9 @@
 #include <random>
 #include <string>
 
-#include "core/calc_services.h"
 #include "kit/internal.h"
 #include "platform/speaker.h"
-#include "screens/save_log.h"
+#include "screens/print_window.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
 #include "support/scratch_dir.h"
@@ -156,7 +155,6 @@ TEST(ProgramCompose, EveryWaitShowsWhatAWholeCompositionGives) {
         vcSetBackend(nullptr);
         EXPECT_EQ(backend.failure, "") << "seed " << seed;
     }
-    set_calc_services(nullptr);
     platform::speaker_set_wait_ms(-1);
     unsetenv("COMSPEC");
     unsetenv("CORVALO_LPT1");

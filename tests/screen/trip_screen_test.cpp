@@ -19,8 +19,8 @@
 #include "screens/screens.h"
 #include "support/files.h"
 #include "support/kit_fixture.h"
-#include "support/route.h"
 #include "support/scratch_dir.h"
+#include "support/screen_route.h"
 #include "trip/trip_store.h"
 
 namespace {

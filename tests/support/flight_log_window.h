@@ -2,7 +2,6 @@
 // The Flight Log window for screen tests, built by the program's own code.
 #include <string>
 
-#include "core/calc_services.h"
 #include "core/flight_state.h"
 #include "kit/kit.h"
 #include "screens/operations.h"
@@ -10,10 +9,8 @@
 #include "screens/screens.h"
 
 // Opens the help line and the Flight Log window as the program does (DONE's
-// operation, with its six buttons), and lets the calculation report through
-// the screens. The window is also in `scr.win`.
+// operation, with its six buttons). The window is also in `scr.win`.
 inline VcWindow* open_flight_log() {
-    use_screen_calc_services();
     vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(kSchemeStatus));
     cont4(nullptr);
     return scr.win;
@@ -27,6 +24,5 @@ inline void fill_page(VcWindow* w) {
 
 // Undoes open_flight_log for the next test.
 inline void close_flight_log() {
-    set_calc_services(nullptr);
     scr.win = nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Routes for tests: one leg as the worksheet takes it, set straight into the
-// flight state by the unit and screen tests and typed into the worksheet by
-// the end-to-end tests.
+// Routes for tests: one leg as the worksheet takes it, set straight into a
+// flight state or the calculation's inputs by the unit and screen tests
+// (support/screen_route.h for the screens' own) and typed into the worksheet
+// by the end-to-end tests.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -13,9 +14,8 @@ struct Leg {
     int16_t nm, course, wind_dir, wind_speed;
 };
 
-// Segment `i` of `state` (of `fs` where none is named) becomes `leg`.
-inline void set_segment(FlightState& state, int i, const Leg& leg) {
-    nav& s = state.segment[i];
+// The route row `s` becomes `leg`.
+inline void set_segment(nav& s, const Leg& leg) {
     std::memset(s.name, 0, sizeof s.name);
     std::strncpy(s.name, leg.name, sizeof s.name - 1);
     s.distc = leg.nm;
@@ -23,15 +23,17 @@ inline void set_segment(FlightState& state, int i, const Leg& leg) {
     s.wind_dir = leg.wind_dir;
     s.wind_spd = leg.wind_speed;
 }
-inline void set_segment(int i, const Leg& leg) {
-    set_segment(fs, i, leg);
+
+// Segment `i` of `state` becomes `leg`.
+inline void set_segment(FlightState& state, int i, const Leg& leg) {
+    set_segment(state.segment[i], leg);
 }
 
-// The route of `fs` becomes `legs`, the rows after them empty.
-inline void set_route(const std::vector<Leg>& legs) {
+// Rows 0 to 7 of `rows` become `legs`, the rows after them empty.
+inline void set_route(nav* rows, const std::vector<Leg>& legs) {
     for (int i = 0; i < kRouteRows; ++i)
-        set_segment(i, i < static_cast<int>(legs.size()) ? legs[static_cast<std::size_t>(i)]
-                                                         : Leg{"", 0, 0, 0, 0});
+        set_segment(rows[i], i < static_cast<int>(legs.size()) ? legs[static_cast<std::size_t>(i)]
+                                                               : Leg{"", 0, 0, 0, 0});
 }
 
 // Three legs whose winds lie along their courses (on the nose, from behind,

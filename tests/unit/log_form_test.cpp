@@ -308,20 +308,19 @@ TEST(LogForm, TextsCarryOnlyPrintableCharacters) {
 }
 
 TEST(LogForm, WriteLogFormStampsNow) {
-    FlightState& s = three_legs();
-    fs = s;
+    const FlightState& s = three_legs();
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     const std::time_t before = std::time(nullptr);
-    WriteLogForm(f);
+    WriteLogForm(f, s);
     const std::time_t after = std::time(nullptr);
-    EXPECT_GE(fs.t, static_cast<int32_t>(before));
-    EXPECT_LE(fs.t, static_cast<int32_t>(after));
     std::string got(static_cast<std::size_t>(std::ftell(f)), '\0');
     std::rewind(f);
     ASSERT_EQ(std::fread(got.data(), 1, got.size(), f), got.size());
     std::fclose(f);
-    EXPECT_EQ(got, log_form_text(fs, fs.t));
+    bool stamped = false;
+    for (std::time_t t = before; t <= after; ++t) stamped |= got == log_form_text(s, t);
+    EXPECT_TRUE(stamped);
 }
 
 }  // namespace

@@ -116,11 +116,11 @@ TEST(TripFile, SaveThenLoadGivesEveryRowBackByteForByte) {
 
 TEST(TripFile, OnlyRowsZeroToSevenAreWritten) {
     ScratchDir dir;
-    reset_flight_state(fs);
-    for (nav& row : fs.segment) clear_route_row(row);
-    for (int i = 0; i < 5; ++i) set_segment(i, {"LEG", 10, 90, 270, 15});
-    set_segment(9, {"BEYOND", 99, 99, 99, 99});
-    ASSERT_EQ(write_trip("TRIP", fs.segment), TripResult::ok);
+    nav rows[kSegments];
+    for (nav& row : rows) clear_route_row(row);
+    for (int i = 0; i < 5; ++i) set_segment(rows[i], {"LEG", 10, 90, 270, 15});
+    set_segment(rows[9], {"BEYOND", 99, 99, 99, 99});
+    ASSERT_EQ(write_trip("TRIP", rows), TripResult::ok);
     const Bytes b = slurp("TRIP");
     ASSERT_EQ(b.size(), kTripFileSize);
     for (int i = 5; i < kRouteRows; ++i) {

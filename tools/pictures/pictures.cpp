@@ -23,6 +23,7 @@
 #include "kit/term/headless.h"
 #include "output/log_form.h"
 #include "screen_svg.h"
+#include "screens/screen_state.h"
 #include "screens/screens.h"
 
 namespace {
@@ -159,7 +160,6 @@ std::map<std::string, std::string> draw(const fsys::path& data) {
     ScriptedBackend backend(flight());
     backend.wall_ms = (9 * 3600 + 41 * 60 + 7) * 1000LL;  // 09:41:07 on the title line
     reset_flight_state(fs);
-    use_screen_calc_services();
     vcSetBackend(&backend);
     vcStart(0);
     open_main_screen();

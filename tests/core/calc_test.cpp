@@ -1,5 +1,3 @@
-#include "core/calc.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "calc_faults.h"
+#include "core/flight_calc.h"
 #include "core_fixture.h"
 
 namespace {
@@ -25,9 +25,9 @@ struct Seg {
 class Calculation : public CoreTest {
    public:
     Calculation() {
-        fs.num1 = 2;  // "CESSNA 172"
-        fs.depart_elev = 500;
-        fs.arriv_elev = 1000;
+        in.num1 = 2;  // "CESSNA 172"
+        in.depart_elev = 500;
+        in.arriv_elev = 1000;
         write_aircraft(110, 8.5, 700);
     }
 
@@ -40,28 +40,31 @@ class Calculation : public CoreTest {
     void route(std::initializer_list<Seg> segs) {
         int i = 0;
         for (const Seg& s : segs) {
-            std::snprintf(fs.segment[i].name, sizeof fs.segment[i].name, "LEG %d", i + 1);
-            fs.segment[i].distc = s.distc;
-            fs.segment[i].magnetic_crs = s.crs;
-            fs.segment[i].wind_dir = s.wind_dir;
-            fs.segment[i].wind_spd = s.wind_spd;
+            std::snprintf(in.segment[i].name, sizeof in.segment[i].name, "LEG %d", i + 1);
+            in.segment[i].distc = s.distc;
+            in.segment[i].magnetic_crs = s.crs;
+            in.segment[i].wind_dir = s.wind_dir;
+            in.segment[i].wind_spd = s.wind_spd;
             ++i;
         }
     }
 
+    // The faults of a calculation of `in`; its log is in `fs`.
     Calls calc() {
-        EXPECT_EQ(Calc(), 0);
-        return calc_recorder::reports();
+        result = calc_flight(in);
+        fs = result.log;
+        return fault_calls(result);
     }
 
     static constexpr int kCruise7000 = 6;  // position of "7000" in `cruise_alt`
-    const Calls drawn{"draw_flight_log"};
+    const Calls drawn{};                   // a whole log, no fault
+    FlightInputs in;
+    CalcResult result;
 };
 
 TEST_F(Calculation, ThreeSegmentLog) {
     route({{40, 360, 360, 20}, {30, 90, 180, 20}, {20, 360, 180, 20}});
     ASSERT_EQ(calc(), drawn);
-    EXPECT_EQ(calc_recorder::calls.front(), "ReadAorB");
     EXPECT_EQ(fs.r, 0);
     EXPECT_EQ(fs.calcounter, 1);
 
@@ -82,7 +85,6 @@ TEST_F(Calculation, ThreeSegmentLog) {
     EXPECT_EQ(fs.cruise_tas, 110);
     EXPECT_EQ(fs.climbdefault, 0);
     EXPECT_EQ(fs.d, 0);
-    for (int i = 0; i < kRouteRows; ++i) EXPECT_EQ(fs.ptr2nav[i], &fs.segment[i]);
 
     EXPECT_EQ(fs.n, 3);
     const int16_t gs[] = {90, 109, 130}, wc[] = {0, 9, 0}, mh[] = {360, 99, 360};
@@ -117,14 +119,11 @@ TEST_F(Calculation, ThreeSegmentLog) {
     EXPECT_NEAR(fs.totalfuel, 7.424920f + 0.5059524f, 1e-4);
 }
 
-TEST_F(Calculation, SecondPressGivesTheSameLog) {
+TEST_F(Calculation, TheSameInputsGiveTheSameLog) {
     route({{40, 360, 360, 20}, {30, 90, 180, 20}});
-    ASSERT_EQ(calc(), drawn);
-    static FlightState first;
-    std::memcpy(&first, &fs, sizeof fs);
-    calc_recorder::reset();
-    ASSERT_EQ(calc(), drawn);
-    EXPECT_EQ(std::memcmp(&first, &fs, sizeof fs), 0);
+    const CalcResult first = calc_flight(in), second = calc_flight(in);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(std::memcmp(&first.log, &second.log, sizeof first.log), 0);
 }
 
 // Climb from 1000 to 7000 ft at 700 ft/min; the first leg's ground speed
@@ -136,10 +135,9 @@ TEST_F(Calculation, ClimbAndDescentByWholeMilesPerMinute) {
     } cases[] = {
         {119, 1, 8.571429f}, {120, 2, 17.14286f}, {179, 2, 17.14286f}, {180, 3, 25.71429f}};
     write_aircraft(130, 9.0, 700);
-    fs.num4 = kCruise7000;
-    fs.depart_elev = 1000;
+    in.num4 = kCruise7000;
+    in.depart_elev = 1000;
     for (const auto& c : cases) {
-        calc_recorder::reset();
         // A headwind for the slower cases, a tailwind for the faster ones.
         const bool ahead = c.first_gs < 130;
         const auto wind = static_cast<int16_t>(ahead ? 130 - c.first_gs : c.first_gs - 130);
@@ -160,9 +158,9 @@ TEST_F(Calculation, ClimbAndDescentByWholeMilesPerMinute) {
 // stay whole: 10500 ft at 500 ft/min is 63 NM, and 1100 ft at 110 ft/min 30 NM.
 TEST_F(Calculation, ClimbAndDescentAtThreeMilesAMinuteStayWhole) {
     write_aircraft(190, 9.0, 110);
-    fs.num4 = 11;  // "12000"
-    fs.depart_elev = 10900;
-    fs.arriv_elev = 1500;
+    in.num4 = 11;  // "12000"
+    in.depart_elev = 10900;
+    in.arriv_elev = 1500;
     route({{200, 90, 90, 0}});
     ASSERT_EQ(calc(), drawn);
     EXPECT_EQ(fs.milpermin_c, 3);
@@ -172,8 +170,8 @@ TEST_F(Calculation, ClimbAndDescentAtThreeMilesAMinuteStayWhole) {
 
 TEST_F(Calculation, TotalTimeCarriesTheClimbIntoTheHours) {
     write_aircraft(120, 9.0, 700);
-    fs.num4 = kCruise7000;
-    fs.depart_elev = 1000;
+    in.num4 = kCruise7000;
+    in.depart_elev = 1000;
     route({{110, 90, 90, 0}});  // 55 minutes at 120 kt
     ASSERT_EQ(calc(), drawn);
     EXPECT_FLOAT_EQ(fs.totaltime, 55);
@@ -227,10 +225,10 @@ TEST_P(Failures, ReportsInOrderAndDrawsNothing) {
 
 const FailureCase failure_cases[] = {
     {"NoManifoldPressureAllowed",
-     [](Calculation&) { fs.num3 = 13; },  // "28" for a 172
+     [](Calculation& t) { t.in.num3 = 13; },  // "28" for a 172
      {"no_airp", "status:can't open high performance takeoff file", "file_error"}},
     {"ManifoldPressureRequired",
-     [](Calculation&) { fs.num1 = 20; },  // BONANZA A36, "0"
+     [](Calculation& t) { t.in.num1 = 20; },  // BONANZA A36, "0"
      {"no_mp", "status:can't open normal takeoff file", "file_error"}},
     {"NoDataFiles",
      [](Calculation&) { std::remove("n172pf.dat"); },
@@ -239,8 +237,8 @@ const FailureCase failure_cases[] = {
      [](Calculation&) { std::remove("c172d.dat"); },
      {"status:can't open default file", "file_error"}},
     {"NoCruiseFile",
-     [](Calculation&) {
-         fs.num6 = 15;  // 120 °F at cruise: the A file
+     [](Calculation& t) {
+         t.in.num6 = 15;  // 120 °F at cruise: the A file
          std::remove("a172pf.dat");
      },
      {"status:can't open Normal Cruise file", "file_error"}},
@@ -277,15 +275,15 @@ const FailureCase failure_cases[] = {
     {"RouteTooShortForTheClimb",
      [](Calculation& t) {
          t.write_aircraft(130, 9.0, 700);
-         fs.num4 = Calculation::kCruise7000;
-         fs.depart_elev = 1000;
+         t.in.num4 = Calculation::kCruise7000;
+         t.in.depart_elev = 1000;
          t.route({{15, 360, 360, 11}, {15, 90, 90, 0}});  // 8.571 + 24 NM over 30
      },
      {"AltitudeError"}},
     {"AirportAboveCruise",
-     [](Calculation&) {
-         fs.num4 = Calculation::kCruise7000;
-         fs.depart_elev = 8000;
+     [](Calculation& t) {
+         t.in.num4 = Calculation::kCruise7000;
+         t.in.depart_elev = 8000;
      },
      {"ElevationError"}},
 };
@@ -293,31 +291,16 @@ const FailureCase failure_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Failures, ::testing::ValuesIn(failure_cases),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(Calculation, ManifoldPressureErrorKeepsTheEarlierFileNames) {
+// A calculation starts from nothing: the faults after a manifold-pressure
+// fault are the same whatever was calculated before.
+TEST_F(Calculation, ManifoldPressureFaultDoesNotDependOnAnEarlierLog) {
     route({{100, 90, 90, 0}});
     ASSERT_EQ(calc(), drawn);
-    calc_recorder::reset();
-    fs.num3 = 13;  // 28 inHg, which a 172 does not have
-    EXPECT_EQ(calc(), Calls{"no_airp"});
-    EXPECT_STREQ(fs.n_file, "n172pf.dat");
-    EXPECT_STREQ(fs.default_file, "c172d.dat");
+    in.num3 = 13;  // 28 inHg, which a 172 does not have
+    EXPECT_EQ(calc(),
+              (Calls{"no_airp", "status:can't open high performance takeoff file", "file_error"}));
+    EXPECT_STREQ(fs.n_file, "");
     EXPECT_EQ(fs.r, 1);
-    // The run goes on with those files; no record exists for a 28 inHg key
-    // in them, so the defaults step in.
-    EXPECT_EQ(fs.climbdefault, 1);
-    EXPECT_EQ(fs.d, 1);
-}
-
-TEST_F(Calculation, DisketteRefusalReturnsAtOnceAndSilently) {
-    route({{100, 90, 90, 0}});
-    calc_recorder::readaorb_answer = 0;
-    fs.depart_rc = 4242;
-    fs.r = 1;
-    EXPECT_EQ(Calc(), 0);
-    EXPECT_EQ(calc_recorder::calls, Calls{"ReadAorB"});
-    EXPECT_EQ(fs.r, 0);
-    EXPECT_EQ(fs.calcounter, 1);
-    EXPECT_EQ(fs.depart_rc, 4242);
 }
 
 TEST_F(Calculation, RouteEndsAtTheFirstSegmentWithoutDistance) {
@@ -328,9 +311,9 @@ TEST_F(Calculation, RouteEndsAtTheFirstSegmentWithoutDistance) {
 }
 
 TEST_F(Calculation, EightSegmentsAndNoMore) {
-    for (int i = 0; i < kSegments; ++i) {
-        fs.segment[i].distc = 50;
-        fs.segment[i].magnetic_crs = 90;
+    for (nav& s : in.segment) {
+        s.distc = 50;
+        s.magnetic_crs = 90;
     }
     ASSERT_EQ(calc(), drawn);
     EXPECT_EQ(fs.n, 8);
@@ -338,18 +321,18 @@ TEST_F(Calculation, EightSegmentsAndNoMore) {
 }
 
 // A wind as strong as the airspeed from ahead leaves no headway: the segment
-// gets one course/wind report (also when its course is bad as well), keeps
-// its heading and correction, and the calculation stops after the loop.
+// gets one course/wind report (also when its course is bad as well), no
+// heading or correction, and the calculation stops after the loop.
 TEST_F(Calculation, SegmentWithoutHeadwayIsReportedOnce) {
     route({{100, 360, 360, 110}, {100, 361, 90, 0}, {100, 400, 400, 200}, {100, 90, 90, 0}});
-    fs.course[0] = 123;
-    fs.correction[0] = 7;
     EXPECT_EQ(calc(), (Calls{"course_err", "course_err", "course_err"}));
+    ASSERT_EQ(result.faults.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(result.faults[static_cast<std::size_t>(i)].segment, i);
     EXPECT_EQ(fs.r, 1);
     EXPECT_EQ(fs.groundspeed[0], 0);
     EXPECT_EQ(fs.groundspeed[2], -90);
-    EXPECT_EQ(fs.course[0], 123);
-    EXPECT_EQ(fs.correction[0], 7);
+    EXPECT_EQ(fs.course[0], 0);
+    EXPECT_EQ(fs.correction[0], 0);
     EXPECT_EQ(fs.legtime[0], 0);
     EXPECT_EQ(fs.legtime[2], 0);
     EXPECT_GT(fs.legtime[1], 0);  // a bad course alone still gets its leg time
@@ -369,7 +352,6 @@ TEST_F(Calculation, NoMilesPerMinuteStopsBeforeDividing) {
         {"last leg at 50 kt", 110, 700, {100, 90, 90, 60}},
     };
     for (const auto& c : cases) {
-        calc_recorder::reset();
         write_aircraft(c.tas, 8.0, c.rc);
         route({{100, 90, 270, 0}, c.last});
         EXPECT_EQ(calc(), Calls{"AltitudeError"}) << c.what;
@@ -400,11 +382,10 @@ TEST_F(Calculation, TotalDistanceThatWrapsIsBadMileage) {
         {30000, 30000, 30000},  // wraps round to a positive, wrong total
     };
     for (const auto& r : routes) {
-        calc_recorder::reset();
-        for (int i = 0; i < kSegments; ++i) fs.segment[i] = nav{};
+        for (nav& s : in.segment) s = nav{};
         for (std::size_t i = 0; i < r.size(); ++i) {
-            fs.segment[i].distc = r[i];
-            fs.segment[i].magnetic_crs = 90;
+            in.segment[i].distc = r[i];
+            in.segment[i].magnetic_crs = 90;
         }
         EXPECT_EQ(calc(), Calls{"BadMilage"}) << r.size();
         EXPECT_EQ(fs.grdspeedavg, 0);

@@ -1,6 +1,6 @@
 // PRINT on the headless backend: the selection window, every way out of it,
 // and each message the help line shows on the way to a printer or a log file.
-#include "screens/save_log.h"
+#include "screens/print_window.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,8 +30,8 @@
 #include "support/files.h"
 #include "support/flight_log_window.h"
 #include "support/kit_fixture.h"
-#include "support/route.h"
 #include "support/scratch_dir.h"
+#include "support/screen_route.h"
 
 namespace {
 
@@ -174,7 +175,15 @@ class SaveLogTest : public testing::Test {
     std::string row(int r, int c0, int len, bool waiting = false) const {
         return ScreenView(waiting ? backend.waiting : backend.screen).text(r, c0, len);
     }
-    std::string form() const { return log_form_text(fs, fs.t); }
+    // The form of `fs` as printed at some second since the test began: the one that
+    // `got` is, if any, else the form as of now.
+    std::string form_like(const std::string& got) const {
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = started_; t <= now; ++t)
+            if (log_form_text(fs, t) == got) return got;
+        return log_form_text(fs, now);
+    }
+    const std::time_t started_ = std::time(nullptr);
 
     RecordingBackend backend;
     ScratchDir dir;
@@ -255,7 +264,8 @@ TEST_F(SaveLogTest, LineEditing) {
         clear_dir();
         EXPECT_EQ(print(c.input).back(), (HelpLine{"OK", attr_of(Help)}));
         EXPECT_TRUE(key_left());
-        EXPECT_EQ(slurp(c.written), form());
+        const std::string written = slurp(c.written);
+        EXPECT_EQ(written, form_like(written));
         EXPECT_EQ(entries(), 1u);
     }
 }
@@ -298,7 +308,8 @@ TEST_F(SaveLogTest, EachPrinterStatus) {
         EXPECT_EQ(print(c.printed ? "a\rk" : "a\r"), c.help);
         EXPECT_TRUE(key_left());  // only ATTACHED waits for a key
         EXPECT_EQ(g_ports_asked, std::vector<int>{0});
-        EXPECT_EQ(slurp("lpt1.txt"), c.printed ? form() : "");
+        const std::string page = slurp("lpt1.txt");
+        EXPECT_EQ(page, c.printed ? form_like(page) : "");
     }
 }
 
@@ -307,8 +318,10 @@ TEST_F(SaveLogTest, SecondPortAndPagesAppended) {
     print("B\rk");
     EXPECT_EQ(g_ports_asked, (std::vector<int>{1, 1}));
     const std::string page = slurp("lpt2.txt");
-    ASSERT_EQ(page.size() % form().size(), 0u);
-    EXPECT_EQ(page.substr(page.size() - form().size()), form());
+    const std::size_t size = form_like("").size();
+    ASSERT_EQ(page.size() % size, 0u);
+    const std::string last = page.substr(page.size() - size);
+    EXPECT_EQ(last, form_like(last));
     EXPECT_EQ(backend.help.back(), (HelpLine{"OK", attr_of(Help)}));
 }
 
@@ -346,7 +359,8 @@ TEST_F(SaveLogTest, OverwriteQuestion) {
         EXPECT_EQ(help.front(), (HelpLine{kExists, attr_of(HelpError)}));
         if (c.replaced) {
             EXPECT_EQ(help.back(), (HelpLine{"OK", attr_of(Help)}));
-            EXPECT_EQ(slurp("KJOTKO.LOG"), form());
+            const std::string written = slurp("KJOTKO.LOG");
+            EXPECT_EQ(written, form_like(written));
         } else {
             EXPECT_EQ(help.size(), 1u);
             EXPECT_EQ(slurp("KJOTKO.LOG"), "old log");

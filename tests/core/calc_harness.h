@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/flight_calc.h"
+
 struct CalcInput {
     uint8_t selections[7] = {};  // num1..num6, num9: byte % (list length + 2)
     int16_t depart_elev = 0, arriv_elev = 0;
@@ -18,7 +20,7 @@ struct CalcInput {
 // The byte layout the harness reads; missing bytes read as 0.
 std::vector<uint8_t> encode_calc_input(const CalcInput& in);
 
-// Runs Calc on the decoded input inside a scratch directory and returns to
-// the directory it was called from. Aborts if a log is drawn although an
-// error was reported.
-void run_calc_on_bytes(const uint8_t* data, std::size_t size);
+// Runs the calculation on the decoded input over data files in a scratch
+// directory. Aborts if a whole log comes back with figures no aircraft can
+// have, or a log with faults is not flagged as such.
+CalcResult run_calc_on_bytes(const uint8_t* data, std::size_t size);

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "calc_faults.h"
 #include "calc_harness.h"
-#include "calc_recorder.h"
-#include "core/flight_state.h"
 #include "core/perf_record.h"
 
 namespace {
@@ -49,35 +48,30 @@ fltdata record(int16_t tas, double fc, int16_t rc) {
     return r;
 }
 
-void run(const std::vector<uint8_t>& bytes) {
-    run_calc_on_bytes(bytes.data(), bytes.size());
+CalcResult run(const std::vector<uint8_t>& bytes) {
+    return run_calc_on_bytes(bytes.data(), bytes.size());
 }
 
-bool drew() {
-    return !calc_recorder::calls.empty() && calc_recorder::calls.back() == "draw_flight_log";
-}
-
-TEST(CalcReplay, SaneInputDrawsTheLog) {
-    run(encode_calc_input(plain_input(records(108, record(110, 8.5, 700)))));
-    EXPECT_TRUE(drew());
-    EXPECT_EQ(fs.n, 2);
+TEST(CalcReplay, SaneInputMakesTheLog) {
+    const CalcResult r = run(encode_calc_input(plain_input(records(108, record(110, 8.5, 700)))));
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.log.n, 2);
 }
 
 TEST(CalcReplay, AllOnesAndEmptyInputs) {
-    run(std::vector<uint8_t>(400, 0xFF));
-    EXPECT_FALSE(drew());
-    run({});
-    EXPECT_FALSE(drew());
-    run(std::vector<uint8_t>(3, 0x80));
-    EXPECT_FALSE(drew());
+    EXPECT_FALSE(run(std::vector<uint8_t>(400, 0xFF)).ok());
+    EXPECT_FALSE(run({}).ok());
+    EXPECT_FALSE(run(std::vector<uint8_t>(3, 0x80)).ok());
 }
 
 // No usable record anywhere: the data-file dialog, never a log of nonsense.
 TEST(CalcReplay, FuelFlowNoAircraftHasIsDamagedData) {
     for (double fc : {std::numeric_limits<double>::quiet_NaN(),
                       std::numeric_limits<double>::infinity(), -1e300, 1e300}) {
-        run(encode_calc_input(plain_input(records(108, record(110, fc, 700)))));
-        EXPECT_EQ(calc_recorder::reports(), std::vector<std::string>{"file_error"}) << fc;
+        EXPECT_EQ(
+            fault_calls(run(encode_calc_input(plain_input(records(108, record(110, fc, 700)))))),
+            std::vector<std::string>{"file_error"})
+            << fc;
     }
 }
 
@@ -85,8 +79,9 @@ TEST(CalcReplay, ExtremeRecordsAndRoutes) {
     // Invalid, and so is the default: damaged data, whatever the figures.
     for (const fltdata& r :
          {record(32767, 8.0, 32767), record(-32768, -8.0, -700), record(200, 8.0, -700)}) {
-        run(encode_calc_input(plain_input(records(108, r))));
-        EXPECT_EQ(calc_recorder::reports(), std::vector<std::string>{"file_error"}) << r.tas;
+        EXPECT_EQ(fault_calls(run(encode_calc_input(plain_input(records(108, r))))),
+                  std::vector<std::string>{"file_error"})
+            << r.tas;
     }
 
     CalcInput extreme = plain_input(records(108, record(250, 8.0, 1)));
@@ -98,18 +93,15 @@ TEST(CalcReplay, ExtremeRecordsAndRoutes) {
     }
     extreme.depart_elev = -32768;
     extreme.arriv_elev = 32767;
-    run(encode_calc_input(extreme));
-    EXPECT_FALSE(drew());
+    EXPECT_FALSE(run(encode_calc_input(extreme)).ok());
 }
 
 TEST(CalcReplay, ShortAndMissingFiles) {
     CalcInput in = plain_input(std::vector<uint8_t>(13, 0x41));
-    run(encode_calc_input(in));
     // Every record lies past the end, the default one too: no data to fly by.
-    EXPECT_EQ(calc_recorder::reports(), std::vector<std::string>{"file_error"});
+    EXPECT_EQ(fault_calls(run(encode_calc_input(in))), std::vector<std::string>{"file_error"});
     in.files = 0x07;  // no D file
-    run(encode_calc_input(in));
-    EXPECT_EQ(calc_recorder::reports(),
+    EXPECT_EQ(fault_calls(run(encode_calc_input(in))),
               (std::vector<std::string>{"status:can't open default file", "file_error"}));
 }
 

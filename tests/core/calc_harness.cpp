@@ -8,10 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "calc_recorder.h"
-#include "core/calc.h"
 #include "core/catalogue.h"
-#include "core/flight_state.h"
+#include "core/flight_calc.h"
 #include "core/inputs.h"
 #include "core/lists.h"
 #include "core/perf_record.h"
@@ -60,19 +58,16 @@ std::vector<uint8_t> encode_calc_input(const CalcInput& in) {
     return out;
 }
 
-void run_calc_on_bytes(const uint8_t* data, std::size_t size) {
+CalcResult run_calc_on_bytes(const uint8_t* data, std::size_t size) {
     ByteReader in(data, size);
-    reset_flight_state(fs);
-    calc_recorder::reset();
-
+    FlightInputs flight;
     const ListItem* const lists[7] = {aircraftname, rpm, mp, cruise_alt, tmps, tmps, altim};
-    int16_t* const fields[7] = {&fs.num1, &fs.num2, &fs.num3, &fs.num4,
-                                &fs.num5, &fs.num6, &fs.num9};
+    int16_t* const fields[7] = {&flight.num1, &flight.num2, &flight.num3, &flight.num4,
+                                &flight.num5, &flight.num6, &flight.num9};
     for (int i = 0; i < 7; ++i) *fields[i] = selection(in.byte(), lists[i]);
-    fs.depart_elev = in.word();
-    fs.arriv_elev = in.word();
-    for (int i = 0; i < kRouteRows; ++i) {
-        nav& s = fs.segment[i];
+    flight.depart_elev = in.word();
+    flight.arriv_elev = in.word();
+    for (nav& s : flight.segment) {
         for (char& c : s.name) c = static_cast<char>(0xFF);  // names are never read here
         s.distc = in.word();
         s.magnetic_crs = in.word();
@@ -81,28 +76,25 @@ void run_calc_on_bytes(const uint8_t* data, std::size_t size) {
     }
     const uint8_t files = in.byte();
 
-    const std::filesystem::path back = std::filesystem::current_path();
-    std::filesystem::current_path(scratch());
-    const char* name = selected_text(aircraftname, fs.num1);
+    flight.data_dir = scratch().string();
+    const char* name = selected_text(aircraftname, flight.num1);
     for (const CatalogueRow& row : catalogue) {
         if (std::string(row.name) != name) continue;
         const char* names[4] = {row.n_file, row.a_file, row.b_file, row.default_file};
         for (int f = 0; f < 4; ++f) {
-            std::remove(names[f]);
-            if (files & (1u << f)) write_file(names[f], in.rest(), in.rest_size());
+            const std::filesystem::path file = scratch() / names[f];
+            std::remove(file.c_str());
+            if (files & (1u << f)) write_file(file.c_str(), in.rest(), in.rest_size());
         }
     }
 
-    Calc();
-
-    std::filesystem::current_path(back);
-    bool drawn = false;
-    for (const std::string& c : calc_recorder::calls)
-        if (c == "draw_flight_log") drawn = true;
-    if (drawn && fs.r != 0) std::abort();
-    // A log is only ever drawn from figures an aircraft can have.
-    if (drawn &&
-        !(fs.cruise_fc > 0 && fs.cruise_fc < kMaxFuelFlow && fs.depart_rc > 0 && fs.depart_cs > 0 &&
-          fs.cruise_rc > 0 && std::isfinite(fs.totalfuel) && fs.totalfuel >= 0))
+    CalcResult result = calc_flight(flight);
+    const FlightState& s = result.log;
+    if (s.r != (result.ok() ? 0 : 1) || s.calcounter != 1) std::abort();
+    // A log is only ever whole with figures an aircraft can have.
+    if (result.ok() &&
+        !(s.cruise_fc > 0 && s.cruise_fc < kMaxFuelFlow && s.depart_rc > 0 && s.depart_cs > 0 &&
+          s.cruise_rc > 0 && std::isfinite(s.totalfuel) && s.totalfuel >= 0))
         std::abort();
+    return result;
 }

@@ -1,4 +1,4 @@
-#include "screens/save_log.h"
+#include "screens/print_window.h"
 
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "screens/dialogs.h"
 #include "screens/ready_notice.h"
+#include "screens/screen_state.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ bool floppy_ready() {
 
 void save_to_file() {
     if (!floppy_ready()) return;
-    const std::string savefile = log_file_name();
+    const std::string savefile = log_file_name(fs.Tfilename, sizeof fs.Tfilename);
     switch (log_file_state(savefile)) {
         case LogFileState::cannot_open:
             say("Can't open file", attr_of(ColourRole::Help));
@@ -95,7 +96,7 @@ void save_to_file() {
         case LogFileState::absent:
             break;
     }
-    switch (write_log_file(savefile)) {
+    switch (write_log_file(savefile, fs)) {
         case LogWrite::ok:
             say("OK", attr_of(ColourRole::Help));
             break;
@@ -152,7 +153,7 @@ void send_to_printer(int port) {
     vcMouShow();
 
     if (!floppy_ready()) return;
-    if (!start_log_page(printer)) {
+    if (!start_log_page(printer, fs)) {
         say((std::string("Log NOT printed - can't open ") + device[port]).c_str(),
             attr_of(ColourRole::HelpError));
         return;

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/calc.h"
+#include "calc_faults.h"
+#include "core/flight_calc.h"
 #include "core_fixture.h"
+#include "support/route.h"
 
 namespace {
 
@@ -175,31 +177,34 @@ class DataFileFault : public CoreTest, public ::testing::WithParamInterface<Faul
 
 TEST_P(DataFileFault, DefaultRecordOrDataFileDialog) {
     const FaultCase& c = GetParam();
-    fs.num1 = 2;  // "CESSNA 172"; the other choices as the form starts
-    fs.depart_elev = 500;
-    fs.arriv_elev = 1000;
-    set_route({{"LEG 1", 60, 90, 90, 0}, {"LEG 2", 60, 180, 90, 10}});
+    FlightInputs in;
+    in.num1 = 2;  // "CESSNA 172"; the other choices as the form starts
+    in.depart_elev = 500;
+    in.arriv_elev = 1000;
+    set_segment(in.segment[0], {"LEG 1", 60, 90, 90, 0});
+    set_segment(in.segment[1], {"LEG 2", 60, 180, 90, 10});
     n_file_of(kGood);
     d_file_of(kGoodDefault);
     c.damage();
 
-    EXPECT_EQ(Calc(), 0);
-    const Calls got = calc_recorder::reports();
+    const CalcResult result = calc_flight(in);
+    const FlightState& log = result.log;
+    const Calls got = fault_calls(result);
     switch (c.outcome) {
         case Outcome::own_records:
         case Outcome::defaults: {
             const bool dflt = c.outcome == Outcome::defaults;
-            ASSERT_EQ(got, Calls{"draw_flight_log"});
-            EXPECT_EQ(fs.climbdefault, dflt ? 1 : 0);
-            EXPECT_EQ(fs.d, dflt ? 1 : 0);
-            EXPECT_EQ(fs.cruise_tas, dflt ? 95 : 110);
-            EXPECT_EQ(fs.depart_rc, dflt ? 600 : 700);
-            EXPECT_TRUE(std::isfinite(fs.totalfuel) && fs.totalfuel > 0) << fs.totalfuel;
+            ASSERT_EQ(got, Calls{});
+            EXPECT_EQ(log.climbdefault, dflt ? 1 : 0);
+            EXPECT_EQ(log.d, dflt ? 1 : 0);
+            EXPECT_EQ(log.cruise_tas, dflt ? 95 : 110);
+            EXPECT_EQ(log.depart_rc, dflt ? 600 : 700);
+            EXPECT_TRUE(std::isfinite(log.totalfuel) && log.totalfuel > 0) << log.totalfuel;
             break;
         }
         case Outcome::data_error:
             EXPECT_EQ(got, c.reports.empty() ? kDialogOnly : c.reports);
-            EXPECT_EQ(fs.r, 1);
+            EXPECT_EQ(log.r, 1);
             break;
     }
 }

@@ -10,10 +10,11 @@ namespace {
 class Inputs : public ::testing::Test {
    protected:
     Inputs() { reset_flight_state(fs); }
+    FlightState fs;
 };
 
 TEST_F(Inputs, StartChoices) {
-    decode_inputs();
+    decode_inputs(fs);
     EXPECT_STREQ(fs.aircrft, "CESSNA 152");
     EXPECT_EQ(fs.rpm_value, 2300);
     EXPECT_EQ(fs.m_pressr, 0);
@@ -45,7 +46,7 @@ TEST_F(Inputs, NumbersComeFromTheText) {
         fs.num5 = c.num5;
         fs.num6 = c.num6;
         fs.num9 = c.num9;
-        decode_inputs();
+        decode_inputs(fs);
         EXPECT_STREQ(fs.aircrft, c.aircrft);
         EXPECT_EQ(fs.rpm_value, c.rpm) << c.aircrft;
         EXPECT_EQ(fs.m_pressr, c.mp) << c.aircrft;
@@ -59,7 +60,7 @@ TEST_F(Inputs, NumbersComeFromTheText) {
 TEST_F(Inputs, PositionsOutsideAListGiveItsFirstEntry) {
     for (int16_t bad : {int16_t{0}, int16_t{-1}, int16_t{-32768}, int16_t{32767}}) {
         fs.num1 = fs.num2 = fs.num3 = fs.num4 = fs.num5 = fs.num6 = fs.num9 = bad;
-        decode_inputs();
+        decode_inputs(fs);
         EXPECT_STREQ(fs.aircrft, "CESSNA 152") << bad;
         EXPECT_EQ(fs.rpm_value, 2000) << bad;
         EXPECT_EQ(fs.m_pressr, 0) << bad;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,8 +13,6 @@
 #include "core_fixture.h"
 
 namespace {
-
-using Calls = std::vector<std::string>;
 
 TEST(Catalogue, NamesMatchTheFormListAndEachHasOneRule) {
     ASSERT_EQ(list_length(aircraftname), kCatalogueRows);
@@ -26,18 +26,12 @@ TEST(Catalogue, NamesMatchTheFormListAndEachHasOneRule) {
                                                  "PIPER WARRIOR II", "PIPER ARCHER"}));
 }
 
-class PerformanceTable : public ::testing::Test {
-   protected:
-    PerformanceTable() {
-        reset_flight_state(fs);
-        fill_performance();
-    }
-};
-
-TEST_F(PerformanceTable, HoldsOneRecordPerCombinationInKeyOrder) {
+// Every key of the manifold-pressure files' table, the ones no record has
+// and those outside the table included.
+TEST(PerformanceTable, HoldsOneRecordPerCombinationInKeyOrder) {
     int expected = 1;
-    for (int key = 0; key < kPerformanceKeys; ++key) {
-        const int16_t v = fs.performance[key];
+    for (int key = -32768; key <= 32767; ++key) {
+        const int16_t v = performance_record(static_cast<int16_t>(key));
         if (v == 0) continue;
         EXPECT_EQ(v, expected) << "key " << key;
         ++expected;
@@ -46,12 +40,12 @@ TEST_F(PerformanceTable, HoldsOneRecordPerCombinationInKeyOrder) {
     for (int a = 2000; a <= 12000; a += 1000)
         for (int r = 2000; r <= 2700; r += 100)
             for (int m = 16; m <= 40; ++m)
-                ASSERT_EQ(fs.performance[r + m + a],
+                ASSERT_EQ(performance_record(static_cast<int16_t>(r + m + a)),
                           1 + 200 * (a / 1000 - 2) + 25 * ((r - 2000) / 100) + (m - 16))
                     << r << " rpm " << m << " inHg " << a << " ft";
 }
 
-TEST_F(PerformanceTable, KnownKeysAndGuardedLookups) {
+TEST(PerformanceTable, KnownKeysAndGuardedLookups) {
     const struct {
         int16_t key, record;
     } cases[] = {
@@ -59,22 +53,6 @@ TEST_F(PerformanceTable, KnownKeysAndGuardedLookups) {
         {9523, 1133},  {4423, 108}, {0, 0},     {14741, 0}, {-1, 0},   {32767, 0}, {-32768, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(performance_record(c.key), c.record) << c.key;
-}
-
-TEST_F(PerformanceTable, EachFillRestoresTheWholeTableAndLeavesTheWorkFieldsAtItsEnd) {
-    const std::vector<int16_t> filled(std::begin(fs.performance), std::end(fs.performance));
-    // A table changed since the last fill, in and outside the records' keys.
-    fs.performance[0] = 9;
-    fs.performance[4016] = 0;
-    fs.performance[4041] = 3;
-    fs.performance[14740] = -1;
-    fs.index = fs.limit = fs.value = fs.count = 77;
-    fill_performance();
-    EXPECT_EQ(std::vector<int16_t>(std::begin(fs.performance), std::end(fs.performance)), filled);
-    EXPECT_EQ(fs.index, 15016);
-    EXPECT_EQ(fs.limit, 15040);
-    EXPECT_EQ(fs.value, 2201);
-    EXPECT_EQ(fs.count, 0);
 }
 
 TEST(RecordNumbers, NormalDefaultAndKeys) {
@@ -108,24 +86,21 @@ TEST_F(UseFiles, ManifoldPressureRule) {
     const struct {
         const char* aircraft;
         int16_t mp;
-        Calls calls;
+        std::optional<CalcFault> fault;
         const char* n_file;  // what the N buffer holds afterwards
     } cases[] = {
         {"CESSNA 152", 0, {}, "n152pf.dat"},
-        {"CESSNA 152", 28, {"no_airp"}, "old"},
-        {"PIPER ARCHER", 16, {"no_airp"}, "old"},
-        {"BONANZA A36", 0, {"no_mp"}, "old"},
+        {"CESSNA 152", 28, CalcFault::no_airp, "old"},
+        {"PIPER ARCHER", 16, CalcFault::no_airp, "old"},
+        {"BONANZA A36", 0, CalcFault::no_mp, "old"},
         {"BONANZA A36", 23, {}, "nba36.dat"},
         {"PIPER ARROW", 40, {}, "nparr.dat"},
         {"cessna 152", 0, {}, "old"},  // not a catalogue name: nothing set
     };
     for (const auto& c : cases) {
-        calc_recorder::reset();
-        fs.r = 0;
         char n[20] = "old", a[20] = "old", b[20] = "old", d[20] = "old";
-        EXPECT_EQ(use_files(c.aircraft, n, a, b, d, c.mp), 0);
-        EXPECT_EQ(calc_recorder::calls, c.calls) << c.aircraft << " " << c.mp;
-        EXPECT_EQ(fs.r, c.calls.empty() ? 0 : 1) << c.aircraft << " " << c.mp;
+        const std::optional<CalcFault> fault = use_files(c.aircraft, n, a, b, d, c.mp);
+        EXPECT_EQ(fault, c.fault) << c.aircraft << " " << c.mp;
         EXPECT_STREQ(n, c.n_file) << c.aircraft << " " << c.mp;
     }
     char n[20], a[20], b[20], d[20];
@@ -160,16 +135,16 @@ class Lookup : public CoreTest {
 TEST_F(Lookup, ReadsTheAddressedRecords) {
     write_n({{5, make_record(100, 8.0, 700, 70)}, {14, make_record(110, 8.5, 500, 75, 65)}});
     write_d();
-    departure_file_and_record();
+    departure_file_and_record(fs);
     EXPECT_STREQ(fs.takeoffile, "n172pf.dat");
     EXPECT_EQ(fs.record_normal, 5);
-    ASSERT_TRUE(departure_records());
+    ASSERT_FALSE(departure_records(fs, "."));
     EXPECT_EQ(fs.depart_rc, 700);
     EXPECT_EQ(fs.depart_cs, 70);
     EXPECT_EQ(fs.climbdefault, 0);
     EXPECT_EQ(fs.defaults.rc, 600);  // D record 1 read all the same
 
-    ASSERT_TRUE(cruise_lookup());
+    ASSERT_FALSE(cruise_lookup(fs, "."));
     EXPECT_EQ(fs.record_normal, 14);
     EXPECT_EQ(fs.cruise_tas, 110);
     EXPECT_DOUBLE_EQ(fs.cruise_fc, 8.5);
@@ -178,7 +153,6 @@ TEST_F(Lookup, ReadsTheAddressedRecords) {
     EXPECT_EQ(fs.cruise_bhp, 65);
     EXPECT_EQ(fs.d, 0);
     EXPECT_EQ(fs.defaults.rc, 550);  // D record 2
-    EXPECT_TRUE(calc_recorder::calls.empty());
 }
 
 TEST_F(Lookup, InvalidOrMissingRecordsFallBackToTheDefaultFile) {
@@ -197,9 +171,9 @@ TEST_F(Lookup, InvalidOrMissingRecordsFallBackToTheDefaultFile) {
             write_data_file("n172pf.dat", 3, make_record(100, 9.0, 800, 72));
         fs.climbdefault = 0;
         fs.d = 0;
-        departure_file_and_record();
-        ASSERT_TRUE(departure_records());
-        ASSERT_TRUE(cruise_lookup());
+        departure_file_and_record(fs);
+        ASSERT_FALSE(departure_records(fs, "."));
+        ASSERT_FALSE(cruise_lookup(fs, "."));
         EXPECT_EQ(fs.climbdefault, c.use_default ? 1 : 0) << c.tas;
         EXPECT_EQ(fs.depart_rc, c.use_default ? 600 : 800) << c.tas;
         EXPECT_EQ(fs.d, c.use_default ? 1 : 0) << c.tas;
@@ -211,7 +185,6 @@ TEST_F(Lookup, InvalidOrMissingRecordsFallBackToTheDefaultFile) {
 TEST_F(Lookup, ManifoldPressureRecordsGoThroughTheTable) {
     std::strcpy(fs.aircrft, "PIPER ARROW");
     use_files(fs.aircrft, fs.n_file, fs.a_file, fs.b_file, fs.default_file, 23);
-    fill_performance();
     fs.m_pressr = 23;
     fs.rpm_value = 2500;
     fs.crz_alt = 7000;
@@ -219,11 +192,11 @@ TEST_F(Lookup, ManifoldPressureRecordsGoThroughTheTable) {
         "nparr.dat", 2200, fltdata{},
         {{108, make_record(120, 9.0, 900, 80)}, {1133, make_record(140, 10.5, 400, 85)}});
     write_data_file("parrd.dat", 11, fltdata{});
-    departure_file_and_record();
+    departure_file_and_record(fs);
     EXPECT_EQ(fs.record_hp, 4423);
-    ASSERT_TRUE(departure_records());
+    ASSERT_FALSE(departure_records(fs, "."));
     EXPECT_EQ(fs.depart_rc, 900);
-    ASSERT_TRUE(cruise_lookup());
+    ASSERT_FALSE(cruise_lookup(fs, "."));
     EXPECT_EQ(fs.record_hp, 9523);
     EXPECT_EQ(fs.cruise_tas, 140);
     EXPECT_EQ(fs.cruise_rc, 400);
@@ -242,22 +215,37 @@ class MissingFile : public Lookup, public ::testing::WithParamInterface<MissingF
 TEST_P(MissingFile, ReportsOnceAndStops) {
     const MissingFileCase& c = GetParam();
     fs.m_pressr = c.mp;
-    fill_performance();
     if (c.have_nab) write_n({});
     if (!c.departure) write_d();  // a departure without N file fails before it
-    departure_file_and_record();
-    bool ok = departure_records();
+    departure_file_and_record(fs);
+    std::optional<FaultReport> fault = departure_records(fs, ".");
     if (!c.departure) {
-        ASSERT_TRUE(ok);
+        ASSERT_FALSE(fault);
         if (c.drop_d_for_cruise)
             std::remove("c172d.dat");
         else
             fs.temp_difference_cruise = 25;  // asks for the A file, which is not there
-        ok = cruise_lookup();
+        fault = cruise_lookup(fs, ".");
     }
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(fs.r, 1);
-    EXPECT_EQ(calc_recorder::calls, (Calls{std::string("status:") + c.message, "file_error"}));
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->fault, CalcFault::file_error);
+    EXPECT_STREQ(fault->status, c.message);
+}
+
+// Named by the message, in CamelCase: "CantOpenNormalTakeoffFile".
+std::string missing_file_name(const ::testing::TestParamInfo<MissingFileCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.message; *p; ++p) {
+        const char ch = *p;
+        if (std::isalnum(static_cast<unsigned char>(ch))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+            upper = false;
+        } else if (ch == ' ') {
+            upper = true;
+        }
+    }
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingFileCase{0, true, true, false, "can't open default file"},
         MissingFileCase{0, false, true, false, "can't open Normal Cruise file"},
         MissingFileCase{25, false, true, false, "can't open cruise High Performance file"},
-        MissingFileCase{0, false, true, true, "can't open Cruise Default file"}));
+        MissingFileCase{0, false, true, true, "can't open Cruise Default file"}),
+    missing_file_name);
 
 }  // namespace

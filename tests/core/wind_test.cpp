@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "calc_recorder.h"
-
 namespace {
 
 nav segment(int16_t distc, int16_t crs, int16_t wind_dir, int16_t wind_spd) {
@@ -18,13 +16,7 @@ nav segment(int16_t distc, int16_t crs, int16_t wind_dir, int16_t wind_spd) {
     return s;
 }
 
-class Wind : public ::testing::Test {
-   protected:
-    Wind() {
-        reset_flight_state(fs);
-        calc_recorder::reset();
-    }
-};
+class Wind : public ::testing::Test {};
 
 struct TriangleCase {
     int16_t tas, crs, wind_dir, wind_spd;
@@ -52,19 +44,17 @@ TEST_F(Wind, TriangleAndHeading) {
         int16_t gs = 0;
         float xw = -1;
         int32_t moment = 0;
-        windmath(&s, c.tas, &gs, &xw, &moment);
+        windmath(s, c.tas, &gs, &xw, &moment);
         const std::string what = std::to_string(c.crs) + " wind " + std::to_string(c.wind_dir) +
                                  "/" + std::to_string(c.wind_spd);
         EXPECT_EQ(gs, c.groundspeed) << what;
         EXPECT_EQ(xw, c.crosswind) << what;
         EXPECT_EQ(moment, gs * 50) << what;
         int16_t course = -1, correction = -1;
-        EXPECT_EQ(wind_correction(&s, xw, &course, gs, &correction), 0);
+        EXPECT_TRUE(wind_correction(s, xw, &course, gs, &correction)) << what;
         EXPECT_EQ(correction, c.correction) << what;
         EXPECT_EQ(course, c.heading) << what;
     }
-    EXPECT_TRUE(calc_recorder::calls.empty());
-    EXPECT_EQ(fs.r, 0);
 }
 
 TEST_F(Wind, BadCourseOrWindIsReportedAndWritesNothing) {
@@ -73,12 +63,8 @@ TEST_F(Wind, BadCourseOrWindIsReportedAndWritesNothing) {
         segment(50, 90, 361, 10), segment(50, 90, -1, 10), segment(50, 90, 90, -1),
     };
     for (nav s : bad) {
-        calc_recorder::reset();
-        fs.r = 0;
         int16_t course = 123, correction = 7;
-        EXPECT_EQ(wind_correction(&s, 5, &course, 100, &correction), 0);
-        EXPECT_EQ(calc_recorder::calls, std::vector<std::string>{"course_err"});
-        EXPECT_EQ(fs.r, 1);
+        EXPECT_FALSE(wind_correction(s, 5, &course, 100, &correction));
         EXPECT_EQ(course, 123);
         EXPECT_EQ(correction, 7);
     }
@@ -89,10 +75,9 @@ TEST_F(Wind, NoHeadingAgainstAWindThatStopsTheAircraft) {
     int16_t gs = 99, course = 123, correction = 7;
     float xw = 0;
     int32_t moment = 0;
-    windmath(&s, 110, &gs, &xw, &moment);
+    windmath(s, 110, &gs, &xw, &moment);
     EXPECT_EQ(gs, 0);
-    EXPECT_EQ(wind_correction(&s, xw, &course, gs, &correction), 0);
-    EXPECT_EQ(calc_recorder::calls, std::vector<std::string>{"course_err"});
+    EXPECT_FALSE(wind_correction(s, xw, &course, gs, &correction));
     EXPECT_EQ(course, 123);
     EXPECT_EQ(correction, 7);
 }
@@ -106,13 +91,13 @@ TEST_F(Wind, ExtremeValuesStayDefined) {
         int16_t gs = 0;
         float xw = 0;
         int32_t moment = 0;
-        windmath(&s, 32767, &gs, &xw, &moment);
+        windmath(s, 32767, &gs, &xw, &moment);
         EXPECT_GE(xw, 0);
         EXPECT_EQ(moment, static_cast<int32_t>(static_cast<float>(gs) * s.distc));
     }
     nav s = segment(100, 360, 90, 20);
     int16_t course = 0, correction = 0;
-    wind_correction(&s, 32768.0f, &course, 1, &correction);
+    wind_correction(s, 32768.0f, &course, 1, &correction);
     EXPECT_EQ(correction, 32767);
     EXPECT_EQ(course, static_cast<int16_t>(360 + 32767 - 65536 + 360));
 }
@@ -141,7 +126,7 @@ TEST_F(Wind, LegTimeAndFuel) {
         float legtime = 0, legfuel = 0, leghours = -1, legminutes = -1;
         float totalfuel = 1, totaltime = 10, totalhours = 0, totalminutes = 0;
         int16_t totaldistance = 5;
-        fuel_time(&s, c.groundspeed, c.fc, &legtime, &legfuel, &totalfuel, &totaltime,
+        fuel_time(s, c.groundspeed, c.fc, &legtime, &legfuel, &totalfuel, &totaltime,
                   &totaldistance, &leghours, &legminutes, &totalhours, &totalminutes);
         EXPECT_NEAR(legtime, c.legtime, 1e-4) << c.distc;
         EXPECT_NEAR(legfuel, c.legfuel, 1e-4) << c.distc;
@@ -163,7 +148,7 @@ TEST_F(Wind, TotalsRunOverSeveralLegs) {
     const int16_t dist[3] = {100, 100, 50};
     for (int i = 0; i < 3; ++i) {
         nav s = segment(dist[i], 90, 90, 0);
-        fuel_time(&s, 100, 6.0, &legtime[i], &legfuel[i], &totalfuel, &totaltime, &totaldistance,
+        fuel_time(s, 100, 6.0, &legtime[i], &legfuel[i], &totalfuel, &totaltime, &totaldistance,
                   &leghours[i], &legminutes[i], &totalhours, &totalminutes);
     }
     EXPECT_FLOAT_EQ(totaltime, 150);
@@ -179,8 +164,8 @@ TEST_F(Wind, FuelTimeLeavesALegWithoutHeadwayAlone) {
     float totalfuel = 0, totaltime = 0, totalhours = 0, totalminutes = 0;
     int16_t totaldistance = 0;
     for (int16_t gs : {int16_t{0}, int16_t{-5}})
-        fuel_time(&s, gs, 8.0, &legtime, &legfuel, &totalfuel, &totaltime, &totaldistance,
-                  &leghours, &legminutes, &totalhours, &totalminutes);
+        fuel_time(s, gs, 8.0, &legtime, &legfuel, &totalfuel, &totaltime, &totaldistance, &leghours,
+                  &legminutes, &totalhours, &totalminutes);
     EXPECT_EQ(legtime, 3);
     EXPECT_EQ(legfuel, 4);
     EXPECT_EQ(totaldistance, 0);
