@@ -186,12 +186,6 @@ VcWindow* kit_window_at(int row, int col) {
     return ws.empty() ? nullptr : ws.front().get();
 }
 
-int vc_WinPutBranch(VcWindow* win) {
-    if (!win) return -1;
-    kit_compose();
-    return 0;
-}
-
 const ScreenBuffer& vcScreen() {
     return kit().screen;
 }

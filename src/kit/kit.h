@@ -230,9 +230,8 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
 int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count);
 // Numbers are written as text through vcFormatMask (format/mask.h).
 
-// Screen-level composition: every changed cell into the screen buffer
-// (`win` is not used), and the buffer onto the display.
-int vc_WinPutBranch(VcWindow* win);
+// Screen-level composition: every changed cell into the screen buffer, and
+// the buffer onto the display.
 int vcUpdateVIO();               // shows the user what the windows now hold
 const ScreenBuffer& vcScreen();  // the screen as last composed
 // -1 when screen cell (row, col) of `win` is covered by a window above it.

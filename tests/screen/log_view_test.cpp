@@ -317,10 +317,4 @@ TEST_F(LogViewTest, TheLogShowsWhenTheDrawingEnds) {
                        .keys = kKeys}));
 }
 
-TEST_F(LogViewTest, NoWindowNoDrawing) {
-    scr.win = nullptr;
-    draw_flight_log();  // nothing to draw into; must not fail
-    SUCCEED();
-}
-
 }  // namespace
