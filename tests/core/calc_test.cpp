@@ -211,6 +211,9 @@ struct FailureCase {
     std::function<void(Calculation&)> setup;
     Calls reports;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Failures : public Calculation, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -209,6 +209,9 @@ struct MissingFileCase {
     bool drop_d_for_cruise;  // the D file goes missing between the two halves
     const char* message;
 };
+void PrintTo(const MissingFileCase& c, std::ostream* os) {
+    *os << c.message;
+}
 
 class MissingFile : public Lookup, public ::testing::WithParamInterface<MissingFileCase> {};
 

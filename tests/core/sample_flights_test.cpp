@@ -132,6 +132,9 @@ struct FaultyFlight {
     void (*change)(FlightInputs&);
     Calls faults;
 };
+void PrintTo(const FaultyFlight& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class SampleFaults : public ::testing::TestWithParam<FaultyFlight> {};
 
