@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "trip/trip_store.h"
 
@@ -24,36 +25,13 @@ namespace fs = std::filesystem;
 
 const std::string kProgram = std::string(CORVALO_RUN_DIR) + "/corvalo-import";
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = ProgramRun;
 
-// The program run in `dir` with `args`; its output collected through files.
+// The program run in `dir` with `args`.
 Outcome run_in(const std::string& dir, const std::vector<std::string>& args) {
-    const std::string out_file = dir + "/../" + fs::path(dir).filename().string() + ".out";
-    const std::string err_file = out_file + ".err";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int o = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(kProgram.c_str(), argv.data());
-        _exit(127);
-    }
-    Outcome r;
-    int st = 0;
-    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    r.out = slurp(out_file);
-    r.err = slurp(err_file);
-    fs::remove(out_file);
-    fs::remove(err_file);
-    return r;
+    std::vector<std::string> argv = {kProgram};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, dir);
 }
 
 // Four waypoints along the Illinois airfields, about 20 to 30 NM apart.

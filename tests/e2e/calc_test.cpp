@@ -20,6 +20,7 @@
 #include "support/data_files.h"
 #include "support/messages.h"
 #include "support/route.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace e2e::forms {
@@ -352,9 +353,9 @@ TEST_F(CalcSession, DecimalCommaLocaleGivesTheSameLog) {
     ASSERT_TRUE(t().wait_exit(kExitTimeout));
 
     ScratchDir locales(ScratchDir::Cwd::stay);
-    const std::string make =
-        "localedef -i de_DE -f UTF-8 " + locales.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no German locale can be made here";
+    if (run_program({"localedef", "-i", "de_DE", "-f", "UTF-8", locales.path() + "/de_DE.UTF-8"})
+            .status != 0)
+        GTEST_SKIP() << "no German locale can be made here";
     ASSERT_NO_FATAL_FAILURE(start({{"LOCPATH", locales.path()}, {"LC_ALL", "de_DE.UTF-8"}}));
     ASSERT_NO_FATAL_FAILURE(calculate(f));
     for (int r = 1; r < 25; ++r) EXPECT_EQ(t().row_text(r), in_c[static_cast<size_t>(r - 1)]) << r;

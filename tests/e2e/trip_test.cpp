@@ -17,6 +17,7 @@
 #include "forms_e2e.h"
 #include "harness.h"
 #include "processes.h"
+#include "support/run_program.h"
 
 namespace e2e::forms {
 namespace {
@@ -386,14 +387,9 @@ TEST(Lister, EmptyDirectoryAndInputThatIsNotATerminal) {
     ScratchDir d(ScratchDir::Cwd::stay);
     fs::copy_file(fs::path(run_dir()) / "morvik", fs::path(d.path()) / "morvik");
     fs::permissions(fs::path(d.path()) / "morvik", fs::perms(0755));
-    const std::string cmd = "cd '" + d.path() + "' && ./morvik < /dev/null";
-    FILE* out = popen(cmd.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, out)) text.append(buf, n);
-    EXPECT_EQ(pclose(out), 0);
-    EXPECT_EQ(text, "Directory listing Trips flown:\n\n\nPress a key to return to Corvalo\n");
+    const ProgramRun r = run_program({"./morvik"}, d.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Directory listing Trips flown:\n\n\nPress a key to return to Corvalo\n");
 }
 
 // ---- Files and System

@@ -21,6 +21,7 @@
 #include "forms_e2e.h"
 #include "harness.h"
 #include "support/files.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace e2e::forms {
@@ -38,18 +39,8 @@ struct Output {
 };
 
 Output run(const std::vector<std::string>& argv) {
-    std::string cmd;
-    for (const auto& a : argv) cmd += "'" + a + "' ";
-    cmd += "2>&1";
-    Output out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.text.append(buf, n);
-    const int st = pclose(p);
-    out.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
+    const ProgramRun r = run_program(argv, "", true);
+    return Output{r.status, r.out};
 }
 
 // The data files and morvik of `dir` that are links, with what they point at.

@@ -9,6 +9,7 @@
 #include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "support/kit_fixture.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -174,9 +175,9 @@ TEST_F(Forms, CharactersOfTheUpperHalfAreRefused) {
 // leaves "i" small, as there is no one-byte capital of it in UTF-8.
 TEST_F(Forms, TextFieldCapitalsDoNotFollowTheLocale) {
     ScratchDir dir(ScratchDir::Cwd::stay);
-    const std::string make =
-        "localedef -i tr_TR -f UTF-8 " + dir.path() + "/tr_TR.UTF-8 >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Turkish locale can be made here";
+    if (run_program({"localedef", "-i", "tr_TR", "-f", "UTF-8", dir.path() + "/tr_TR.UTF-8"})
+            .status != 0)
+        GTEST_SKIP() << "no Turkish locale can be made here";
     setenv("LOCPATH", dir.path().c_str(), 1);
     const std::string was = std::setlocale(LC_CTYPE, nullptr);
     const bool turkish = std::setlocale(LC_CTYPE, "tr_TR.UTF-8") != nullptr;
