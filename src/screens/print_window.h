@@ -4,5 +4,6 @@
 // LPT2, or into the log file named after the trip (TRIP.LOG).
 #include "kit/kit.h"
 
-// The push-button operation; the button is not used. Always 0.
+// PRINT's push-button operation, by the design's name; the button is not
+// used. Always 0.
 int SaveLog(VcObject* obj);

@@ -110,7 +110,7 @@ std::size_t entries() {
 
 // The Flight Log window under a calculated flight, the help line, and the
 // services the program gives PRINT.
-class SaveLogTest : public testing::Test {
+class PrintWindowTest : public testing::Test {
    protected:
     void SetUp() override {
         vcSetBackend(&backend);
@@ -189,7 +189,7 @@ class SaveLogTest : public testing::Test {
     ScratchDir dir;
 };
 
-TEST_F(SaveLogTest, SelectionWindowAsItWaits) {
+TEST_F(PrintWindowTest, SelectionWindowAsItWaits) {
     // No Enter comes: the screen is the one the window showed while it read the line.
     backend.keys("x");
     backend.help.clear();
@@ -219,7 +219,7 @@ TEST_F(SaveLogTest, SelectionWindowAsItWaits) {
     EXPECT_EQ(backend.help.front(), (HelpLine{kPrompt, attr_of(Help)}));
 }
 
-TEST_F(SaveLogTest, EverythingButABFReturnsSilently) {
+TEST_F(PrintWindowTest, EverythingButABFReturnsSilently) {
     // ESC and TAB give characters: kept first, they hold the line as any other would.
     const InputEvent alt_enter{InputEvent::key, 0x1C00, 0, 0};  // ESC and Enter at once
     std::vector<std::vector<InputEvent>> inputs;
@@ -240,7 +240,7 @@ TEST_F(SaveLogTest, EverythingButABFReturnsSilently) {
     }
 }
 
-TEST_F(SaveLogTest, LineEditing) {
+TEST_F(PrintWindowTest, LineEditing) {
     // Backspace and Left erase the kept character; a second one is ignored;
     // the mouse neither ends the line nor types into it.
     struct Case {
@@ -270,7 +270,7 @@ TEST_F(SaveLogTest, LineEditing) {
     }
 }
 
-TEST_F(SaveLogTest, NothingCalculatedBeforeTheFirstCalc) {
+TEST_F(PrintWindowTest, NothingCalculatedBeforeTheFirstCalc) {
     fs.calcounter = 0;
     for (const char* in : {"f\r", "A\r", "b\r"}) {
         SCOPED_TRACE(in);
@@ -281,7 +281,7 @@ TEST_F(SaveLogTest, NothingCalculatedBeforeTheFirstCalc) {
     }
 }
 
-TEST_F(SaveLogTest, EachPrinterStatus) {
+TEST_F(PrintWindowTest, EachPrinterStatus) {
     struct Case {
         uint8_t status;
         std::vector<HelpLine> help;
@@ -313,7 +313,7 @@ TEST_F(SaveLogTest, EachPrinterStatus) {
     }
 }
 
-TEST_F(SaveLogTest, SecondPortAndPagesAppended) {
+TEST_F(PrintWindowTest, SecondPortAndPagesAppended) {
     print("b\rk");
     print("B\rk");
     EXPECT_EQ(g_ports_asked, (std::vector<int>{1, 1}));
@@ -325,7 +325,7 @@ TEST_F(SaveLogTest, SecondPortAndPagesAppended) {
     EXPECT_EQ(backend.help.back(), (HelpLine{"OK", attr_of(Help)}));
 }
 
-TEST_F(SaveLogTest, DisketteCheckFailingAfterAReadyPrinter) {
+TEST_F(PrintWindowTest, DisketteCheckFailingAfterAReadyPrinter) {
     g_drive = {1, 0x80};  // A: current, the diskette not ready
     const std::vector<HelpLine> notice = {{kAttached, attr_of(HelpError)},
                                           {"Disk verification required!", attr_of(Help)}};
@@ -342,7 +342,7 @@ TEST_F(SaveLogTest, DisketteCheckFailingAfterAReadyPrinter) {
     EXPECT_EQ(print("f\r").back(), (HelpLine{"OK", attr_of(Help)}));
 }
 
-TEST_F(SaveLogTest, OverwriteQuestion) {
+TEST_F(PrintWindowTest, OverwriteQuestion) {
     struct Case {
         const char* answer;
         bool replaced;
@@ -375,7 +375,7 @@ TEST_F(SaveLogTest, OverwriteQuestion) {
     EXPECT_EQ(row(9, 36, 10, true), "KJOTKO.LOG");
 }
 
-TEST_F(SaveLogTest, NamesThatCannotBeOpened) {
+TEST_F(PrintWindowTest, NamesThatCannotBeOpened) {
     // Blank, hidden or reaching elsewhere: never looked for, never created.
     const char* names[] = {"      ",
                            "",
@@ -398,7 +398,7 @@ TEST_F(SaveLogTest, NamesThatCannotBeOpened) {
     EXPECT_FALSE(std::filesystem::exists("../UP.LOG"));
 }
 
-TEST_F(SaveLogTest, OpenFailures) {
+TEST_F(PrintWindowTest, OpenFailures) {
     // A directory, a read-only log or a pipe in the file's place: none could be opened for
     // writing, so none is replaced, and no question is asked whose answer could not be
     // honoured.
@@ -431,7 +431,7 @@ TEST_F(SaveLogTest, OpenFailures) {
                                      {"Log NOT printed - can't open LPT1", attr_of(HelpError)}}));
 }
 
-TEST_F(SaveLogTest, WriteErrorsAreNeverOk) {
+TEST_F(PrintWindowTest, WriteErrorsAreNeverOk) {
     // The log file: the old one stays, no temporary file is left.
     std::ofstream("KJOTKO.LOG") << "old log";
     platform::set_replace_stream_filter(failing_stream);
@@ -471,7 +471,7 @@ TEST_F(SaveLogTest, WriteErrorsAreNeverOk) {
 // While a page goes out the planner reads on: ESC abandons the page, and what was typed
 // before it is handled once the page is done with, in the order it was typed ("z" after
 // the "x").
-TEST_F(SaveLogTest, PageUnderWayReadsTheKeys) {
+TEST_F(PrintWindowTest, PageUnderWayReadsTheKeys) {
     setenv("CORVALO_LPT2", "|exec sleep 30", 1);
     EXPECT_EQ(print("b\rkx\x1b"),
               (std::vector<HelpLine>{{kAttached, attr_of(HelpError)},
