@@ -66,7 +66,9 @@ void append_leg_line(std::string& line, std::size_t n, const route::Leg& leg) {
     pad_left(line, number(n).view(), 3);
     line += ' ';
     line += leg.name.view();
-    line.append(leg.name.size() < 30 ? 30 - leg.name.size() : 0, ' ');
+    line.append(
+        leg.name.size() < route::kSegmentNameMax ? route::kSegmentNameMax - leg.name.size() : 0,
+        ' ');
     line += ' ';
     pad_left(line, fixed(leg.geometry.true_course, 1).view(), 6);
     line += ' ';
@@ -97,7 +99,7 @@ namespace {
 // Names from a file reach the terminal: no control bytes, and no more of a
 // name than a segment name holds.
 std::string printable(std::string s) {
-    if (s.size() > 30) s.resize(30);
+    if (s.size() > route::kSegmentNameMax) s.resize(route::kSegmentNameMax);
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
     return s;

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t kNameBytes = sizeof(nav{}.name);
 static_assert(kNameBytes + 4 * sizeof(int16_t) == kTripRecordSize);
+// The four numbers after the name.
+constexpr std::size_t kDistAt = kNameBytes, kCourseAt = kDistAt + 2, kWindDirAt = kCourseAt + 2,
+                      kWindSpdAt = kWindDirAt + 2;
 
 }  // namespace
 
@@ -24,10 +27,10 @@ using corvalo::put16;
 
 void encode_trip_record(const nav& row, unsigned char out[kTripRecordSize]) {
     std::memcpy(out, row.name, kNameBytes);
-    put16(out + 31, row.distc);
-    put16(out + 33, row.magnetic_crs);
-    put16(out + 35, row.wind_dir);
-    put16(out + 37, row.wind_spd);
+    put16(out + kDistAt, row.distc);
+    put16(out + kCourseAt, row.magnetic_crs);
+    put16(out + kWindDirAt, row.wind_dir);
+    put16(out + kWindSpdAt, row.wind_spd);
 }
 
 void decode_trip_record(const unsigned char* in, std::size_t n, nav& row) {
@@ -36,10 +39,10 @@ void decode_trip_record(const unsigned char* in, std::size_t n, nav& row) {
     std::memcpy(image, in, n < kTripRecordSize ? n : kTripRecordSize);
     std::memcpy(row.name, image, kNameBytes);
     if (std::memchr(row.name, '\0', kNameBytes) == nullptr) row.name[kNameBytes - 1] = '\0';
-    row.distc = get16(image + 31);
-    row.magnetic_crs = get16(image + 33);
-    row.wind_dir = get16(image + 35);
-    row.wind_spd = get16(image + 37);
+    row.distc = get16(image + kDistAt);
+    row.magnetic_crs = get16(image + kCourseAt);
+    row.wind_dir = get16(image + kWindDirAt);
+    row.wind_spd = get16(image + kWindSpdAt);
 }
 
 void decode_trip_bytes(const unsigned char* data, std::size_t n, nav rows[kRouteRows]) {
