@@ -27,8 +27,8 @@ void build_worksheet() {
     const VcScheme* buttons = vcColorFromID(kSchemeButton);
     vcPushButton(w, 0, 17, "Get Trip", GetTrip, buttons,
                  "Get Trip From File then select NAV to change Winds");
-    for (scr.number = 0; scr.number < kRouteRows; ++scr.number) {
-        int i = scr.number, row = 3 + 2 * i;
+    for (int i = 0; i < kRouteRows; ++i) {
+        const int row = 3 + 2 * i;
         nav& s = fs.segment[i];
         scr.obj1[i] = vcTextField(w, row, 1, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", s.name, nullptr,
                                   "DESCRIBE segment..  CHANGE SEGMENT when WIND or HEADING CHANGE");

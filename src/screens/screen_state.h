@@ -1,6 +1,6 @@
 #pragma once
 // What the screens keep between calls: the window in use, the worksheet's
-// entry fields and the counters of their own layout, and the flight plan the
+// entry fields and whether the Flight Log is hidden, and the flight plan the
 // forms are bound to. One instance of each lives for the whole run; the
 // flight plan holds no handle of the kit.
 #include <cstdint>
@@ -19,7 +19,6 @@ struct ScreenState {
     VcObject* obj3[kSegments];
     VcObject* obj4[kSegments];
     VcObject* obj5[kSegments];
-    int16_t number;  // row counter of the worksheet layout
     // 1 while the Flight Log window exists and is hidden, else 0.
     int16_t HideDisplayWinCounter;
 };
