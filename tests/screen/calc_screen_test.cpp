@@ -157,6 +157,16 @@ TEST_F(CalcScreenTest, ManifoldPressureMissingOnTheFirstCalculation) {
     EXPECT_TRUE(named);
 }
 
+// Each CALC starts from nothing: a log drawn before leaves no file names for
+// the faulty choice to run on.
+TEST_F(CalcScreenTest, ManifoldPressureFaultAfterALogIsAsOnTheFirstCalculation) {
+    EXPECT_EQ(calc(0), Raised{});
+    fs.num1 = 3;  // CESSNA 172RG with 0 inHg
+    EXPECT_EQ(calc(2), (Raised{"no_mp", "file_error"}));
+    EXPECT_EQ(fs.r, 1);
+    EXPECT_TRUE(log_blank());
+}
+
 TEST_F(CalcScreenTest, ManifoldPressureNotAllowed) {
     fs.num3 = 2;  // 16 inHg on an aircraft without the gauge
     EXPECT_EQ(calc(2), (Raised{"no_airp", "file_error"}));
