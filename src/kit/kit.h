@@ -19,6 +19,8 @@
 //            part (frame, title, text, an object with and without the focus,
 //            a list's highlight), picked by number with vcColorFromID.
 //   border   a frame style, picked by number with vcBorderFromID.
+//   theme    the program's schemes and borders by number (VcTheme), handed
+//            to the kit before it starts.
 //   object   a form object in a window: list box, entry field, push button
 //            (kit/forms.h). A form is a window's objects in tab order, one
 //            of them holding the focus.
@@ -29,6 +31,7 @@
 //            window's filter.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,34 @@ struct VcBorder {
     int width;  // 0 none, 1 a frame of one cell
     uint8_t tl, tr, bl, br, horiz, vert;
 };
+
+// The program's colour schemes and border styles, each under its number, and
+// the numbers the kit takes where it is given none. The kit keeps no table of
+// its own: the program hands it one with vcSetTheme before vcStart, and it is
+// kept, like the backend, from one start to the next. Without one everything
+// is kAttrNormal and frameless.
+struct VcSchemeEntry {
+    int id;
+    VcScheme scheme;
+};
+struct VcBorderEntry {
+    int id;
+    VcBorder border;
+};
+struct VcTheme {
+    std::span<const VcSchemeEntry> schemes;
+    std::span<const VcBorderEntry> borders;
+    int window_scheme;  // a window given none, or asking a number the table lacks
+    int screen_scheme;  // the root window, under every other
+    int status_scheme;  // a status line given none
+    int list_scheme;    // a list box given none
+    int text_scheme;    // a text field given none
+    int button_scheme;  // a push button or numeric field given none
+    int no_border;      // a window given none, or asking a number the table lacks
+    int list_border;    // the frame of every list box
+};
+void vcSetTheme(const VcTheme* theme);  // kept by pointer: it outlives the kit's runs
+const VcTheme* vcTheme();               // the theme handed over, or null
 
 const VcScheme* vcColorFromID(int id);
 const VcBorder* vcBorderFromID(int id);

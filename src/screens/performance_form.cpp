@@ -7,6 +7,7 @@
 #include "kit/forms.h"
 #include "screens/operations.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 std::vector<const char*> list_texts(const ListItem* list) {
     std::vector<const char*> texts;

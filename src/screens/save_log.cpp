@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "screens/dialogs.h"
 #include "screens/ready_notice.h"
+#include "screens/theme.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "screens/operations.h"
 #include "screens/ready_notice.h"
+#include "screens/theme.h"
 #include "trip/trip_file.h"
 #include "trip/trip_store.h"
 

@@ -113,6 +113,7 @@ class SaveLogTest : public testing::Test {
    protected:
     void SetUp() override {
         vcSetBackend(&backend);
+        vcSetTheme(&planner_theme());
         vcStart(0);
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
@@ -140,6 +141,7 @@ class SaveLogTest : public testing::Test {
         close_flight_log();
         vcEnd();
         vcSetBackend(nullptr);
+        vcSetTheme(nullptr);
     }
 
     // Types `keys` (and whatever else is queued) into one PRINT, and gives

@@ -8,6 +8,7 @@
 #include "screens/operations.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 // Opens the help line and the Flight Log window as the program does (DONE's
 // operation, with its six buttons), and lets the calculation report through

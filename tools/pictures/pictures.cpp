@@ -24,6 +24,7 @@
 #include "output/log_form.h"
 #include "screen_svg.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ std::map<std::string, std::string> draw(const fsys::path& data) {
     reset_flight_state(fs);
     use_screen_calc_services();
     vcSetBackend(&backend);
+    vcSetTheme(&planner_theme());
     vcStart(0);
     open_main_screen();
     vcProcessEvents();
