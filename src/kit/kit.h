@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "format/mask.h"
 #include "kit/cell.h"
 #include "kit/names.h"
 
@@ -259,7 +258,6 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
 // `count` cells into a page row from `col`, clipped to the page; as with text, only the
 // cells that change are composed again.
 int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count);
-// Numbers are written as text through vcFormatMask (format/mask.h).
 
 // Screen-level composition: every changed cell into the screen buffer
 // (`win` is not used), and the buffer onto the display.

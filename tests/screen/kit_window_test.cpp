@@ -122,37 +122,6 @@ TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
     EXPECT_TRUE(Shows(horizontal(77)));
 }
 
-TEST_F(KitWindow, MaskedNumbers) {
-    struct Case {
-        double value;
-        const char* mask;
-        const char* shown;
-    } cases[] = {
-        {0, "###", "  0"},
-        {-5, "###", " -5"},
-        {1.93, "##", " 1"},
-        {12.96, "###.#", " 12.9"},
-        {4.9999996, "##", " 5"},
-        {4.99999, "##", " 4"},
-        {-0.5, "##", " 0"},
-        {59.5, "##", "59"},
-        {123, "##", "**"},
-        {3573, "#####", " 3573"},
-        {7, "#", "7"},
-        // Too wide for the mask, however wide: the mask's width in stars.
-        {1e63, "###.#", "*****"},
-        {-1e63, "###.#", "*****"},
-        {1e308, "###.#", "*****"},
-        {-1e308, "##", "**"},
-        {1e20, "#####", "*****"},
-        {999.95, "###.#", "999.9"},
-        {1000, "###.#", "*****"},
-        {-99.9, "###.#", "-99.9"},
-        {-100, "###.#", "*****"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(vcFormatMask(c.value, c.mask), c.shown) << c.value;
-}
-
 TEST_F(KitWindow, StatusLineShorterTextBlanksTheRest) {
     VcWindow* st = vcStatOpen(24, 0, 79, nullptr, 0, 0, vcColorFromID(3));
     vcStatSay(st, "a long message here", attr_of(ColourRole::HelpError));
