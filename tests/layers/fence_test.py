@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The layers' fences on a copy of the real tree: an include of a layer a
 library does not see (quoted, angled, through a macro) does not compile, an
-include through ".." fails the text check, and a function of a layer above,
-declared by hand and called, fails the symbol check.
+include through ".." fails the text check, a function of a layer above,
+declared by hand and called, fails the symbol check, and src/ given as an
+include root fails the configuration.
 
     fence_test.py ROOT GRAPH NM CXX
 
@@ -121,6 +122,22 @@ class PlantedInCopy(unittest.TestCase):
         self.assertEqual(p.returncode, 1, p.stdout)
         self.assertIn('src/core/wind.cpp:2: includes "../platform/drive.h" by a path past',
                       p.stdout)
+
+    def test_src_as_an_include_root_fails_to_configure(self):
+        rel = "src/trip/CMakeLists.txt"
+        path = os.path.join(self.tree, rel)
+        with open(path) as f:
+            before = f.read()
+        with open(path, "a") as f:
+            f.write("target_include_directories(corvalo_trip PRIVATE ${PROJECT_SOURCE_DIR}/src)\n")
+        try:
+            p = subprocess.run(["cmake", "-S", self.tree, "-B",
+                                os.path.join(self.scratch.name, "configured"),
+                                "-DBUILD_TESTING=OFF"], capture_output=True, text=True)
+        finally:
+            restore(self.tree, rel, before)
+        self.assertNotEqual(p.returncode, 0)
+        self.assertIn("corvalo_trip takes src/ as an include root", p.stderr)
 
     def test_a_call_declared_by_hand_fails_the_symbol_check(self):
         rel = "src/core/wind.cpp"
