@@ -132,8 +132,7 @@ struct VcTheme {
     int no_border;      // a window given none, or asking a number the table lacks
     int list_border;    // the frame of every list box
 };
-void vcSetTheme(const VcTheme* theme);  // kept by pointer: it outlives the kit's runs
-const VcTheme* vcTheme();               // the theme handed over, or null
+void vcSetTheme(const VcTheme* theme);  // kept by pointer: it must outlive the kit's runs
 
 const VcScheme* vcColorFromID(int id);
 const VcBorder* vcBorderFromID(int id);

@@ -28,13 +28,14 @@ void vcSetTheme(const VcTheme* t) {
     theme = t;
 }
 
-const VcTheme* vcTheme() {
-    return theme;
-}
-
 const VcScheme* vcColorFromID(int id) {
     if (!theme) return &kUnthemed;
     return find(theme->schemes, &VcSchemeEntry::scheme, id, theme->window_scheme, &kUnthemed);
+}
+
+const VcBorder* vcBorderFromID(int id) {
+    if (!theme) return &kFrameless;
+    return find(theme->borders, &VcBorderEntry::border, id, theme->no_border, &kFrameless);
 }
 
 const VcScheme* kit_scheme(int VcTheme::*which) {
@@ -43,9 +44,4 @@ const VcScheme* kit_scheme(int VcTheme::*which) {
 
 const VcBorder* kit_border(int VcTheme::*which) {
     return vcBorderFromID(theme ? theme->*which : 0);
-}
-
-const VcBorder* vcBorderFromID(int id) {
-    if (!theme) return &kFrameless;
-    return find(theme->borders, &VcBorderEntry::border, id, theme->no_border, &kFrameless);
 }
