@@ -26,9 +26,9 @@ build: deps
 run: build
 	cd $(BUILD)/run && ./talvern
 
-# Every C++ source as .clang-format lays it out: `make format` rewrites them,
-# `make test` fails on the first one that differs.
-SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
+# Every C and C++ source as .clang-format lays it out: `make format` rewrites
+# them, `make test` fails on the first one that differs.
+SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.c' -o -name '*.h')
 
 format:
 	clang-format -i $(SOURCES)

@@ -3,8 +3,7 @@
 # while they are stale.
 add_executable(pictures ${PROJECT_SOURCE_DIR}/tools/pictures/pictures.cpp
                         ${PROJECT_SOURCE_DIR}/tools/pictures/screen_svg.cpp)
-target_include_directories(pictures PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(pictures PRIVATE corvalo_screens)
+target_link_libraries(pictures PRIVATE corvalo_screens corvalo_output)
 add_dependencies(pictures aircraft_data)
 
 add_custom_target(update_pictures

@@ -7,7 +7,9 @@ add_library(aircraft_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/perf_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/aircraft_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fit_report.cpp)
-target_include_directories(aircraft_model PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(aircraft_model PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+# The record layout and the truncation rule of the core, which reads the files.
+target_link_libraries(aircraft_model PUBLIC corvalo_core)
 # The files must not depend on how the compiler may fuse or reorder arithmetic.
 target_compile_options(aircraft_model PRIVATE -ffp-contract=off -fno-fast-math)
 target_compile_definitions(aircraft_model PUBLIC

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "format/colour_roles.h"
 #include "format/mask.h"
 
 namespace {
 
-using enum ColourRole;
+using enum LogStyle;
 
 constexpr int16_t kExtremeDeviation = 30;  // °C from standard, either way
 constexpr int16_t kDensityLimit = 13999;   // ft, the top of the performance data
@@ -46,17 +45,15 @@ std::string_view text_of(const char (&field)[N]) {
 
 class Layout {
    public:
-    Layout(const LogFacts& s, uint8_t plain, const std::function<void(const LogText&)>& put)
-        : s_(s), plain_(plain), put_(put) {}
+    Layout(const LogFacts& s, const std::function<void(const LogText&)>& put) : s_(s), put_(put) {}
 
     void run() {
         const int n = s_.n < 0 ? 0 : s_.n > kRouteRows ? kRouteRows : s_.n;
-        if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, attr_of(LogNotice));
-        if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, attr_of(LogNotice));
+        if (s_.climbdefault == 1) say(0, kLogNoticeCol, kDefaultClimbNotice, Notice);
+        if (s_.d == 1) say(1, kLogNoticeCol, kDefaultCruiseNotice, Notice);
         say(3, 0, kHeader);
         say(4, 0, kDashes.substr(0, 80));
-        if (extreme_temperature() || density_beyond_data())
-            say(4, 22, kWarnMarker, attr_of(LogAlert));
+        if (extreme_temperature() || density_beyond_data()) say(4, 22, kWarnMarker, Alert);
         for (int i = 0; i < n; ++i) segment_row(i);
         say(n + 5, 0, kDashes);
         totals_row(n + 6);
@@ -65,27 +62,27 @@ class Layout {
     }
 
    private:
-    void say(int row, int col, std::string_view text) { say(row, col, text, plain_); }
-    void say(int row, int col, std::string_view text, uint8_t attr) {
-        put_(LogText{row, col, text, attr});
+    void say(int row, int col, std::string_view text) { say(row, col, text, Plain); }
+    void say(int row, int col, std::string_view text, LogStyle style) {
+        put_(LogText{row, col, text, style});
     }
-    void num(int row, int col, double value, const char* mask, uint8_t attr) {
-        say(row, col, vcFormatMask(value, mask), attr);
+    void num(int row, int col, double value, const char* mask, LogStyle style) {
+        say(row, col, vcFormatMask(value, mask), style);
     }
     void plain_num(int row, int col, double value, const char* mask) {
-        num(row, col, value, mask, plain_);
+        num(row, col, value, mask, Plain);
     }
 
     // Minutes after the hours at columns col..col+2: ":05", ":40". Whether a
     // leading zero is needed is decided on the minutes as they show.
-    void minutes(int row, int col, float value, uint8_t attr) {
+    void minutes(int row, int col, float value, LogStyle style) {
         const std::string shown = vcFormatMask(value, "##");
         if (shown[0] == ' ') {  // one digit, which is also what "#" shows
-            say(row, col, ":0", attr);
-            say(row, col + 2, std::string_view(shown).substr(1), attr);
+            say(row, col, ":0", style);
+            say(row, col + 2, std::string_view(shown).substr(1), style);
         } else {
-            say(row, col, ":", attr);
-            say(row, col + 1, shown, attr);
+            say(row, col, ":", style);
+            say(row, col + 1, shown, style);
         }
     }
 
@@ -103,29 +100,29 @@ class Layout {
     void segment_row(int i) {
         const int row = 5 + i;
         const nav& g = s_.segment[i];
-        say(row, 0, text_of(g.name), attr_of(LogName));
-        num(row, 27, g.distc, "###", attr_of(LogRow));
-        if (s_.rem_distc[i] > 0) num(row, 31, s_.rem_distc[i], "###", attr_of(LogRow));
-        num(row, 35, g.magnetic_crs, "###", attr_of(LogRow));
-        num(row, 39, g.wind_dir, "###", attr_of(LogRow));
-        num(row, 44, g.wind_spd, "##", attr_of(LogRow));
-        num(row, 46, s_.correction[i], "###", attr_of(LogRow));
-        num(row, 50, s_.course[i], "###", attr_of(LogRow));
-        num(row, 54, s_.groundspeed[i], "###", attr_of(LogRow));
-        if (s_.leghours[i] >= 1) num(row, 58, s_.leghours[i], "##", attr_of(LogRow));
-        if (s_.legminutes[i] >= 1) minutes(row, 60, s_.legminutes[i], attr_of(LogRow));
-        if (s_.rem_hours[i] >= 1) num(row, 64, s_.rem_hours[i], "##", attr_of(LogRow));
-        if (s_.rem_minutes[i] >= 1) minutes(row, 66, s_.rem_minutes[i], attr_of(LogRow));
-        num(row, 69, s_.legfuel[i], "###.#", attr_of(LogRow));
+        say(row, 0, text_of(g.name), Name);
+        num(row, 27, g.distc, "###", Row);
+        if (s_.rem_distc[i] > 0) num(row, 31, s_.rem_distc[i], "###", Row);
+        num(row, 35, g.magnetic_crs, "###", Row);
+        num(row, 39, g.wind_dir, "###", Row);
+        num(row, 44, g.wind_spd, "##", Row);
+        num(row, 46, s_.correction[i], "###", Row);
+        num(row, 50, s_.course[i], "###", Row);
+        num(row, 54, s_.groundspeed[i], "###", Row);
+        if (s_.leghours[i] >= 1) num(row, 58, s_.leghours[i], "##", Row);
+        if (s_.legminutes[i] >= 1) minutes(row, 60, s_.legminutes[i], Row);
+        if (s_.rem_hours[i] >= 1) num(row, 64, s_.rem_hours[i], "##", Row);
+        if (s_.rem_minutes[i] >= 1) minutes(row, 66, s_.rem_minutes[i], Row);
+        num(row, 69, s_.legfuel[i], "###.#", Row);
     }
 
     void totals_row(int row) {
         say(row, 0, "                TOTALS ->>");
-        num(row, 27, s_.totaldistance, "###", attr_of(LogTotal));
-        num(row, 54, s_.grdspeedavg, "###", attr_of(LogTotal));
-        if (s_.totalhours >= 1) num(row, 58, s_.totalhours, "##", attr_of(LogTotal));
-        minutes(row, 60, s_.totalminutes, attr_of(LogTotal));
-        num(row, 69, s_.totalfuel, "###.#", attr_of(LogTotal));
+        num(row, 27, s_.totaldistance, "###", Total);
+        num(row, 54, s_.grdspeedavg, "###", Total);
+        if (s_.totalhours >= 1) num(row, 58, s_.totalhours, "##", Total);
+        minutes(row, 60, s_.totalminutes, Total);
+        num(row, 69, s_.totalfuel, "###.#", Total);
     }
 
     void summary(int n) {
@@ -134,11 +131,11 @@ class Layout {
         say(n + 7, 37, "CRUISE ALTITUDE");
         say(n + 7, 54, " % POWER (BHP)");
 
-        say(n + 8, 1, kSpaces.substr(0, 16), attr_of(LogSummary));
-        say(n + 8, 1, text_of(s_.aircrft), attr_of(LogSummary));
-        num(n + 8, 25, s_.cruise_tas, "#####", attr_of(LogSummary));
-        num(n + 8, 41, s_.crz_alt, "#####", attr_of(LogSummary));
-        num(n + 8, 60, s_.bhp, "###", attr_of(LogSummary));
+        say(n + 8, 1, kSpaces.substr(0, 16), Summary);
+        say(n + 8, 1, text_of(s_.aircrft), Summary);
+        num(n + 8, 25, s_.cruise_tas, "#####", Summary);
+        num(n + 8, 41, s_.crz_alt, "#####", Summary);
+        num(n + 8, 60, s_.bhp, "###", Summary);
 
         static constexpr SummaryRow kRows[] = {
             {"---------------ATMOSPHERIC DATA---------------", nullptr},
@@ -180,21 +177,19 @@ class Layout {
 
     void warnings(int n) {
         say(n + 27, 1, "Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel",
-            attr_of(LogReminder));
+            Reminder);
         // Blanks as long as each warning line wipe those of an earlier log.
         for (int k = 0; k < 2; ++k) {
-            say(n + 28 + k, 1, kSpaces.substr(0, kTemperatureWarning[k].size()), attr_of(Blank));
-            say(n + 30 + k, 1, kSpaces.substr(0, kDensityWarning[k].size()), attr_of(Blank));
+            say(n + 28 + k, 1, kSpaces.substr(0, kTemperatureWarning[k].size()), Wiped);
+            say(n + 30 + k, 1, kSpaces.substr(0, kDensityWarning[k].size()), Wiped);
         }
         for (int k = 0; k < 2; ++k) {
-            if (extreme_temperature())
-                say(n + 28 + k, 1, kTemperatureWarning[k], attr_of(LogWarning));
-            if (density_beyond_data()) say(n + 30 + k, 1, kDensityWarning[k], attr_of(LogWarning));
+            if (extreme_temperature()) say(n + 28 + k, 1, kTemperatureWarning[k], Warning);
+            if (density_beyond_data()) say(n + 30 + k, 1, kDensityWarning[k], Warning);
         }
     }
 
     const LogFacts& s_;
-    const uint8_t plain_;
     const std::function<void(const LogText&)>& put_;
 };
 
@@ -243,6 +238,6 @@ LogFacts log_facts(const FlightState& s) {
     return f;
 }
 
-void log_view(const LogFacts& f, uint8_t plain, const std::function<void(const LogText&)>& put) {
-    Layout(f, plain, put).run();
+void log_view(const LogFacts& f, const std::function<void(const LogText&)>& put) {
+    Layout(f, put).run();
 }

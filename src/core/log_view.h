@@ -15,11 +15,26 @@ constexpr int kLogNoticeCol = 36;
 constexpr const char kDefaultClimbNotice[] = "Default Climb Out Data Used!";
 constexpr const char kDefaultCruiseNotice[] = "Default Cruise Data Used!";
 
-// One text of the log at a page position, in a PC attribute byte.
+// What a text of the log is, for the window to colour it: the window's own
+// text, blanks over a warning no longer due, or a part that stands out.
+enum class LogStyle : uint8_t {
+    Plain,
+    Wiped,
+    Notice,    // default data was used
+    Alert,     // the marker over the warnings
+    Name,      // a segment's name
+    Row,       // a segment's numbers
+    Total,     // the totals
+    Summary,   // aircraft, airspeed, altitude, power
+    Reminder,  // add taxi and takeoff fuel
+    Warning,   // the warnings at the foot of the log
+};
+
+// One text of the log at a page position.
 struct LogText {
     int row, col;
     std::string_view text;
-    uint8_t attr;
+    LogStyle style;
 };
 
 // Every value of the state the log shows, and nothing else. The layout sees
@@ -49,5 +64,5 @@ struct LogFacts {
 LogFacts log_facts(const FlightState& s);
 
 // Gives `put` the texts of the log in drawing order, each valid only during
-// its call; `plain` is the window's own text attribute.
-void log_view(const LogFacts& f, uint8_t plain, const std::function<void(const LogText&)>& put);
+// its call.
+void log_view(const LogFacts& f, const std::function<void(const LogText&)>& put);

@@ -4,14 +4,18 @@
 #include <array>
 #include <cstdint>
 
-#include "format/colour_roles.h"
-
 constexpr int kScreenRows = 25;
 constexpr int kScreenCols = 80;
 
+// The PC's own attribute for text, light grey on black: an empty cell, and
+// the screen before any window is drawn on it.
+constexpr uint8_t kAttrNormal = 0x07;
+// Dark grey on black: a shadow keeps the characters under it in this.
+constexpr uint8_t kAttrShadow = 0x08;
+
 struct Cell {
     uint8_t ch = ' ';
-    uint8_t attr = attr_of(ColourRole::Plain);
+    uint8_t attr = kAttrNormal;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr Cell kBlank{' ', attr_of(ColourRole::Plain)};
+constexpr Cell kBlank{' ', kAttrNormal};
 
 // The cells of `w` on screen row `r` between columns c0 and c1 (within the window).
 void draw_window_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
@@ -60,8 +60,7 @@ void shade_span(const VcWindow* w, int r, int c0, int c1, Cell* line) {
         a = w->right + 1;
         z = w->right + 2;
     }
-    for (int c = std::max(a, c0); c <= std::min(z, c1); ++c)
-        line[c].attr = attr_of(ColourRole::Shadow);
+    for (int c = std::max(a, c0); c <= std::min(z, c1); ++c) line[c].attr = kAttrShadow;
 }
 
 void compose_span(int r, int c0, int c1) {

@@ -8,9 +8,10 @@ namespace {
 
 constexpr int64_t kDoubleClickMs = 400;
 
+// In the help line's own text colour.
 void show_status_of(VcObject* o) {
     if (o && kit().help && !o->status.empty())
-        vcStatSay(o->status.c_str(), attr_of(ColourRole::Help));
+        vcStatSay(o->status.c_str(), kit().help->scheme->text);
 }
 
 void bring_to_front(VcWindow* win) {

@@ -37,7 +37,7 @@ class ListBox : public VcObject {
         // The border is drawn once, so labels written over it later stay.
         for (int r = std::max(row, 0); r < std::min(row + rows, win->page_rows); ++r)
             kit_frame_row(&win->cell(r, 0), r, row, col, row + rows - 1, col + cols - 1, 0,
-                          win->page_cols - 1, vcBorderFromID(kBorderSingle), scheme->border);
+                          win->page_cols - 1, kit_border(&VcTheme::list_border), scheme->border);
     }
 
     void store() override {
@@ -368,7 +368,7 @@ VcObject* add(VcWindow* win, std::unique_ptr<T> obj, int row, int col, int rows,
     obj->col = col;
     obj->rows = rows;
     obj->cols = cols;
-    obj->scheme = scheme ? scheme : vcColorFromID(kSchemeButton);
+    obj->scheme = scheme ? scheme : kit_scheme(&VcTheme::button_scheme);
     obj->status = status ? status : "";
     obj->fn = fn;
     VcObject* p = obj.get();
@@ -382,29 +382,29 @@ VcObject* vcListBox(VcWindow* win, int row, int col, int visible, int width,
                     std::vector<const char*> entries, int16_t* selection, int flags,
                     const VcScheme* scheme, const char* status) {
     return add(win, std::make_unique<ListBox>(visible, width, std::move(entries), selection, flags),
-               row, col, visible + 2, width + 2, scheme ? scheme : vcColorFromID(kSchemeList),
-               status);
+               row, col, visible + 2, width + 2,
+               scheme ? scheme : kit_scheme(&VcTheme::list_scheme), status);
 }
 
 VcObject* vcNumField(VcWindow* win, int row, int col, const char* mask, int16_t* value,
                      const VcScheme* scheme, const char* status) {
     int width = static_cast<int>(std::strlen(mask));
     return add(win, std::make_unique<NumField>(width, value), row, col, 1, width,
-               scheme ? scheme : vcColorFromID(kSchemeButton), status);
+               scheme ? scheme : kit_scheme(&VcTheme::button_scheme), status);
 }
 
 VcObject* vcTextField(VcWindow* win, int row, int col, const char* mask, char* text,
                       const VcScheme* scheme, const char* status) {
     int width = static_cast<int>(std::strlen(mask));
     return add(win, std::make_unique<TextField>(width, text), row, col, 1, width,
-               scheme ? scheme : vcColorFromID(kSchemeTextField), status);
+               scheme ? scheme : kit_scheme(&VcTheme::text_scheme), status);
 }
 
 VcObject* vcPushButton(VcWindow* win, int row, int col, const char* label, VcButtonFn fn,
                        const VcScheme* scheme, const char* status) {
     return add(win, std::make_unique<PushButton>(label), row, col, 1,
-               static_cast<int>(std::strlen(label)), scheme ? scheme : vcColorFromID(kSchemeButton),
-               status, fn);
+               static_cast<int>(std::strlen(label)),
+               scheme ? scheme : kit_scheme(&VcTheme::button_scheme), status, fn);
 }
 
 int vcPutFldBuf(VcObject* field, const char* text) {

@@ -36,7 +36,7 @@ struct KitState {
     // The clock.
     VcWindow* clock_win = nullptr;
     int clock_row = 0, clock_col = 0;
-    uint8_t clock_attr = attr_of(ColourRole::Plain);
+    uint8_t clock_attr = kAttrNormal;
     int64_t clock_shown = -1;  // the second on show, in seconds since the epoch
     char clock_text[9] = {};   // what it shows, "HH:MM:SS"
 
@@ -58,6 +58,11 @@ extern KitState kit_state;
 inline KitState& kit() {
     return kit_state;
 }
+
+// The theme's scheme or border for what was given none (vcColorFromID and
+// vcBorderFromID of the number it names there).
+const VcScheme* kit_scheme(int VcTheme::*which);
+const VcBorder* kit_border(int VcTheme::*which);
 
 // Damage: the screen rectangle (inclusive, clipped to the screen) needs composing again.
 void kit_damage(int top, int left, int bottom, int right);

@@ -19,6 +19,8 @@
 //            part (frame, title, text, an object with and without the focus,
 //            a list's highlight), picked by number with vcColorFromID.
 //   border   a frame style, picked by number with vcBorderFromID.
+//   theme    the program's schemes and borders by number (VcTheme), handed
+//            to the kit before it starts.
 //   object   a form object in a window: list box, entry field, push button
 //            (kit/forms.h). A form is a window's objects in tab order, one
 //            of them holding the focus.
@@ -29,10 +31,10 @@
 //            window's filter.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "format/mask.h"
 #include "kit/cell.h"
 #include "kit/names.h"
 
@@ -104,6 +106,33 @@ struct VcBorder {
     int width;  // 0 none, 1 a frame of one cell
     uint8_t tl, tr, bl, br, horiz, vert;
 };
+
+// The program's colour schemes and border styles, each under its number, and
+// the numbers the kit takes where it is given none. The kit keeps no table of
+// its own: the program hands it one with vcSetTheme before vcStart, and it is
+// kept, like the backend, from one start to the next. Without one everything
+// is kAttrNormal and frameless.
+struct VcSchemeEntry {
+    int id;
+    VcScheme scheme;
+};
+struct VcBorderEntry {
+    int id;
+    VcBorder border;
+};
+struct VcTheme {
+    std::span<const VcSchemeEntry> schemes;
+    std::span<const VcBorderEntry> borders;
+    int window_scheme;  // a window given none, or asking a number the table lacks
+    int screen_scheme;  // the root window, under every other
+    int status_scheme;  // a status line given none
+    int list_scheme;    // a list box given none
+    int text_scheme;    // a text field given none
+    int button_scheme;  // a push button or numeric field given none
+    int no_border;      // a window given none, or asking a number the table lacks
+    int list_border;    // the frame of every list box
+};
+void vcSetTheme(const VcTheme* theme);  // kept by pointer: it must outlive the kit's runs
 
 const VcScheme* vcColorFromID(int id);
 const VcBorder* vcBorderFromID(int id);
@@ -228,7 +257,6 @@ int vcAtSayX(VcWindow* win, int row, int col, const char* text, uint8_t attr);
 // `count` cells into a page row from `col`, clipped to the page; as with text, only the
 // cells that change are composed again.
 int vcPutCells(VcWindow* win, int row, int col, const Cell* cells, int count);
-// Numbers are written as text through vcFormatMask (format/mask.h).
 
 // Screen-level composition: every changed cell into the screen buffer, and
 // the buffer onto the display.

@@ -1,33 +1,8 @@
 #pragma once
-// Names for the numbers the screens hand the kit: the colour schemes in use
-// (vcColorFromID keeps taking an int), the border styles and the code page
-// 437 glyphs the kit and the screens draw with. Attribute bytes are named by
-// their role in format/colour_roles.h.
+// Names for the code page 437 glyphs the kit and the screens draw with. The
+// colour schemes and border styles are the program's, by number (its theme,
+// VcTheme in kit/kit.h).
 #include <cstdint>
-
-#include "format/colour_roles.h"
-
-// Colour schemes, by the number vcColorFromID takes.
-enum VcSchemeId : int {
-    kSchemeNone = 0,         // not in the table: a window gets the notice colours
-    kSchemePlain = 1,        // light grey on black: the background, the Flight Log
-    kSchemeNotice = 2,       // black on cyan: notices and messages
-    kSchemeStatus = 3,       // white on blue: status lines
-    kSchemeForm = 4,         // the form windows
-    kSchemeExitButton = 7,   // the Performance Data form's Exit button
-    kSchemeQuestion = 8,     // questions to the user
-    kSchemeError = 9,        // white on red: error dialogs
-    kSchemeTextField = 13,   // text entry fields
-    kSchemeButton = 14,      // push buttons and numeric entry fields
-    kSchemeListBright = 17,  // a list box with a bright border
-    kSchemeList = 18,        // list boxes
-};
-
-// Border styles, by the number vcBorderFromID takes.
-enum VcBorderId : int {
-    kBorderNone = 0,
-    kBorderSingle = 1,
-};
 
 // Glyphs of code page 437.
 constexpr uint8_t kGlyphRightHalfBlock = 0xDE;

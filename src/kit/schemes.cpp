@@ -1,60 +1,47 @@
-// Colour schemes and border styles, indexed by number.
-#include "kit/kit.h"
+// Colour schemes and border styles, found by number in the program's theme.
+#include "kit/internal.h"
 
 namespace {
 
-struct SchemeEntry {
-    int id;
-    VcScheme scheme;
-};
+constexpr VcScheme kUnthemed{kAttrNormal, kAttrNormal, kAttrNormal, kAttrNormal,
+                             kAttrNormal, kAttrNormal, kAttrNormal};
+constexpr VcBorder kFrameless{0, ' ', ' ', ' ', ' ', ' ', ' '};
 
-constexpr VcScheme scheme(ColourRole border, ColourRole title, ColourRole text, ColourRole normal,
-                          ColourRole focus, ColourRole select, ColourRole select_focus) {
-    return VcScheme{attr_of(border), attr_of(title),  attr_of(text),        attr_of(normal),
-                    attr_of(focus),  attr_of(select), attr_of(select_focus)};
+// Constant-initialised, and kept by vcStart and vcEnd.
+constinit const VcTheme* theme = nullptr;
+
+// The entry of `entries` under `id`, else the one under `fallback`, else `none`.
+template <typename Entry, typename Value>
+const Value* find(std::span<const Entry> entries, Value Entry::*value, int id, int fallback,
+                  const Value* none) {
+    const Value* found = none;
+    for (const Entry& e : entries) {
+        if (e.id == id) return &(e.*value);
+        if (e.id == fallback) found = &(e.*value);
+    }
+    return found;
 }
-
-using enum ColourRole;
-
-// border, title, text, normal, focus, select, select_focus
-constexpr SchemeEntry kSchemes[] = {
-    {kSchemePlain, scheme(Plain, Plain, Plain, Plain, Entry, Entry, Plain)},
-    {kSchemeNotice, scheme(NoticeBorder, Help, NoticeText, NoticeText, Help, Help, Help)},
-    {kSchemeStatus, scheme(Help, Help, Help, Help, Help, Help, Help)},
-    {kSchemeForm, scheme(FormText, Help, FormText, FormText, Focus, Help, Focus)},
-    {kSchemeExitButton,
-     scheme(ExitButton, ExitButton, ExitButton, ExitButton, Focus, ExitButton, Focus)},
-    {kSchemeQuestion, scheme(FormText, Help, Help, Help, Focus, Help, Focus)},
-    {kSchemeError,
-     scheme(ErrorBorder, ErrorText, ErrorText, ErrorText, ErrorText, ErrorText, ErrorText)},
-    {kSchemeTextField, scheme(Entry, Entry, Entry, Entry, Focus, Entry, Focus)},
-    {kSchemeButton, scheme(Entry, Entry, Entry, Entry, Focus, Entry, Focus)},
-    {kSchemeListBright,
-     scheme(ListBorderBright, ListBorderBright, Entry, Entry, Focus, Highlight, Focus)},
-    {kSchemeList, scheme(ListBorder, ListBorder, Entry, Entry, Focus, Highlight, Focus)},
-};
-
-constexpr VcBorder kNoBorder{0, ' ', ' ', ' ', ' ', ' ', ' '};
-constexpr VcBorder kSingle{1,
-                           kGlyphBoxTopLeft,
-                           kGlyphBoxTopRight,
-                           kGlyphBoxBottomLeft,
-                           kGlyphBoxBottomRight,
-                           kGlyphBoxHorizontal,
-                           kGlyphBoxVertical};
 
 }  // namespace
 
+void vcSetTheme(const VcTheme* t) {
+    theme = t;
+}
+
 const VcScheme* vcColorFromID(int id) {
-    // Windows asking for a scheme the table lacks get the notice colours.
-    const VcScheme* fallback = nullptr;
-    for (const auto& e : kSchemes) {
-        if (e.id == id) return &e.scheme;
-        if (e.id == kSchemeNotice) fallback = &e.scheme;
-    }
-    return fallback;
+    if (!theme) return &kUnthemed;
+    return find(theme->schemes, &VcSchemeEntry::scheme, id, theme->window_scheme, &kUnthemed);
 }
 
 const VcBorder* vcBorderFromID(int id) {
-    return id == kBorderSingle ? &kSingle : &kNoBorder;
+    if (!theme) return &kFrameless;
+    return find(theme->borders, &VcBorderEntry::border, id, theme->no_border, &kFrameless);
+}
+
+const VcScheme* kit_scheme(int VcTheme::*which) {
+    return vcColorFromID(theme ? theme->*which : 0);
+}
+
+const VcBorder* kit_border(int VcTheme::*which) {
+    return vcBorderFromID(theme ? theme->*which : 0);
 }

@@ -6,8 +6,8 @@
 #include "kit/internal.h"
 
 VcWindow* vcStatOpen(int row, int left, int right, const char*, int, int, const VcScheme* scheme) {
-    VcWindow* w = vcWinOpenX(row, left, row, right, vcBorderFromID(kBorderNone), nullptr, 0,
-                             scheme ? scheme : vcColorFromID(kSchemeStatus));
+    VcWindow* w = vcWinOpenX(row, left, row, right, kit_border(&VcTheme::no_border), nullptr, 0,
+                             scheme ? scheme : kit_scheme(&VcTheme::status_scheme));
     kit().help = w;
     return w;
 }

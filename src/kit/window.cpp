@@ -15,10 +15,10 @@ std::unique_ptr<VcWindow> make_window(int top, int left, int bottom, int right,
     w->left = left;
     w->bottom = bottom;
     w->right = right;
-    w->border = border ? border : vcBorderFromID(kBorderNone);
+    w->border = border ? border : kit_border(&VcTheme::no_border);
     w->title = title ? title : "";
     w->flags = flags;
-    w->scheme = scheme ? scheme : vcColorFromID(kSchemeNotice);
+    w->scheme = scheme ? scheme : kit_scheme(&VcTheme::window_scheme);
     w->page_rows = std::max(page_rows > 0 ? page_rows : w->interior_rows(), 1);
     w->page_cols = std::max(page_cols > 0 ? page_cols : w->interior_cols(), 1);
     w->page.assign(static_cast<std::size_t>(w->page_rows * w->page_cols),
@@ -41,8 +41,8 @@ VcWindow* vcRootWin() {
     KitState& k = kit();
     if (k.windows.empty()) {
         k.windows.push_back(make_window(0, 0, kScreenRows - 1, kScreenCols - 1,
-                                        vcBorderFromID(kBorderNone), nullptr, 0, 0, 0,
-                                        vcColorFromID(kSchemePlain)));
+                                        kit_border(&VcTheme::no_border), nullptr, 0, 0, 0,
+                                        kit_scheme(&VcTheme::screen_scheme)));
     }
     return k.windows.front().get();
 }

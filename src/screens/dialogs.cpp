@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "platform/speaker.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "screens/ready_notice.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 namespace {
 
@@ -152,6 +153,33 @@ int cont4(VcObject* obj) {
 
 namespace {
 
+// The byte of a text of the log, in a window whose own text is `plain`.
+uint8_t attr_of_log(LogStyle style, uint8_t plain) {
+    switch (style) {
+        case LogStyle::Plain:
+            return plain;
+        case LogStyle::Wiped:
+            return attr_of(ColourRole::Blank);
+        case LogStyle::Notice:
+            return attr_of(ColourRole::LogNotice);
+        case LogStyle::Alert:
+            return attr_of(ColourRole::LogAlert);
+        case LogStyle::Name:
+            return attr_of(ColourRole::LogName);
+        case LogStyle::Row:
+            return attr_of(ColourRole::LogRow);
+        case LogStyle::Total:
+            return attr_of(ColourRole::LogTotal);
+        case LogStyle::Summary:
+            return attr_of(ColourRole::LogSummary);
+        case LogStyle::Reminder:
+            return attr_of(ColourRole::LogReminder);
+        case LogStyle::Warning:
+            return attr_of(ColourRole::LogWarning);
+    }
+    return plain;
+}
+
 // The page rows a log may have used below the notices.
 constexpr int kLogFirstRow = 3, kLogLastRow = 47;
 
@@ -229,10 +257,10 @@ void lay_log(VcWindow* w, LaidLog& laid) {
         else
             std::fill_n(at, count, cell);
     });
-    log_view(facts, plain, [&](const LogText& t) {
+    log_view(facts, [&](const LogText& t) {
         if (t.row < 0 || t.row >= rows) return;
         const char* text = t.text.data();
-        const uint8_t attr = t.attr;
+        const uint8_t attr = attr_of_log(t.style, plain);
         Cell* line = &next[index(t.row, 0)];
         const int end = std::min(t.col + static_cast<int>(t.text.size()), cols);
         for (int c = std::max(t.col, 0); c < end; ++c)

@@ -7,6 +7,7 @@
 #include "screens/operations.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 int vcFillWinBg(VcWindow* win, uint8_t ch, uint8_t attr) {
     if (!win) return -1;
@@ -88,6 +89,7 @@ void open_main_screen() {
 int run_talvern() {
     reset_flight_state(fs);
     reset_screen_state(scr);
+    vcSetTheme(&planner_theme());
     if (vcStart(0) != 0) return 1;
     open_main_screen();
     vcProcessEvents();

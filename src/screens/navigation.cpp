@@ -7,6 +7,7 @@
 #include "screens/operations.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "screens/operations.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 std::vector<const char*> list_texts(const ListItem* list) {
     std::vector<const char*> texts;

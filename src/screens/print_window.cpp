@@ -10,6 +10,7 @@
 #include "screens/dialogs.h"
 #include "screens/ready_notice.h"
 #include "screens/screen_state.h"
+#include "screens/theme.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "screens/ready_notice.h"
 
 #include "kit/kit.h"
+#include "screens/theme.h"
 #include "trip/ready.h"
 
 namespace {

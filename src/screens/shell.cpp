@@ -8,6 +8,7 @@
 #include "screens/operations.h"
 #include "screens/ready_notice.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "screens/operations.h"
 #include "screens/ready_notice.h"
 #include "screens/screen_state.h"
+#include "screens/theme.h"
 #include "trip/trip_file.h"
 #include "trip/trip_store.h"
 

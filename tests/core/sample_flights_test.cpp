@@ -36,7 +36,7 @@ FlightInputs complete_flight(const std::vector<Leg>& legs = kThreeLegRoute) {
 // The Flight Log window's page (50 x 90) as the log is laid on a blank one.
 std::vector<std::string> page_of(const FlightState& log) {
     std::vector<std::string> page(50, std::string(90, ' '));
-    log_view(log_facts(log), 0x07, [&](const LogText& t) {
+    log_view(log_facts(log), [&](const LogText& t) {
         if (t.row < 0 || t.row >= 50 || t.col < 0 || t.col >= 90) return;
         page[static_cast<std::size_t>(t.row)].replace(
             static_cast<std::size_t>(t.col),

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "expect.h"
-#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "screens/colour_roles.h"
 #include "support/data_files.h"
 #include "support/messages.h"
 #include "support/route.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "expect.h"
-#include "format/colour_roles.h"
 #include "harness.h"
+#include "screens/colour_roles.h"
 #include "support/route.h"
 
 namespace e2e::forms {

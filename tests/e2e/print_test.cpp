@@ -18,9 +18,9 @@
 
 #include "corvalo_version.h"
 #include "expect.h"
-#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "screens/colour_roles.h"
 #include "support/data_files.h"
 #include "support/files.h"
 #include "support/printed_form.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "format/colour_roles.h"
 #include "forms_e2e.h"
+#include "screens/colour_roles.h"
 
 namespace e2e::forms {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "expect.h"
-#include "format/colour_roles.h"
 #include "harness.h"
 #include "processes.h"
+#include "screens/colour_roles.h"
 
 namespace e2e {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "expect.h"
-#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
 #include "processes.h"
+#include "screens/colour_roles.h"
 #include "support/run_program.h"
 
 namespace e2e::forms {

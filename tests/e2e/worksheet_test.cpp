@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "expect.h"
-#include "format/colour_roles.h"
 #include "forms_e2e.h"
 #include "harness.h"
+#include "screens/colour_roles.h"
 
 namespace e2e::forms {
 namespace {

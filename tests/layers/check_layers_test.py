@@ -1,81 +1,82 @@
 #!/usr/bin/env python3
-"""The layer check: small trees that break or keep each rule, and a bad
-include planted in a copy of the real tree."""
+"""The text check of the layers on small trees that break or keep each of
+its rules."""
 
+import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-CHECK = os.path.join(ROOT, "scripts", "check_layers.py")
+CHECK = os.path.join(HERE, "..", "..", "scripts", "check_layers.py")
 
-# Every fixture has these: a kit class and a core header for the cases to reach.
+
+def lib(layer, links=(), public=()):
+    return {"layer": layer, "archive": "", "links": list(links), "public": list(public),
+            "closure": []}
+
+
+# kit and core over format; trip over core, which it passes on; screens over
+# kit and trip.
+GRAPH = {
+    "corvalo_format": lib("format"),
+    "corvalo_kit": lib("kit", ["corvalo_format"], ["corvalo_format"]),
+    "corvalo_core": lib("core", ["corvalo_format"]),
+    "corvalo_trip": lib("trip", ["corvalo_core"], ["corvalo_core"]),
+    "corvalo_screens": lib("screens", ["corvalo_kit", "corvalo_trip"]),
+}
+
+# Every fixture has these: a class of the kit, of the core and of trip.
 BASE = {
     "src/kit/kit.h": "struct VcWindow {\n    int id;\n};\n",
     "src/core/lists.h": "struct ListItem {\n    const char* str;\n};\n",
+    "src/trip/trip.h": "class TripStore final : public Base {\n",
     "src/format/mask.h": "int mask();\n",
 }
 
-# (what, files beside BASE, the breaches expected: file:line and the rule's words)
+# (what, files beside BASE, the breaches expected: file:line and the start of
+# what is wrong)
 CASES = [
-    ("core may use the formatting library and itself",
-     {"src/core/log_view.cpp": '#include "format/mask.h"\n#include "lists.h"\n'}, []),
-    ("kit may not include core",
-     {"src/kit/forms.cpp": '// forms\n#include "core/lists.h"\n'},
-     ['src/kit/forms.cpp:2: includes "core/lists.h": kit may use only kit, format']),
-    ("an include by a relative path is read for the layer it reaches",
-     {"src/core/calc.h": '#include "../kit/kit.h"\n'},
-     ['src/core/calc.h:1: includes "../kit/kit.h": core may use only core, format']),
-    ("spaces after the hash still make an include",
-     {"src/platform/drive.h": '#  include "kit/kit.h"\n'},
-     ['src/platform/drive.h:1: includes "kit/kit.h": platform may use only platform']),
+    ("core includes format and itself by name",
+     {"src/core/log_view.cpp": '#include "format/mask.h"\n#include <core/lists.h>\n'}, []),
+    ("an include through .. goes past the include roots",
+     {"src/core/calc.h": '// calc\n#include "../kit/kit.h"\n'},
+     ['src/core/calc.h:2: includes "../kit/kit.h" by a path past']),
+    ("so does one in angle brackets, behind a layer's own folder",
+     {"src/core/calc.h": "#include <core/../kit/kit.h>\n"},
+     ["src/core/calc.h:1: includes <core/../kit/kit.h> by a path past"]),
+    ("and one from the root",
+     {"src/core/calc.h": '#  include "/src/kit/kit.h"\n'},
+     ['src/core/calc.h:1: includes "/src/kit/kit.h" by a path past']),
+    ("a header named by a macro is refused, whatever it names",
+     {"src/core/calc.cpp": '#define KIT_H "kit/kit.h"\n#include KIT_H\n'},
+     ["src/core/calc.cpp:2: includes 'KIT_H', a name a macro gives"]),
+    ("a dot in a name is no parent folder",
+     {"src/core/calc.cpp": '#include "core/..calc.h"\n'}, []),
     ("a forward declaration of a kit class is a use of the kit",
      {"src/core/flight_state.h": "struct VcWindow;  // kit window\nstruct Own;\n"},
-     ["src/core/flight_state.h:1: names VcWindow of kit: core may use only core, format"]),
+     ["src/core/flight_state.h:1: names VcWindow of kit, which core does not see"]),
     ("a kit class in a comment or a string is no use of the kit",
      {"src/core/calc.cpp": '// the VcWindow of the log\nconst char* s = "VcWindow";\n'}, []),
-    ("screens use every layer of talvern",
-     {"src/screens/main.cpp":
-      '#include "kit/kit.h"\n#include "core/lists.h"\n#include "trip/trip.h"\n'
-      '#include "output/log.h"\n#include "platform/drive.h"\n'}, []),
-    ("output may use trip, trip may not use output",
-     {"src/output/log_form.cpp": '#include "trip/trip.h"\n',
-      "src/trip/trip.h": '#include "output/log.h"\n'},
-     ['src/trip/trip.h:1: includes "output/log.h": trip may use only trip, core, format, '
-      'platform']),
-    ("the importer uses route and trip, route not trip",
-     {"src/importer/main.cpp": '#include "route/gpx.h"\n#include "trip/trip.h"\n',
-      "src/route/gpx.cpp": '#include "trip/trip.h"\n'},
-     ['src/route/gpx.cpp:1: includes "trip/trip.h": route may use only route, core, format, '
-      'platform']),
-    ("morvik uses nothing of talvern, and nothing of talvern uses morvik",
-     {"src/lister/main.cpp": '#include "core/lists.h"\n#include "corvalo_version.h"\n',
-      "src/screens/shell.cpp": '#include "lister/trip_names.h"\n'},
-     ['src/lister/main.cpp:1: includes "core/lists.h": lister may use only lister',
-      'src/screens/shell.cpp:1: includes "lister/trip_names.h": screens may use any layer '
-      'but lister']),
-    ("the launcher's quick start uses nothing of talvern, and the screens may use it",
-     {"src/launch/quick_start.cpp": '#include "launch/quick_start.h"\n#include "format/mask.h"\n',
-      "src/launch/quick_start.h": "bool quick();\n",
-      "src/screens/main.cpp": '#include "launch/quick_start.h"\n'},
-     ['src/launch/quick_start.cpp:2: includes "format/mask.h": launch may use only launch']),
-    ("tools and benchmarks sit over the layers",
-     {"tools/pictures/pictures.cpp": '#include "screens/screens.h"\n#include "svg.h"\n',
-      "bench/bench.cpp": '#include "kit/kit.h"\n#include "lister/trip_names.h"\n'},
-     ['bench/bench.cpp:2: includes "lister/trip_names.h": bench may use any layer but lister']),
-    ("a folder of src/ without a rule fails until it gets one",
+    ("screens name the classes of what they link and what trip passes on",
+     {"src/screens/main.cpp": "VcWindow* w;\nTripStore* t;\nListItem* i;\n"}, []),
+    ("trip names no class of the kit",
+     {"src/trip/trip.cpp": "class VcWindow;\n"},
+     ["src/trip/trip.cpp:1: names VcWindow of kit, which trip does not see"]),
+    ("a folder of src/ that no library builds fails until one does",
      {"src/radio/tuner.cpp": "int tune();\n"},
-     ["src/radio/tuner.cpp:1: layer radio has no rule"]),
+     ["src/radio/tuner.cpp:1: layer radio has no library"]),
 ]
 
 
 def run_check(root):
-    p = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-    lines = [l for l in p.stdout.splitlines() if ":" in l and not l[0].isdigit()]
+    graph = os.path.join(root, "graph.json")
+    with open(graph, "w") as f:
+        json.dump(GRAPH, f)
+    p = subprocess.run([sys.executable, CHECK, graph, root], capture_output=True, text=True)
+    lines = [l for l in p.stdout.splitlines() if l.startswith("src/")]
     return p.returncode, lines
 
 
@@ -97,25 +98,6 @@ class Rules(unittest.TestCase):
                 for line, want in zip(lines, expected):
                     self.assertTrue(line.startswith(want), f"{line!r} is not {want!r}")
                 self.assertEqual(rc, 1 if expected else 0)
-
-
-class PlantedInclude(unittest.TestCase):
-    def test_real_tree_fails_on_a_planted_include(self):
-        with tempfile.TemporaryDirectory() as root:
-            for top in ("src", "bench", "tools"):
-                shutil.copytree(os.path.join(ROOT, top), os.path.join(root, top))
-            _, before = run_check(root)
-            cell = os.path.join(root, "src", "kit", "cell.h")
-            with open(cell) as f:
-                lines = f.read().splitlines(keepends=True)
-            lines.insert(1, '#include "screens/screens.h"\n')
-            with open(cell, "w") as f:
-                f.writelines(lines)
-            rc, after = run_check(root)
-            self.assertEqual(rc, 1)
-            self.assertEqual(sorted(set(after) - set(before)),
-                             ['src/kit/cell.h:2: includes "screens/screens.h": '
-                              'kit may use only kit, format'])
 
 
 if __name__ == "__main__":

@@ -32,6 +32,41 @@ TEST_F(KitWindow, BorderTitleAndShadow) {
                   {'s', attr_of(ColourRole::Shadow)}}}));
 }
 
+// The kit takes its schemes and borders from the theme the program hands it,
+// by number, and the theme's numbers where it is given none.
+TEST_F(KitWindow, SchemesAndBordersComeFromTheThemeByNumber) {
+    static constexpr VcSchemeEntry kSchemes[] = {
+        {5, {0x15, 0x25, 0x35, 0x45, 0x55, 0x65, 0x75}},
+        {6, {0x16, 0x26, 0x36, 0x46, 0x56, 0x66, 0x76}},
+    };
+    static constexpr VcBorderEntry kBorders[] = {
+        {0, {0, ' ', ' ', ' ', ' ', ' ', ' '}},
+        {3, {1, '+', '+', '+', '+', '-', '|'}},
+    };
+    static constexpr VcTheme kTheme{kSchemes, kBorders, 6, 5, 5, 5, 5, 6, 0, 3};
+    vcSetTheme(&kTheme);
+    EXPECT_EQ(vcColorFromID(5)->text, 0x35);
+    EXPECT_EQ(vcColorFromID(99), vcColorFromID(6));  // a number the table lacks
+    EXPECT_EQ(vcBorderFromID(3)->tl, '+');
+    EXPECT_EQ(vcBorderFromID(1), vcBorderFromID(0));
+    VcWindow* w = vcWinOpenX(5, 10, 9, 29, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(w->scheme, vcColorFromID(6));
+    EXPECT_EQ(w->border, vcBorderFromID(0));
+    int16_t pick = 1;
+    VcObject* list = vcListBox(w, 0, 0, 2, 5, {"a", "b"}, &pick, 0, nullptr, nullptr);
+    VcObject* button = vcPushButton(w, 3, 8, "OK", nullptr, nullptr, nullptr);
+    EXPECT_EQ(list->scheme, vcColorFromID(5));
+    EXPECT_EQ(button->scheme, vcColorFromID(6));
+    list->load();
+    EXPECT_EQ(w->cell(0, 0).ch, '+');  // the list's frame, in its scheme's border colour
+    EXPECT_EQ(w->cell(0, 0).attr, 0x15);
+
+    // Without a theme nothing has a colour but the PC's own, nor a frame.
+    vcSetTheme(nullptr);
+    EXPECT_EQ(vcColorFromID(5)->focus, kAttrNormal);
+    EXPECT_EQ(vcBorderFromID(3)->width, 0);
+}
+
 TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
     VcWindow* w =
         vcCreateWin(nullptr, 1, 0, 23, 79, vcBorderFromID(1), " Log ",
@@ -85,37 +120,6 @@ TEST_F(KitWindow, PageScrolledByViewOffsetWithScrollBars) {
     vcWinScroll(w, 29, 12);
     EXPECT_TRUE(Shows(vertical(21)));
     EXPECT_TRUE(Shows(horizontal(77)));
-}
-
-TEST_F(KitWindow, MaskedNumbers) {
-    struct Case {
-        double value;
-        const char* mask;
-        const char* shown;
-    } cases[] = {
-        {0, "###", "  0"},
-        {-5, "###", " -5"},
-        {1.93, "##", " 1"},
-        {12.96, "###.#", " 12.9"},
-        {4.9999996, "##", " 5"},
-        {4.99999, "##", " 4"},
-        {-0.5, "##", " 0"},
-        {59.5, "##", "59"},
-        {123, "##", "**"},
-        {3573, "#####", " 3573"},
-        {7, "#", "7"},
-        // Too wide for the mask, however wide: the mask's width in stars.
-        {1e63, "###.#", "*****"},
-        {-1e63, "###.#", "*****"},
-        {1e308, "###.#", "*****"},
-        {-1e308, "##", "**"},
-        {1e20, "#####", "*****"},
-        {999.95, "###.#", "999.9"},
-        {1000, "###.#", "*****"},
-        {-99.9, "###.#", "-99.9"},
-        {-100, "###.#", "*****"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(vcFormatMask(c.value, c.mask), c.shown) << c.value;
 }
 
 TEST_F(KitWindow, StatusLineShorterTextBlanksTheRest) {

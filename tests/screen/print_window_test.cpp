@@ -114,6 +114,7 @@ class PrintWindowTest : public testing::Test {
    protected:
     void SetUp() override {
         vcSetBackend(&backend);
+        vcSetTheme(&planner_theme());
         vcStart(0);
         platform::speaker_set_wait_ms(0);
         reset_flight_state(fs);
@@ -141,6 +142,7 @@ class PrintWindowTest : public testing::Test {
         close_flight_log();
         vcEnd();
         vcSetBackend(nullptr);
+        vcSetTheme(nullptr);
     }
 
     // Types `keys` (and whatever else is queued) into one PRINT, and gives

@@ -3,7 +3,7 @@
 // moves between the layers unchanged.
 #include <string>
 
-#include "format/colour_roles.h"
+#include "screens/colour_roles.h"
 #include "support/kit_fixture.h"
 
 namespace {

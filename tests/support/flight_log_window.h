@@ -7,6 +7,7 @@
 #include "screens/operations.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 // Opens the help line and the Flight Log window as the program does (DONE's
 // operation, with its six buttons). The window is also in `scr.win`.

@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "kit/term/headless.h"
+#include "screens/theme.h"
 #include "support/screen_expect.h"
 #include "support/screen_reader.h"
 
@@ -50,15 +51,18 @@ class PageView : public ScreenReader<PageView> {
     const VcWindow* w_;
 };
 
+// The kit on the headless backend, with the program's theme.
 class KitTest : public ::testing::Test {
    protected:
     void SetUp() override {
         vcSetBackend(&backend);
+        vcSetTheme(&planner_theme());
         vcStart(0);
     }
     void TearDown() override {
         vcEnd();
         vcSetBackend(nullptr);
+        vcSetTheme(nullptr);
     }
 
     // The screen as the display would show it now.

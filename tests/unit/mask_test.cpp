@@ -27,6 +27,37 @@ uint64_t printf_millionths(double v) {
     return q;
 }
 
+TEST(MaskedNumbers, RightAlignedInTheMaskOrStarsWhenTooWide) {
+    struct Case {
+        double value;
+        const char* mask;
+        const char* shown;
+    } cases[] = {
+        {0, "###", "  0"},
+        {-5, "###", " -5"},
+        {1.93, "##", " 1"},
+        {12.96, "###.#", " 12.9"},
+        {4.9999996, "##", " 5"},
+        {4.99999, "##", " 4"},
+        {-0.5, "##", " 0"},
+        {59.5, "##", "59"},
+        {123, "##", "**"},
+        {3573, "#####", " 3573"},
+        {7, "#", "7"},
+        // Too wide for the mask, however wide: the mask's width in stars.
+        {1e63, "###.#", "*****"},
+        {-1e63, "###.#", "*****"},
+        {1e308, "###.#", "*****"},
+        {-1e308, "##", "**"},
+        {1e20, "#####", "*****"},
+        {999.95, "###.#", "999.9"},
+        {1000, "###.#", "*****"},
+        {-99.9, "###.#", "-99.9"},
+        {-100, "###.#", "*****"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vcFormatMask(c.value, c.mask), c.shown) << c.value;
+}
+
 TEST(SixDecimals, SameAsPrintf) {
     std::vector<double> values = {
         0.0,

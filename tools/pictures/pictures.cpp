@@ -25,6 +25,7 @@
 #include "screen_svg.h"
 #include "screens/screen_state.h"
 #include "screens/screens.h"
+#include "screens/theme.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ std::map<std::string, std::string> draw(const fsys::path& data) {
     backend.wall_ms = (9 * 3600 + 41 * 60 + 7) * 1000LL;  // 09:41:07 on the title line
     reset_flight_state(fs);
     vcSetBackend(&backend);
+    vcSetTheme(&planner_theme());
     vcStart(0);
     open_main_screen();
     vcProcessEvents();

@@ -1,8 +1,8 @@
 #pragma once
 // Every attribute byte the program writes, by the role it plays on screen:
 // one enum of roles and one table of their bytes, background * 16 +
-// foreground, + 128 to blink. The kit's colour schemes, the screens, the
-// flight log's layout and the tests all name a colour by its role, so a
+// foreground, + 128 to blink. The colour schemes of the screens' theme, the
+// screens, the Flight Log and the tests all name a colour by its role, so a
 // colour changes here or nowhere. Two roles may share a byte and still mean
 // different things (a list's highlight and the Exit button).
 #include <cstddef>
@@ -18,7 +18,7 @@ enum class ColourRole : uint8_t {
     Help,
     HelpError,
     Heading,
-    // Windows and their objects, as the colour schemes use them.
+    // Windows and their objects, as the theme's colour schemes use them.
     NoticeBorder,
     NoticeText,
     NoticeBlink,
