@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -31,10 +32,12 @@ bool synced(int fd) {
     return sync_fd(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
 
-// The mode a newly created file would get, or the old file's own mode.
+// The old file's own read and write bits, when it is a plain file here; else
+// what a newly created file would get. Never a bit that lets the file run or
+// run as someone else: a trip or a log is data.
 mode_t mode_for(const char* target) {
     struct stat st {};
-    if (::stat(target, &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    if (::lstat(target, &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0666;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -45,11 +48,24 @@ std::string temp_prefix(const char* target) {
     return std::string(".") + target + ".";
 }
 
-bool is_temp_of(const char* entry, const std::string& prefix) {
-    if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
-    const char* suffix = entry + prefix.size();
+bool is_temp_suffix(const char* suffix) {
     return std::strlen(suffix) == kTempSuffix && std::strspn(suffix, kTempChars) == kTempSuffix;
 }
+
+bool is_temp_of(const char* entry, const std::string& prefix) {
+    return std::strncmp(entry, prefix.c_str(), prefix.size()) == 0 &&
+           is_temp_suffix(entry + prefix.size());
+}
+
+// `.NAME.XXXXXX` for any NAME: a temporary of some save in this directory.
+bool is_any_temp(const char* entry) {
+    const std::size_t n = std::strlen(entry);
+    return n > kTempSuffix + 2 && entry[0] == '.' && entry[n - kTempSuffix - 1] == '.' &&
+           entry[1] != '.' && is_temp_suffix(entry + n - kTempSuffix);
+}
+
+// Older than any save takes between writing its temporary and renaming it.
+constexpr time_t kStaleSeconds = 60;
 
 // Gives the complete unnamed file a temporary name of its own beside the
 // target, for the rename that puts it in place.
@@ -86,15 +102,19 @@ bool sync_directory() {
     return ok;
 }
 
-// Left by a save that was killed, now or by an older version of the program.
+// Left by a save that was killed, now or by an older version of the program:
+// every temporary of this name, and those of other names that no save still
+// running can own.
 void remove_stale_temporaries(const char* target) {
     DIR* dir = ::opendir(".");
     if (!dir) return;
     const std::string prefix = temp_prefix(target);
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         struct stat st {};
-        if (is_temp_of(entry->d_name, prefix) && ::lstat(entry->d_name, &st) == 0 &&
-            S_ISREG(st.st_mode))
+        if (!is_any_temp(entry->d_name) || ::lstat(entry->d_name, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (is_temp_of(entry->d_name, prefix) || now - st.st_mtime > kStaleSeconds)
             ::unlink(entry->d_name);
     }
     ::closedir(dir);
@@ -148,7 +168,7 @@ bool replace_begin(ReplacingFile& file, const char* target) {
     return stream != nullptr;
 }
 
-bool replace_commit(ReplacingFile& file) {
+bool replace_ready(ReplacingFile& file) {
     if (!file.stream) return false;
     bool ok = std::fflush(file.stream) == 0 && !std::ferror(file.stream);
     if (ok) {
@@ -157,14 +177,35 @@ bool replace_commit(ReplacingFile& file) {
     }
     ok = (std::fclose(file.stream) == 0) && ok;
     file.stream = nullptr;
-    if (ok && file.unnamed_fd >= 0) ok = link_unnamed(file);
-    close_unnamed(file);
-    if (ok) ok = ::rename(file.temp_name.c_str(), file.target_name.c_str()) == 0;
-    if (!ok) {
-        if (!file.temp_name.empty()) ::unlink(file.temp_name.c_str());
-        return false;
+    if (!ok) replace_abort(file);
+    return ok;
+}
+
+Named replace_name(ReplacingFile& file, bool exclusive) {
+    bool ok = false;
+    if (exclusive && file.unnamed_fd >= 0) {
+        // Straight to its name: the file never has another.
+        const std::string proc = "/proc/self/fd/" + std::to_string(file.unnamed_fd);
+        ok = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, file.target_name.c_str(),
+                      AT_SYMLINK_FOLLOW) == 0;
+    } else if (exclusive) {
+        ok = !file.temp_name.empty() &&
+             ::link(file.temp_name.c_str(), file.target_name.c_str()) == 0;
+    } else {
+        ok = file.unnamed_fd < 0 || link_unnamed(file);
+        if (ok) {
+            ok = ::rename(file.temp_name.c_str(), file.target_name.c_str()) == 0;
+            if (ok) file.temp_name.clear();
+        }
     }
-    return sync_directory();
+    const bool exists = !ok && exclusive && errno == EEXIST;
+    replace_abort(file);
+    if (!ok) return exists ? Named::exists : Named::failed;
+    return sync_directory() ? Named::ok : Named::failed;
+}
+
+bool replace_commit(ReplacingFile& file) {
+    return replace_ready(file) && replace_name(file, false) == Named::ok;
 }
 
 void replace_abort(ReplacingFile& file) {
@@ -172,6 +213,7 @@ void replace_abort(ReplacingFile& file) {
     file.stream = nullptr;
     close_unnamed(file);
     if (!file.temp_name.empty()) ::unlink(file.temp_name.c_str());
+    file.temp_name.clear();
 }
 
 void set_replace_stream_filter(StreamFilter filter) {

@@ -7,8 +7,14 @@
 //
 // No temporary file outlives its save. Where the file system allows it the
 // temporary file has no name until it is complete (O_TMPFILE), so a save
-// that is killed leaves nothing behind; elsewhere it is `.NAME.XXXXXX`, and
-// the next save of NAME removes any of those left by a killed one.
+// that is killed while writing leaves nothing behind; elsewhere, and for the
+// moment between naming a complete one and renaming it, it is `.NAME.XXXXXX`.
+// The next save of NAME removes any of those a killed save left, and the next
+// save of any file in the directory those of other names older than a minute.
+//
+// The new file gets the mode of the file it replaces when that is a plain
+// file in the directory (not through a link), less any set-user-ID,
+// set-group-ID, sticky or execute bit; otherwise 0666 under the umask.
 #include <cstdio>
 #include <string>
 
@@ -34,6 +40,16 @@ bool replace_begin(ReplacingFile& file, const char* target);
 // the target is left as it was (or, when only the directory's sync failed,
 // holds the new contents that may not survive a power cut).
 bool replace_commit(ReplacingFile& file);
+
+// The two halves of replace_commit, for a set of files written first and
+// named afterwards: replace_ready flushes, syncs and closes the stream (false
+// when any of it failed; the file is then dropped), and replace_name gives
+// the complete file the target's name. With `exclusive`, a file already of
+// that name is never replaced: the result is `exists` and the new file is
+// dropped.
+enum class Named { ok, exists, failed };
+bool replace_ready(ReplacingFile& file);
+Named replace_name(ReplacingFile& file, bool exclusive);
 
 // Drops the temporary file; the target is left as it was.
 void replace_abort(ReplacingFile& file);

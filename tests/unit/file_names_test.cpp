@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,24 @@ TEST_P(ReplaceFileEither, TheNextSaveRemovesTheTemporariesKilledSavesLeft) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(names(), want);
     EXPECT_EQ(slurp("TRIP"), "new");
+}
+
+// A save killed between naming its complete temporary and the rename leaves
+// a whole hidden copy: the next save of any file here removes it once no save
+// can still own it, and never a fresh one, which a save running now may.
+TEST(ReplaceFile, TheNextSaveOfAnyNameRemovesOldTemporariesOfOthers) {
+    ScratchDir dir;
+    for (const char* name : {".OTHER.a1B2c3", ".TRIP.LOG.Zz9Yy8", ".FRESH.a1B2c3", ".keep.me"})
+        std::ofstream(name) << "copy";
+    const auto hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".OTHER.a1B2c3", ".TRIP.LOG.Zz9Yy8", ".keep.me"})
+        std::filesystem::last_write_time(name, hour_ago);
+
+    platform::ReplacingFile f;
+    ASSERT_TRUE(platform::replace_begin(f, "NEW"));
+    std::fputs("new", f.stream);
+    ASSERT_TRUE(platform::replace_commit(f));
+    EXPECT_EQ(names(), (std::vector<std::string>{".FRESH.a1B2c3", ".keep.me", "NEW"}));
 }
 
 // Each sync a save asks for: whether of a directory, and what the target
