@@ -77,19 +77,35 @@ std::string normal_trip_name(std::string_view typed) {
     return platform::is_bare_name(name) ? name : std::string();
 }
 
-TripResult write_trip(const std::string& name, const nav rows[kRouteRows]) {
-    if (!platform::is_bare_name(name) || platform::replace_refused(name.c_str()))
+TripResult prepare_trip(const std::string& name, const nav rows[kRouteRows], bool replace,
+                        PendingTrip* out) {
+    if (!platform::is_bare_name(name) || (replace && platform::replace_refused(name.c_str())))
         return TripResult::cannot_open;
-    platform::ReplacingFile file;
-    if (!platform::replace_begin(file, name.c_str())) return TripResult::cannot_open;
+    out->name = name;
+    out->replace = replace;
+    if (!platform::replace_begin(out->file, name.c_str())) return TripResult::cannot_open;
     unsigned char bytes[kTripFileSize];
     for (std::size_t i = 0; i < kRouteRows; ++i)
         encode_trip_record(rows[i], bytes + i * kTripRecordSize);
-    if (std::fwrite(bytes, 1, sizeof bytes, file.stream) != sizeof bytes) {
-        replace_abort(file);
-        return TripResult::write_failed;
-    }
-    return platform::replace_commit(file) ? TripResult::ok : TripResult::write_failed;
+    const bool written = std::fwrite(bytes, 1, sizeof bytes, out->file.stream) == sizeof bytes;
+    if (!written) platform::replace_abort(out->file);
+    if (!written || !platform::replace_ready(out->file)) return TripResult::write_failed;
+    return TripResult::ok;
+}
+
+platform::Named name_trip(PendingTrip& trip) {
+    return platform::replace_name(trip.file, !trip.replace);
+}
+
+void drop_trip(PendingTrip& trip) {
+    platform::replace_abort(trip.file);
+}
+
+TripResult write_trip(const std::string& name, const nav rows[kRouteRows]) {
+    PendingTrip trip;
+    const TripResult r = prepare_trip(name, rows, true, &trip);
+    if (r != TripResult::ok) return r;
+    return name_trip(trip) == platform::Named::ok ? TripResult::ok : TripResult::write_failed;
 }
 
 TripResult read_trip(const std::string& name, nav rows[kRouteRows]) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/nav.h"
+#include "platform/replace_file.h"
 
 constexpr std::size_t kTripRecordSize = 39;
 constexpr std::size_t kTripFileSize = kTripRecordSize * kRouteRows;
@@ -43,5 +44,22 @@ enum class TripResult {
 // Replaces the trip file `name` with rows 0 to 7, never leaving a part-written
 // file behind.
 TripResult write_trip(const std::string& name, const nav rows[kRouteRows]);
+
+// A trip written whole but not yet under its name, so that a set of trips is
+// written first and named afterwards, one after the other.
+struct PendingTrip {
+    std::string name;
+    bool replace = false;  // false: made only where no file of the name is
+    platform::ReplacingFile file;
+};
+// Writes rows 0 to 7 for the trip `name`, not yet under its name; when it
+// cannot, nothing is left behind.
+TripResult prepare_trip(const std::string& name, const nav rows[kRouteRows], bool replace,
+                        PendingTrip* out);
+// Gives the prepared trip its name: exists when it was not to replace a file
+// of the name and one is there. The pending trip is spent either way.
+platform::Named name_trip(PendingTrip& trip);
+// Drops a prepared trip that is not to be named.
+void drop_trip(PendingTrip& trip);
 // Lays the file's bytes over `rows` (cleared by the caller).
 TripResult read_trip(const std::string& name, nav rows[kRouteRows]);
