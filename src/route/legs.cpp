@@ -1,9 +1,7 @@
 #include "route/legs.h"
 
 #include <GeographicLib/Geodesic.hpp>
-#include <GeographicLib/GeodesicLine.hpp>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/trunc.h"
@@ -18,19 +16,18 @@ const GeographicLib::Geodesic& wgs84() {
 
 }  // namespace
 
-LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
-    // Only what the leg uses: the length, and the position and azimuth a
-    // distance along. The line then skips the series of the reduced length
-    // and the area, which change none of these numbers.
-    using G = GeographicLib::Geodesic;
-    constexpr unsigned kCaps =
-        G::DISTANCE | G::DISTANCE_IN | G::LATITUDE | G::LONGITUDE | G::AZIMUTH;
-    const GeographicLib::GeodesicLine line =
-        wgs84().InverseLine(from.lat, from.lon, to.lat, to.lon, kCaps);
+Span measure(const Waypoint& from, const Waypoint& to) {
+    double metres = 0, azi1 = 0, azi2 = 0;
+    wgs84().Inverse(from.lat, from.lon, to.lat, to.lon, metres, azi1, azi2);
+    return {metres / kMetresPerNm, azi1};
+}
+
+LegGeometry leg_geometry(const Waypoint& from, const Span& span) {
     LegGeometry g;
-    g.distance_nm = line.Distance() / kMetresPerNm;
+    g.distance_nm = span.distance_nm;
     double azi = 0;
-    line.Position(line.Distance() / 2, g.mid_lat, g.mid_lon, azi);
+    wgs84().Direct(from.lat, from.lon, span.start_azimuth, span.distance_nm * kMetresPerNm / 2,
+                   g.mid_lat, g.mid_lon, azi);
     // Azimuths come as -180 to 180; a course is 0 to 360.
     if (azi < 0) azi += 360.0;
     if (azi >= 360.0) azi -= 360.0;
@@ -38,17 +35,17 @@ LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to) {
     return g;
 }
 
-Thinned thin_route(std::size_t count,
-                   const std::function<double(std::size_t, std::size_t)>& distance_nm) {
+Thinned thin_route(const std::vector<Waypoint>& points) {
     Thinned t;
+    const std::size_t count = points.size();
     if (count == 0) return t;
-    t.kept.reserve(count);
     t.kept.push_back(0);
     const std::size_t last = count - 1;
     for (std::size_t i = 1; i < count; ++i) {
-        double d = distance_nm(t.kept.back(), i);
-        if (d >= kMergeNm) {
+        Span s = measure(points[t.kept.back()], points[i]);
+        if (s.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
+            t.spans.push_back(s);
             continue;
         }
         if (i != last) {
@@ -57,13 +54,15 @@ Thinned thin_route(std::size_t count,
         }
         // The destination stays; the kept points it is too close to give way,
         // but never the first one (a route that short is refused later).
-        while (t.kept.size() > 1 && d < kMergeNm) {
+        while (t.kept.size() > 1 && s.distance_nm < kMergeNm) {
             t.left_out.push_back({t.kept.back(), i});
             t.kept.pop_back();
-            d = distance_nm(t.kept.back(), i);
+            t.spans.pop_back();
+            s = measure(points[t.kept.back()], points[i]);
         }
-        if (d >= kMergeNm) {
+        if (s.distance_nm >= kMergeNm) {
             t.kept.push_back(i);
+            t.spans.push_back(s);
         } else {
             t.left_out.push_back({i, t.kept.back()});
         }
@@ -101,43 +100,17 @@ std::string waypoint_label(const Waypoint& w, std::size_t index) {
     return w.name;
 }
 
-SegmentName::SegmentName(std::string_view s) {
-    size_ = static_cast<unsigned char>(std::min(s.size(), kSegmentNameMax));
-    std::copy_n(s.data(), size_, text_);
-}
-
-SegmentName make_segment_name(const std::vector<Waypoint>& points, std::size_t from,
-                              std::size_t to) {
-    // Built in place: the pieces are cut where the name is full.
-    char buf[kSegmentNameMax];
-    std::size_t n = 0;
-    const auto put = [&](std::string_view piece) {
-        const std::size_t k = std::min(piece.size(), kSegmentNameMax - n);
-        std::copy_n(piece.data(), k, buf + n);
-        n += k;
-    };
-    const auto label = [&](std::size_t i) {
-        const Waypoint& w = points[i];
-        if (!w.name.empty()) return put(w.name);
-        char wp[32] = {'W', 'P'};  // "WP" and up to 20 digits
-        const auto res = std::to_chars(wp + 2, wp + sizeof wp, i + 1);
-        put(std::string_view(wp, static_cast<std::size_t>(res.ptr - wp)));
-    };
-    label(from);
-    put(" TO ");
-    label(to);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(buf[i]);
-        if (b < 0x20 || b > 0x7E)
-            buf[i] = '?';
-        else if (buf[i] >= 'a' && buf[i] <= 'z')
-            buf[i] = static_cast<char>(buf[i] - 'a' + 'A');
-    }
-    return SegmentName(std::string_view(buf, n));
-}
-
 std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
-    return std::string(make_segment_name(points, from, to).view());
+    std::string name = waypoint_label(points[from], from) + " TO " + waypoint_label(points[to], to);
+    if (name.size() > kSegmentNameMax) name.resize(kSegmentNameMax);
+    for (char& c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E)
+            c = '?';
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
 }
 
 }  // namespace route

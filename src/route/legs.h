@@ -4,9 +4,7 @@
 // the rounding rules of a trip's whole-number fields.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "route/route.h"
@@ -18,13 +16,21 @@ constexpr double kMetresPerNm = 1852.0;
 // route in the planner.
 constexpr double kMergeNm = 0.5;
 
+// The geodesic between two points as the thinning measures it: its length
+// and its azimuth where it starts (degrees, -180 to 180).
+struct Span {
+    double distance_nm = 0;
+    double start_azimuth = 0;
+};
+Span measure(const Waypoint& from, const Waypoint& to);
+
 struct LegGeometry {
     double distance_nm = 0;
     double true_course = 0;  // degrees, 0 <= c < 360, at the midpoint
     double mid_lat = 0, mid_lon = 0;
 };
-
-LegGeometry leg_geometry(const Waypoint& from, const Waypoint& to);
+// The leg's midpoint and its course there, from the span measured from `from`.
+LegGeometry leg_geometry(const Waypoint& from, const Span& span);
 
 struct LeftOut {
     std::size_t index;  // the waypoint left out
@@ -33,14 +39,14 @@ struct LeftOut {
 struct Thinned {
     std::vector<std::size_t> kept;  // indices into the route, in order
     std::vector<LeftOut> left_out;  // in route order
+    std::vector<Span> spans;        // spans[k] runs from kept[k] to kept[k + 1]
+    std::size_t legs() const { return spans.size(); }
 };
 // Consecutive waypoints less than kMergeNm apart count as one point: the first
 // of them is kept, except that the route's last waypoint always stays, in
-// place of those before it. `distance_nm(from, to)` measures between two of
-// the `count` points, from < to; the thinning asks mostly for neighbours, and
-// for points further apart only across a point it leaves out.
-Thinned thin_route(std::size_t count,
-                   const std::function<double(std::size_t, std::size_t)>& distance_nm);
+// place of those before it. Measures mostly neighbours, and points further
+// apart only across a point it leaves out.
+Thinned thin_route(const std::vector<Waypoint>& points);
 
 // Half away from zero, saturating at the limits of int32_t.
 int32_t round_half_away(double v);
@@ -59,36 +65,11 @@ NavWind magnetic_wind(double direction_true, double speed_kt, double variation);
 // The longest segment name: the trip row's field.
 constexpr std::size_t kSegmentNameMax = 30;
 
-// A segment name held in place rather than on the heap: a long route has
-// one per leg.
-class SegmentName {
-   public:
-    SegmentName() = default;
-    // Cut to kSegmentNameMax; from any text, as a string member would take it.
-    SegmentName(std::string_view s);
-    SegmentName(const char* s) : SegmentName(std::string_view(s)) {}
-    SegmentName(const std::string& s) : SegmentName(std::string_view(s)) {}
-    const char* data() const { return text_; }
-    std::size_t size() const { return size_; }
-    const char* begin() const { return text_; }
-    const char* end() const { return text_ + size_; }
-    std::string_view view() const { return {text_, size_}; }
-    operator std::string_view() const { return view(); }
-    friend bool operator==(const SegmentName& a, const SegmentName& b) {
-        return a.view() == b.view();
-    }
-
-   private:
-    char text_[kSegmentNameMax] = {};
-    unsigned char size_ = 0;
-};
-
-// "FROM TO TO" in capitals, at most 30 characters, every byte outside
-// printable ASCII shown as '?'. A waypoint without a name is WPn, n its
-// 1-based place in the file's route.
+// A waypoint as the table and the segment names call it: its own name, or
+// WPn, n its 1-based place in the file's route.
 std::string waypoint_label(const Waypoint& w, std::size_t index);
-SegmentName make_segment_name(const std::vector<Waypoint>& points, std::size_t from,
-                              std::size_t to);
+// "FROM TO TO" in capitals, at most 30 characters, every byte outside
+// printable ASCII shown as '?': what the planner's segment field can hold.
 std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to);
 
 }  // namespace route

@@ -1,103 +1,14 @@
 #include "route/magnetic.h"
 
-#include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/MagneticModel.hpp>
-#include <GeographicLib/SphericalEngine.hpp>
-#include <GeographicLib/SphericalHarmonic.hpp>
-#include <cmath>
 #include <exception>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <vector>
 
 namespace route {
 
-namespace {
-
-using GeographicLib::SphericalHarmonic;
-
-// The few lines of the model's description that the sum needs; GeographicLib
-// reads the same file for its own model and keeps them to itself.
-struct Description {
-    double radius = 0;
-    double epoch = 0;
-    unsigned normalization = SphericalHarmonic::FULL;
-};
-
-Description read_description(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    Description d;
-    int models = 0, constants = 0;
-    bool radius = false, epoch = false;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string key, value;
-        if (!(fields >> key >> value)) continue;
-        if (key == "Radius") radius = static_cast<bool>(std::istringstream(value) >> d.radius);
-        if (key == "Epoch") epoch = static_cast<bool>(std::istringstream(value) >> d.epoch);
-        if (key == "NumModels") std::istringstream(value) >> models;
-        if (key == "NumConstants") std::istringstream(value) >> constants;
-        if (key == "Normalization")
-            d.normalization =
-                value == "schmidt" ? SphericalHarmonic::SCHMIDT : SphericalHarmonic::FULL;
-    }
-    if (!radius || !epoch || !(d.radius > 0))
-        throw std::runtime_error(path + " gives no radius or epoch");
-    // One main field and its yearly change, as the World Magnetic Model has.
-    if (models != 1 || constants != 0)
-        throw std::runtime_error(path + " is not a model of one epoch and its yearly change");
-    return d;
-}
-
-}  // namespace
-
-struct MagneticVariation::OnDate::Sum {
-    std::vector<double> c, s;  // held for `harmonic`, which refers to them
-    SphericalHarmonic harmonic;
-    double radius = 0;
-};
-
 struct MagneticVariation::Impl {
-    GeographicLib::MagneticModel model;  // checks the files, and the model's years
-    Description description;
-    int degree = 0, order = 0;
-    std::vector<double> main_c, main_s, rate_c, rate_s;
-
-    Impl(const std::string& name, const std::string& dir) : model(name, dir) {
-        description = read_description(dir + "/" + name + ".wmm");
-        std::ifstream cof(dir + "/" + name + ".wmm.cof", std::ios::binary);
-        char id[8];
-        if (!cof.read(id, sizeof id)) throw std::runtime_error("cannot read the coefficients");
-        using Coeff = GeographicLib::SphericalEngine::coeff;
-        Coeff::readcoeffs(cof, degree, order, main_c, main_s);
-        int rate_degree = 0, rate_order = 0;
-        Coeff::readcoeffs(cof, rate_degree, rate_order, rate_c, rate_s);
-        // Summed term by term, the two sets must lie alike.
-        if (rate_degree != degree || rate_order != order)
-            throw std::runtime_error("the yearly change is not of the main field's degree");
-    }
+    GeographicLib::MagneticModel model;
+    Impl(const std::string& name, const std::string& dir) : model(name, dir) {}
 };
-
-MagneticVariation::OnDate::OnDate(std::unique_ptr<Sum> sum) : sum_(std::move(sum)) {}
-MagneticVariation::OnDate::OnDate(OnDate&&) noexcept = default;
-MagneticVariation::OnDate& MagneticVariation::OnDate::operator=(OnDate&&) noexcept = default;
-MagneticVariation::OnDate::~OnDate() = default;
-
-double MagneticVariation::OnDate::declination(double lat, double lon, double height_m) const {
-    // The potential's gradient in the Earth-centred frame, turned into the
-    // local east and north; the field is minus the radius times it, and the
-    // declination is the angle of its level part from north.
-    double x = 0, y = 0, z = 0;
-    std::vector<double> m(9);  // the rotation from local east, north, up
-    GeographicLib::Geocentric::WGS84().Forward(lat, lon, height_m, x, y, z, m);
-    double gx = 0, gy = 0, gz = 0;
-    sum_->harmonic(x, y, z, gx, gy, gz);
-    const double east = -sum_->radius * (m[0] * gx + m[3] * gy + m[6] * gz);
-    const double north = -sum_->radius * (m[1] * gx + m[4] * gy + m[7] * gz);
-    return std::atan2(east, north) / GeographicLib::Math::degree();
-}
 
 MagneticVariation::MagneticVariation(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MagneticVariation::~MagneticVariation() = default;
@@ -116,22 +27,11 @@ std::unique_ptr<MagneticVariation> MagneticVariation::open(const std::string& di
     return nullptr;
 }
 
-MagneticVariation::OnDate MagneticVariation::on(double year) const {
-    const Impl& m = *impl_;
-    auto sum = std::make_unique<OnDate::Sum>();
-    const double t = year - m.description.epoch;
-    sum->c = m.main_c;
-    sum->s = m.main_s;
-    for (std::size_t i = 0; i < sum->c.size(); ++i) sum->c[i] += t * m.rate_c[i];
-    for (std::size_t i = 0; i < sum->s.size(); ++i) sum->s[i] += t * m.rate_s[i];
-    sum->radius = m.description.radius;
-    sum->harmonic = SphericalHarmonic(sum->c, sum->s, m.degree, m.degree, m.order,
-                                      m.description.radius, m.description.normalization);
-    return OnDate(std::move(sum));
-}
-
 double MagneticVariation::declination(double lat, double lon, double height_m, double year) const {
-    return on(year).declination(lat, lon, height_m);
+    double bx = 0, by = 0, bz = 0, h = 0, f = 0, d = 0, i = 0;
+    impl_->model(year, lat, lon, height_m, bx, by, bz);
+    GeographicLib::MagneticModel::FieldComponents(bx, by, bz, h, f, d, i);
+    return d;
 }
 
 double MagneticVariation::min_year() const {

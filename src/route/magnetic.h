@@ -8,34 +8,14 @@ namespace route {
 
 class MagneticVariation {
    public:
-    // The field on one date. The main field and its yearly change are summed
-    // into one set of coefficients when it is made, so that each place then
-    // costs one spherical-harmonic sum instead of two: a long route asks for
-    // a variation at every leg. Safe to use from several threads at once.
-    class OnDate {
-       public:
-        OnDate(OnDate&&) noexcept;
-        OnDate& operator=(OnDate&&) noexcept;
-        ~OnDate();
-        // Declination in degrees, east positive, at a geodetic position and a
-        // height above the ellipsoid in metres.
-        double declination(double lat, double lon, double height_m) const;
-
-       private:
-        friend class MagneticVariation;
-        struct Sum;
-        explicit OnDate(std::unique_ptr<Sum> sum);
-        std::unique_ptr<Sum> sum_;
-    };
-
     // Opens NAME.wmm in `dir`; null with `error` set when it cannot.
     static std::unique_ptr<MagneticVariation> open(const std::string& dir, const std::string& name,
                                                    std::string* error);
     ~MagneticVariation();
-    // The field on a date given as a decimal year; outside the model's years
-    // it is extrapolated from the yearly change, as the model prescribes.
-    OnDate on(double year) const;
-    // One place on one date.
+    // Declination in degrees, east positive, at a geodetic position and a
+    // height above the ellipsoid in metres, on a date given as a decimal
+    // year; outside the model's years it is extrapolated from the yearly
+    // change, as the model prescribes.
     double declination(double lat, double lon, double height_m, double year) const;
     double min_year() const;
     double max_year() const;

@@ -1,7 +1,6 @@
 #include "route/reader_util.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,35 +15,15 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-bool parse_number(std::string_view text, double* out) {
-    text = trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    // from_chars takes "inf" and "nan" too: a coordinate is digits.
-    const char c0 = text.front() == '-' && text.size() > 1 ? text[1] : text.front();
-    if (!((c0 >= '0' && c0 <= '9') || c0 == '.')) return false;
-    double v = 0;
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
 RouteRead failure(int line, std::string what) {
     RouteRead r;
-    r.error = RouteReadError{line, std::move(what)};
+    r.error = Refusal{std::move(what), {}, line, 0};
     return r;
 }
 
 std::string shown(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) {
-        const auto b = static_cast<unsigned char>(c);
-        out.push_back(b >= 0x20 && b < 0x7F ? c : '?');
-    }
-    if (s.size() > 40) out += "...";
-    return out;
+    if (s.size() <= 40) return std::string(s);
+    return std::string(s.substr(0, 40)) + "...";
 }
 
 std::string number_text(double v) {
@@ -84,9 +63,6 @@ bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lo
 }
 
 LineIndex::LineIndex(std::string_view bytes) {
-    // Looked through on the calling thread: it is quick beside the parse,
-    // and the parse that follows goes faster while the process has no other
-    // threads to keep in step with as it maps its memory.
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const void* nl = std::memchr(bytes.data() + i, '\n', bytes.size() - i);
         if (nl == nullptr) break;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "route/number.h"
 #include "route/route.h"
 
 namespace pugi {
@@ -15,10 +16,6 @@ class xml_node;
 }  // namespace pugi
 
 namespace route::detail {
-
-// A decimal number with optional sign and surrounding blanks, finite; no
-// locale, no hexadecimal, no "nan".
-bool parse_number(std::string_view text, double* out);
 
 std::string_view trim(std::string_view s);
 
@@ -34,7 +31,8 @@ std::string position_fault(double lat, double lon);
 bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lon_text,
                     bool has_lon, double* lat, double* lon, std::string* why);
 
-// A shown form of outside text in a message: printable ASCII only, cut short.
+// Outside text quoted in a message, cut short; the message is made safe for
+// the terminal where it is printed.
 std::string shown(std::string_view s);
 
 // Where a file's lines begin, noted before a parser writes over its bytes:

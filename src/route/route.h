@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "route/refusal.h"
+
 namespace route {
 
 struct Waypoint {
@@ -21,14 +23,9 @@ struct Route {
     std::vector<Waypoint> points;
 };
 
-struct RouteReadError {
-    int line = 0;  // 0 when the fault is the file's as a whole
-    std::string what;
-};
-
 struct RouteRead {
     Route route;
-    std::optional<RouteReadError> error;
+    std::optional<Refusal> error;  // its file is the caller's to fill in
     bool ok() const { return !error; }
 };
 

@@ -1,6 +1,7 @@
 // Which reader a file is for, from its first bytes: XML by its root element,
 // an X-Plane plan by its first two lines, a plain text route by a first
 // waypoint line of a name and two numbers.
+#include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
 #include <utility>
@@ -13,7 +14,7 @@ using namespace detail;
 
 namespace {
 
-enum class Kind { gpx, fpl, pln, fms, text, unknown };
+enum class Kind { gpx, fpl, pln, fms, text, doctype, unknown };
 
 std::string_view without_bom(std::string_view b) {
     if (b.substr(0, 3) == "\xEF\xBB\xBF") b.remove_prefix(3);
@@ -21,8 +22,9 @@ std::string_view without_bom(std::string_view b) {
 }
 
 // The root element's name, read by hand only to choose the parser: the reader
-// itself then parses the whole file with pugixml.
-std::string_view root_name(std::string_view b) {
+// itself then parses the whole file with pugixml. A DOCTYPE before it stops
+// the search, its offset in `doctype`.
+std::string_view root_name(std::string_view b, std::size_t* doctype) {
     std::size_t i = 0;
     while (i < b.size()) {
         while (i < b.size() && (b[i] == ' ' || b[i] == '\t' || b[i] == '\r' || b[i] == '\n')) ++i;
@@ -31,6 +33,9 @@ std::string_view root_name(std::string_view b) {
             const std::size_t end = b.find("-->", i + 4);
             if (end == std::string_view::npos) return {};
             i = end + 3;
+        } else if (b.substr(i, 9) == "<!DOCTYPE") {
+            *doctype = i;
+            return {};
         } else if (b.substr(i, 2) == "<?" || b.substr(i, 2) == "<!") {
             const std::size_t end = b.find('>', i);
             if (end == std::string_view::npos) return {};
@@ -52,10 +57,29 @@ bool is_text(std::string_view b) {
     return true;
 }
 
-Kind detect(std::string_view b) {
+// A field that is meant as a number, though perhaps a bad one ("-", "1e400",
+// "nan"): enough to take the line for a waypoint and name what is wrong.
+bool meant_as_number(std::string_view f) {
+    if (f.empty()) return false;
+    if (std::strchr("0123456789+-.", f.front()) != nullptr) return true;
+    const auto starts = [&](const char* word) {
+        if (f.size() < 3) return false;
+        for (std::size_t i = 0; i < 3; ++i)
+            if ((f[i] | 0x20) != word[i]) return false;
+        return true;
+    };
+    return starts("nan") || starts("inf");
+}
+
+Kind detect(std::string_view b, std::size_t* doctype) {
     const std::string_view t = trim(b);
     if (!t.empty() && t.front() == '<') {
-        const std::string_view root = root_name(t);
+        std::size_t at = std::string_view::npos;
+        const std::string_view root = root_name(t, &at);
+        if (at != std::string_view::npos) {
+            *doctype = static_cast<std::size_t>(t.data() - b.data()) + at;
+            return Kind::doctype;
+        }
         if (root == "gpx") return Kind::gpx;
         if (root == "flight-plan") return Kind::fpl;
         if (root == "SimBase.Document") return Kind::pln;
@@ -75,8 +99,7 @@ Kind detect(std::string_view b) {
         const std::string_view rest = trim(line.substr(0, cut));
         const std::size_t cut2 = rest.find_last_of(" \t");
         if (cut2 == std::string_view::npos) return Kind::unknown;
-        double v = 0;
-        return parse_number(rest.substr(cut2 + 1), &v) ? Kind::text : Kind::unknown;
+        return meant_as_number(rest.substr(cut2 + 1)) ? Kind::text : Kind::unknown;
     }
     return Kind::unknown;
 }
@@ -89,7 +112,8 @@ RouteRead read_route(std::string bytes) {
     // the text after it.
     const std::string_view text = without_bom(bytes);
     RouteRead r;
-    switch (detect(text)) {
+    std::size_t doctype = 0;
+    switch (detect(text, &doctype)) {
         case Kind::gpx:
             r = read_gpx(std::move(bytes));
             break;
@@ -105,6 +129,12 @@ RouteRead read_route(std::string bytes) {
         case Kind::text:
             r = read_text(text);
             break;
+        case Kind::doctype:
+            // No route format has one, and pugixml would leave its entities
+            // unexpanded: refused rather than read half right.
+            return failure(
+                1 + static_cast<int>(std::count(text.begin(), text.begin() + doctype, '\n')),
+                "a DOCTYPE declaration, which no route file has: the file is not read");
         case Kind::unknown:
             return failure(0,
                            "not a route file: neither GPX, a Garmin flight plan (.fpl), a flight "

@@ -6,8 +6,12 @@
 
 #include "core/lists.h"
 #include "route/legs.h"
+#include "route/reader_util.h"
 
 namespace route {
+
+using detail::shown;
+using detail::trim;
 
 namespace {
 
@@ -31,28 +35,16 @@ int column_of(std::size_t index) {
     return static_cast<int>(index + 1);
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // Half away from zero, as the legs round; every value rounded here is a
 // speed, a direction or a temperature of the bulletin's small range.
 int16_t round16(double v) {
     return static_cast<int16_t>(round_half_away(v));
 }
 
-std::string shown(std::string_view text) {
-    std::string out;
-    for (char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
-    return out;
-}
-
 GroupOutcome refuse(int offset, std::string message) {
     GroupOutcome out;
-    out.offset = offset;
-    out.message = std::move(message);
+    out.error.column = offset + 1;
+    out.error.message = std::move(message);
     return out;
 }
 
@@ -66,7 +58,7 @@ struct Column {
 struct FtLine {
     bool ok = false;
     std::vector<Column> columns;
-    WindsAloftError error;
+    Refusal error;
 };
 
 FtLine read_ft_line(std::string_view line, int line_no) {
@@ -81,23 +73,27 @@ FtLine read_ft_line(std::string_view line, int line_no) {
         int32_t feet = 0;
         while (i < line.size() && line[i] != ' ') {
             if (!is_digit(line[i]) || i - start >= 6) {
-                out.error = {line_no, column_of(start),
-                             "the FT line holds \"" + shown(line.substr(start, i + 1 - start)) +
-                                 "\" where an altitude in feet belongs"};
+                out.error = {"the FT line holds \"" + shown(line.substr(start, i + 1 - start)) +
+                                 "\" where an altitude in feet belongs",
+                             {},
+                             line_no,
+                             column_of(start)};
                 return out;
             }
             feet = feet * 10 + (line[i] - '0');
             ++i;
         }
         if (feet <= 0 || (!out.columns.empty() && feet <= out.columns.back().altitude)) {
-            out.error = {line_no, column_of(start),
-                         "the FT line's altitudes must rise from left to right"};
+            out.error = {"the FT line's altitudes must rise from left to right",
+                         {},
+                         line_no,
+                         column_of(start)};
             return out;
         }
         out.columns.push_back({feet, i - 1});
     }
     if (out.columns.empty()) {
-        out.error = {line_no, 1, "the FT line names no altitudes"};
+        out.error = {"the FT line names no altitudes", {}, line_no, 1};
         return out;
     }
     out.ok = true;
@@ -115,6 +111,7 @@ bool is_station_line(std::string_view line) {
 }
 
 bool same_station(std::string_view line, std::string_view station) {
+    if (station.size() != 3) return false;
     for (std::size_t i = 0; i < 3; ++i)
         if (upper(line[i]) != upper(station[i])) return false;
     return true;
@@ -161,6 +158,10 @@ void interpolate(const Forecast& lo, const Forecast& hi, int32_t altitude, WindA
 }
 
 }  // namespace
+
+bool is_station_name(std::string_view s) {
+    return s.size() == 3 && is_alnum(s[0]) && is_alnum(s[1]) && is_alnum(s[2]);
+}
 
 GroupOutcome decode_group(std::string_view text, int32_t altitude) {
     GroupOutcome out;
@@ -224,11 +225,6 @@ GroupOutcome decode_group(std::string_view text, int32_t altitude) {
 WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station,
                              int32_t altitude) {
     WindsAloftOutcome out;
-    if (station.size() != 3 || !is_alnum(station[0]) || !is_alnum(station[1]) ||
-        !is_alnum(station[2])) {
-        out.error.message = "the station \"" + shown(station) + "\" is not three letters or digits";
-        return out;
-    }
     std::vector<Column> columns;
     bool have_ft = false;
     std::string validity;
@@ -263,14 +259,18 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
     std::string name(station);
     for (char& c : name) c = upper(c);
     if (!have_ft) {
-        out.error = {station_line_before_ft, 0,
-                     "no FT line gives the altitudes of the bulletin's columns"};
+        out.error = {"no FT line gives the altitudes of the bulletin's columns",
+                     {},
+                     station_line_before_ft,
+                     0};
         return out;
     }
     if (!found) {
-        out.error = {station_line_before_ft, 0,
-                     station_line_before_ft ? "the station " + name + " comes before any FT line"
-                                            : "the station " + name + " is not in the bulletin"};
+        out.error = {station_line_before_ft ? "the station " + name + " comes before any FT line"
+                                            : "the station " + name + " is not in the bulletin",
+                     {},
+                     station_line_before_ft,
+                     0};
         return out;
     }
 
@@ -283,15 +283,18 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
         const std::size_t first = field.find_first_not_of(' ');
         const std::size_t group_at = start + (first == std::string_view::npos ? 0 : first);
         if (group.find(' ') != std::string_view::npos) {
-            out.error = {line_no, column_of(group_at),
-                         "\"" + shown(group) + "\" under " + std::to_string(c.altitude) +
-                             " ft is not one group: a group holds no blanks"};
+            out.error = {"\"" + shown(group) + "\" under " + std::to_string(c.altitude) +
+                             " ft is not one group: a group holds no blanks",
+                         {},
+                         line_no,
+                         column_of(group_at)};
             return out;
         }
         const GroupOutcome g = decode_group(group, c.altitude);
         if (!g.ok) {
-            out.error = {line_no, column_of(group_at + static_cast<std::size_t>(g.offset)),
-                         g.message};
+            out.error = g.error;
+            out.error.line = line_no;
+            out.error.column = column_of(group_at) + g.error.column - 1;
             return out;
         }
         if (g.group.forecast) forecasts.push_back({c.altitude, g.group});
@@ -299,9 +302,11 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
     }
     const std::size_t beyond = line.find_first_not_of(' ', start);
     if (beyond != std::string_view::npos) {
-        out.error = {line_no, column_of(beyond),
-                     "\"" + shown(trim(line.substr(beyond))) +
-                         "\" lies beyond the last altitude of the FT line"};
+        out.error = {"\"" + shown(trim(line.substr(beyond))) +
+                         "\" lies beyond the last altitude of the FT line",
+                     {},
+                     line_no,
+                     column_of(beyond)};
         return out;
     }
 
@@ -310,15 +315,17 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
     w.validity = validity;
     w.altitude = altitude;
     if (forecasts.empty()) {
-        out.error = {line_no, 0, "the station " + name + " has no forecast at any altitude"};
+        out.error = {"the station " + name + " has no forecast at any altitude", {}, line_no, 0};
         return out;
     }
     if (altitude < forecasts.front().altitude || altitude > forecasts.back().altitude) {
         std::vector<int32_t> feet;
         for (const Forecast& f : forecasts) feet.push_back(f.altitude);
-        out.error = {line_no, 0,
-                     "no forecast at " + std::to_string(altitude) + " ft: " + name + " has " +
-                         altitude_list(feet)};
+        out.error = {"no forecast at " + std::to_string(altitude) + " ft: " + name + " has " +
+                         altitude_list(feet),
+                     {},
+                     line_no,
+                     0};
         return out;
     }
     for (std::size_t i = 0; i < forecasts.size(); ++i) {

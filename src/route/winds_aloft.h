@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "route/refusal.h"
+
 namespace route {
 
 // One station's forecast at one altitude of the bulletin.
@@ -20,20 +22,10 @@ struct WindGroup {
     int16_t temperature = 0;  // degrees Celsius
 };
 
-// Where the bulletin is refused: 1-based line and column, 0 where no line or
-// column is to blame (no FT line, an unknown station, an altitude outside the
-// station's forecasts).
-struct WindsAloftError {
-    int line = 0;
-    int column = 0;
-    std::string message;
-};
-
 struct GroupOutcome {
     bool ok = false;
     WindGroup group;
-    int offset = 0;  // of the offending character in the group's text
-    std::string message;
+    Refusal error;  // its column that of the character to blame, within the group
 };
 
 // Decodes one group as it stands under the column of `altitude` feet: DDff,
@@ -53,14 +45,19 @@ struct WindAloft {
     int16_t temperature = 0;  // whole degrees Celsius
 };
 
+// A refused bulletin names the line and column to blame, 0 where none is (no
+// FT line, an unknown station, an altitude outside the station's forecasts).
 struct WindsAloftOutcome {
     bool ok = false;
     WindAloft wind;
-    WindsAloftError error;
+    Refusal error;
 };
 
-// The wind and temperature of `station` (three letters or digits, any case)
-// at `altitude` feet. Only that station's line is decoded. An altitude of the
+// A station as the bulletin names one: three letters or digits.
+bool is_station_name(std::string_view s);
+
+// The wind and temperature of `station` (a station name, any case) at
+// `altitude` feet. Only that station's line is decoded. An altitude of the
 // bulletin takes its own group; between two forecast groups the wind is
 // interpolated on its north and east components and the temperature linearly.
 WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station, int32_t altitude);

@@ -1,10 +1,10 @@
 // The route readers: any bytes, through the reader the content picks or
-// through each reader directly, give either a refusal or a route of at least
-// two waypoints in range; its legs have names of at most 30 printable
-// characters and whole numbers in the trip's ranges. A first byte of 6 (mod 7)
-// reads a winds-aloft bulletin instead: three bytes of station, two of the
-// altitude in hundreds of feet, then the bulletin, which gives either a wind
-// the worksheet can take or a refusal that points into the text.
+// through each reader directly, give either a refusal (printed without a
+// control byte) or a route of at least two waypoints in range; its legs have names of at most 30
+// printable characters and whole numbers in the trip's ranges. A first byte of 6 (mod 7) reads a
+// winds-aloft bulletin instead: three bytes of station, two of the altitude in hundreds of feet,
+// then the bulletin, which gives either a wind the worksheet can take or a refusal that points into
+// the text.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "core/lists.h"
 #include "route/legs.h"
 #include "route/plan.h"
+#include "route/refusal.h"
 #include "route/route.h"
 #include "route/winds_aloft.h"
 
@@ -47,8 +48,8 @@ void bulletin(std::string_view bytes, double variation) {
     // Every slice decodes or is refused at a character of its own.
     for (std::size_t n = 0; n <= 8 && n <= text.size(); ++n) {
         const auto g = route::decode_group(text.substr(0, n), altitude);
-        if (!g.ok &&
-            (g.offset < 0 || static_cast<std::size_t>(g.offset) >= std::max<std::size_t>(n, 1)))
+        if (!g.ok && (g.error.column < 1 ||
+                      static_cast<std::size_t>(g.error.column) > std::max<std::size_t>(n, 1)))
             std::abort();
     }
 }
@@ -85,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             return 0;
     }
     if (!r.ok()) {
-        if (r.error->what.empty() || r.error->line < 0) std::abort();
+        if (r.error->message.empty() || r.error->line < 0) std::abort();
+        // What the importer prints of it holds no control byte, whatever the file held.
+        for (char c : route::refusal_line("fuzz", *r.error))
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
         return 0;
     }
     if (data[0] % 7 == 0 && r.route.points.size() < 2) std::abort();
@@ -93,9 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!(std::fabs(w.lat) <= 90.0) || !(std::fabs(w.lon) <= 180.0)) std::abort();
     route::VariationSource v;
     v.fixed = variation;
-    for (const route::Leg& leg : route::plan_route(r.route, v).legs) {
-        if (leg.name.size() > 30) std::abort();
-        for (char c : leg.name)
+    const std::vector<route::Waypoint>& points = r.route.points;
+    for (const route::Leg& leg : route::make_legs(points, route::thin_route(points), v)) {
+        const std::string name = route::segment_name(points, leg.from, leg.to);
+        if (name.size() > 30) std::abort();
+        for (char c : name)
             if (c < 0x20 || c > 0x7E) std::abort();
         if (leg.distc < 1 || leg.magnetic_crs < 1 || leg.magnetic_crs > 360) std::abort();
         if (!(leg.geometry.true_course >= 0.0 && leg.geometry.true_course < 360.0)) std::abort();

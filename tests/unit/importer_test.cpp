@@ -128,12 +128,11 @@ TEST(PlanTrips, EightLegsATripNineTripsAtMost) {
 // with blanks to 30 and ended, then the four numbers.
 TEST(PlanTrips, RowOfALegAsTheWorksheetSavesIt) {
     route::Leg leg;
-    leg.name = "KJOT TO KTOK";
     leg.distc = 21;
     leg.magnetic_crs = 360;
     leg.nav_wind = {255, 15};
     unsigned char bytes[kTripRecordSize];
-    encode_trip_record(importer::trip_row(leg), bytes);
+    encode_trip_record(importer::trip_row(leg, "KJOT TO KTOK"), bytes);
     const std::string name(reinterpret_cast<const char*>(bytes), 31);
     EXPECT_EQ(name, std::string("KJOT TO KTOK") + std::string(18, ' ') + '\0');
     const unsigned char numbers[] = {21, 0, 0x68, 1, 255, 0, 15, 0};

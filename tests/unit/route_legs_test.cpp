@@ -11,7 +11,6 @@
 
 #include "route/legs.h"
 #include "route/magnetic.h"
-#include "route/parallel.h"
 #include "route/plan.h"
 
 namespace {
@@ -36,7 +35,8 @@ TEST(LegGeometry, AgreesWithGeographicLib) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto g = route::leg_geometry({"A", c.lat1, c.lon1, 1}, {"B", c.lat2, c.lon2, 2});
+        const Waypoint a{"A", c.lat1, c.lon1, 1}, b{"B", c.lat2, c.lon2, 2};
+        const auto g = route::leg_geometry(a, route::measure(a, b));
         EXPECT_NEAR(g.distance_nm, c.nm, 1e-8);
         EXPECT_NEAR(g.true_course, c.course, 1e-8);
         EXPECT_GE(g.true_course, 0.0);
@@ -77,33 +77,26 @@ TEST_F(Wmm2025, DeclinationMatchesNoaaTestValues) {
     EXPECT_EQ(model_->max_year(), 2030.0);
 }
 
-// The field summed once for the date is GeographicLib's own model, place by
-// place: across the globe, at the poles and the antimeridian, at height, on
-// the model's first day, within its years and beyond them.
-TEST_F(Wmm2025, FieldOnADateIsGeographicLibsModel) {
-    const GeographicLib::MagneticModel model(route::kMagneticModel,
-                                             std::string(CORVALO_RUN_DIR) + "/magnetic");
-    for (const double year : {2025.0, 2027.42, 2029.99, 2031.5}) {
-        const auto field = model_->on(year);
-        for (double lat = -90; lat <= 90; lat += 7.5)
-            for (double lon = -180; lon <= 180; lon += 15)
-                for (const double height : {0.0, 65000.0}) {
-                    double bx = 0, by = 0, bz = 0, h = 0, f = 0, d = 0, i = 0;
-                    model(year, lat, lon, height, bx, by, bz);
-                    GeographicLib::MagneticModel::FieldComponents(bx, by, bz, h, f, d, i);
-                    EXPECT_NEAR(field.declination(lat, lon, height), d, 1e-9)
-                        << year << " " << lat << " " << lon << " " << height;
-                }
-    }
+// The legs of a route as the importer makes them: thinned, then worked out.
+std::vector<route::Leg> legs_of(const std::vector<Waypoint>& points,
+                                const route::VariationSource& v) {
+    return route::make_legs(points, route::thin_route(points), v);
 }
 
 TEST_F(Wmm2025, LegVariationIsTakenAtTheMidpointOnTheDate) {
-    route::Route r;
-    r.points = {{"A", 0, 119.5, 1}, {"B", 0, 120.5, 2}};
-    const auto legs = route::plan_route(r, {model_, 2025.0, std::nullopt}).legs;
+    const std::vector<Waypoint> points = {{"A", 0, 119.5, 1}, {"B", 0, 120.5, 2}};
+    const auto legs = legs_of(points, {model_, 2027.5, std::nullopt});
     ASSERT_EQ(legs.size(), 1u);
-    EXPECT_NEAR(legs[0].variation, model_->declination(0, 120, 0, 2025.0), 1e-9);
-    const auto fixed = route::plan_route(r, {model_, 2025.0, -4.0}).legs;
+    EXPECT_NEAR(legs[0].geometry.mid_lat, 0, 1e-9);
+    EXPECT_NEAR(legs[0].geometry.mid_lon, 120, 1e-9);
+    // GeographicLib's own model, as its documentation uses it.
+    const GeographicLib::MagneticModel model(route::kMagneticModel,
+                                             std::string(CORVALO_RUN_DIR) + "/magnetic");
+    double bx = 0, by = 0, bz = 0, h = 0, f = 0, d = 0, i = 0;
+    model(2027.5, 0, 120, 0, bx, by, bz);
+    GeographicLib::MagneticModel::FieldComponents(bx, by, bz, h, f, d, i);
+    EXPECT_EQ(legs[0].variation, d);
+    const auto fixed = legs_of(points, {model_, 2025.0, -4.0});
     EXPECT_EQ(fixed[0].variation, -4.0);
     EXPECT_EQ(fixed[0].magnetic_crs, 94);
 }
@@ -161,9 +154,7 @@ TEST(Rounding, HalfMileLegRoundsUp) {
     const auto& g = GeographicLib::Geodesic::WGS84();
     double lat2 = 0, lon2 = 0;
     g.Direct(45, 7, 90, 12.5 * route::kMetresPerNm, lat2, lon2);
-    route::Route r;
-    r.points = {{"A", 45, 7, 1}, {"B", lat2, lon2, 2}};
-    const auto legs = route::plan_route(r, {nullptr, 2025, 0.0}).legs;
+    const auto legs = legs_of({{"A", 45, 7, 1}, {"B", lat2, lon2, 2}}, {nullptr, 2025, 0.0});
     ASSERT_EQ(legs.size(), 1u);
     EXPECT_NEAR(legs[0].geometry.distance_nm, 12.5, 1e-9);
     EXPECT_EQ(legs[0].distc, 13);
@@ -203,90 +194,20 @@ TEST(ThinRoute, CloseWaypointsCountAsOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        route::Route r;
-        r.points = along_equator(c.at);
-        const auto plan = route::plan_route(r, {nullptr, 2025, 0.0});
-        const auto& t = plan.thinned;
+        const std::vector<Waypoint> points = along_equator(c.at);
+        const auto t = route::thin_route(points);
+        const auto legs = route::make_legs(points, t, {nullptr, 2025, 0.0});
         EXPECT_EQ(t.kept, c.kept);
         std::vector<std::pair<std::size_t, std::size_t>> got;
         for (const auto& l : t.left_out) got.emplace_back(l.index, l.near);
         EXPECT_EQ(got, c.left_out);
         // A leg joins consecutive kept points, measured across any left out.
-        ASSERT_EQ(plan.legs.size(), c.kept.size() - 1);
-        for (std::size_t k = 0; k < plan.legs.size(); ++k) {
-            const route::Leg& leg = plan.legs[k];
+        ASSERT_EQ(legs.size(), c.kept.size() - 1);
+        for (std::size_t k = 0; k < legs.size(); ++k) {
+            const route::Leg& leg = legs[k];
             EXPECT_EQ(leg.from, c.kept[k]);
             EXPECT_EQ(leg.to, c.kept[k + 1]);
-            EXPECT_EQ(leg.name.view(), route::segment_name(r.points, leg.from, leg.to));
             EXPECT_NEAR(leg.geometry.distance_nm, c.at[leg.to] - c.at[leg.from], 1e-9);
-        }
-    }
-}
-
-// A route long enough to be worked out on several threads: about a mile a
-// leg across the antimeridian, with points the thinning leaves out in the
-// middle (re-measured across the gap) and before the last one (the kept
-// points giving way to it).
-std::vector<Waypoint> long_route_with_gaps(std::size_t n) {
-    const auto& g = GeographicLib::Geodesic::WGS84();
-    std::vector<Waypoint> pts;
-    double lat = 20, lon = 170, azi = 80;
-    for (std::size_t i = 0; pts.size() < n; ++i) {
-        const double step = i % 997 == 500 ? 0.2 : 1.1 + 0.3 * static_cast<double>(i % 5);
-        if (i > 0 && i % 401 == 0) azi = -azi + 170;  // a turn now and then
-        double lat2 = 0, lon2 = 0;
-        g.Direct(lat, lon, azi, step * route::kMetresPerNm, lat2, lon2);
-        lat = lat2;
-        lon = lon2;
-        pts.push_back({"P" + std::to_string(i), lat, lon, static_cast<int>(i) + 1});
-    }
-    // Three points within 0.5 NM of the destination just before it.
-    Waypoint last = pts.back();
-    pts.pop_back();
-    for (const double nm : {0.45, 0.3, 0.1}) {
-        double lat2 = 0, lon2 = 0;
-        g.Direct(last.lat, last.lon, 0, nm * route::kMetresPerNm, lat2, lon2);
-        pts.push_back({"NEAR", lat2, lon2, 0});
-    }
-    pts.push_back(last);
-    return pts;
-}
-
-TEST_F(Wmm2025, ThreadedLegsAreTheSequentialOnes) {
-    route::Route r;
-    r.points = long_route_with_gaps(12000);
-    ASSERT_GT(r.points.size(), route::kParallelMinItems);
-    const route::VariationSource vs{model_, 2026.0, std::nullopt};
-    const auto plan1 = route::plan_route(r, vs, route::Threads{1});
-    const auto& t1 = plan1.thinned;
-    const auto& legs1 = plan1.legs;
-    ASSERT_GE(t1.left_out.size(), 12u + 3u);  // the fixture does leave points out
-    for (const route::Threads threads : {route::Threads{8}, route::Threads{}}) {
-        SCOPED_TRACE(threads.count);
-        const auto plan = route::plan_route(r, vs, threads);
-        const auto& t = plan.thinned;
-        EXPECT_EQ(t.kept, t1.kept);
-        ASSERT_EQ(t.left_out.size(), t1.left_out.size());
-        for (std::size_t i = 0; i < t.left_out.size(); ++i) {
-            EXPECT_EQ(t.left_out[i].index, t1.left_out[i].index);
-            EXPECT_EQ(t.left_out[i].near, t1.left_out[i].near);
-        }
-        const auto& legs = plan.legs;
-        ASSERT_EQ(legs.size(), legs1.size());
-        for (std::size_t i = 0; i < legs.size(); ++i) {
-            const route::Leg &a = legs[i], &b = legs1[i];
-            SCOPED_TRACE(b.name.view());
-            // Exactly equal, not near: the same arithmetic on the same numbers.
-            EXPECT_EQ(a.from, b.from);
-            EXPECT_EQ(a.to, b.to);
-            EXPECT_EQ(a.name.view(), b.name.view());
-            EXPECT_EQ(a.geometry.distance_nm, b.geometry.distance_nm);
-            EXPECT_EQ(a.geometry.true_course, b.geometry.true_course);
-            EXPECT_EQ(a.geometry.mid_lat, b.geometry.mid_lat);
-            EXPECT_EQ(a.geometry.mid_lon, b.geometry.mid_lon);
-            EXPECT_EQ(a.variation, b.variation);
-            EXPECT_EQ(a.distc, b.distc);
-            EXPECT_EQ(a.magnetic_crs, b.magnetic_crs);
         }
     }
 }

@@ -20,7 +20,7 @@ struct Want {
 };
 
 void expect_points(const route::RouteRead& r, const std::vector<Want>& want) {
-    ASSERT_TRUE(r.ok()) << r.error->line << ": " << r.error->what;
+    ASSERT_TRUE(r.ok()) << r.error->line << ": " << r.error->message;
     ASSERT_EQ(r.route.points.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);
@@ -61,9 +61,9 @@ TEST(GpxReader, WaypointsOfAFileWithoutRouteGpx10) {
     expect_points(read_route(gpx), {{"A", 10, 20, 2}, {"B", -10.25, 21.5, 3}});
 }
 
-// A route long enough for its points to be read in parallel pieces: points
-// over one line or three, comments between, and each keeps the line of the
-// file it starts on; of several bad points the first in the file is named.
+// A long route: points over one line or three, comments between, and each
+// keeps the line of the file it starts on; of several bad points the first
+// in the file is named.
 TEST(GpxReader, LongRouteKeepsLinesAndNamesTheFirstBadPoint) {
     constexpr int kPoints = 10000;
     struct Case {
@@ -104,10 +104,10 @@ TEST(GpxReader, LongRouteKeepsLinesAndNamesTheFirstBadPoint) {
         if (c.named >= 0) {
             ASSERT_FALSE(r.ok());
             EXPECT_EQ(r.error->line, lines[static_cast<std::size_t>(c.named)]);
-            EXPECT_EQ(r.error->what, "rtept: latitude 'x' is not a number");
+            EXPECT_EQ(r.error->message, "rtept: latitude 'x' is not a number");
             continue;
         }
-        ASSERT_TRUE(r.ok()) << r.error->line << ": " << r.error->what;
+        ASSERT_TRUE(r.ok()) << r.error->line << ": " << r.error->message;
         ASSERT_EQ(r.route.points.size(), static_cast<std::size_t>(kPoints));
         for (std::size_t i = 0; i < r.route.points.size(); ++i) {
             const route::Waypoint& w = r.route.points[i];
@@ -222,6 +222,20 @@ TEST(RouteReaders, Refusals) {
         {"missing coordinate", "A 1 2\nB 3\n", 2, "is not NAME LATITUDE LONGITUDE"},
         {"non-numeric", "A 1 2\nB 1 2e\n", 2, "longitude '2e' is not a number"},
         {"nan", "A 1 2\nB nan 2\n", 2, "latitude 'nan' is not a number"},
+        {"two signs", "A 1 2\nB +-1 2\n", 2, "latitude '+-1' is not a number"},
+        {"two signs in GPX", gpx_head + "<rtept lat=\"1\" lon=\"+-2\"/>\n</rte></gpx>", 3,
+         "longitude '+-2' is not a number"},
+        // A first line meant as a waypoint is read as one, and what is wrong named.
+        {"nan first", "A nan 2\nB 1 2\n", 1, "latitude 'nan' is not a number"},
+        {"inf first", "A 1 -INF\nB 1 2\n", 1, "longitude '-INF' is not a number"},
+        {"exponent first", "A 1e400 2\nB 1 2\n", 1, "latitude '1e400' is not a number"},
+        {"hexadecimal first", "# hex\nA 0x1p3 2\nB 1 2\n", 2, "latitude '0x1p3' is not"},
+        {"a sign alone first", "A - 2\nB 1 2\n", 1, "latitude '-' is not a number"},
+        {"a point alone first", "A . 2\nB 1 2\n", 1, "latitude '.' is not a number"},
+        {"DOCTYPE",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY x \"y\">\n]>\n<gpx><wpt "
+         "lat=\"1\" lon=\"2\"><name>&x;</name></wpt></gpx>",
+         2, "a DOCTYPE declaration"},
         {"gpx without lon",
          gpx_head + "<rtept lat=\"1\" lon=\"2\"/>\n<rtept lat=\"1\"/>\n</rte></gpx>", 4,
          "rtept: no longitude"},
@@ -266,7 +280,7 @@ TEST(RouteReaders, Refusals) {
         const auto r = read_route(c.bytes);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error->line, c.line);
-        EXPECT_NE(r.error->what.find(c.says), std::string::npos) << r.error->what;
+        EXPECT_NE(r.error->message.find(c.says), std::string::npos) << r.error->message;
     }
 }
 
@@ -285,7 +299,7 @@ TEST(RouteReaders, FormatFoundFromContent) {
     };
     for (const auto& c : cases) {
         const auto r = read_route(c.bytes);
-        ASSERT_TRUE(r.ok()) << r.error->what;
+        ASSERT_TRUE(r.ok()) << r.error->message;
         EXPECT_STREQ(r.route.format, c.format);
         EXPECT_EQ(r.route.points.size(), 2u);
     }

@@ -61,7 +61,7 @@ TEST(WindsAloft, GroupsDecodeByTheBulletinsRules) {
     for (const auto& c : cases) {
         const auto out = decode_group(c.text, c.altitude);
         const std::string what = std::string("\"") + c.text + "\" at " + std::to_string(c.altitude);
-        ASSERT_TRUE(out.ok) << what << ": " << out.message;
+        ASSERT_TRUE(out.ok) << what << ": " << out.error.message;
         EXPECT_EQ(out.group.forecast, c.forecast) << what;
         EXPECT_EQ(out.group.direction, c.direction) << what;
         EXPECT_EQ(out.group.speed, c.speed) << what;
@@ -99,8 +99,9 @@ TEST(WindsAloft, MalformedGroupsAreRefusedAtTheirFault) {
         const auto out = decode_group(c.text, c.altitude);
         const std::string what = std::string("\"") + c.text + "\" at " + std::to_string(c.altitude);
         EXPECT_FALSE(out.ok) << what;
-        EXPECT_EQ(out.offset, c.offset) << what;
-        EXPECT_NE(out.message.find(c.says), std::string::npos) << what << ": " << out.message;
+        EXPECT_EQ(out.error.column, c.offset + 1) << what;
+        EXPECT_NE(out.error.message.find(c.says), std::string::npos)
+            << what << ": " << out.error.message;
     }
 }
 
@@ -185,7 +186,7 @@ TEST(WindsAloft, RefusalsNameTheLineAndColumn) {
     const RefusalCase cases[] = {
         {with_line(6, ""), "BFF", 9000, 7, 0, "no FT line"},
         {kBulletin, "ORD", 9000, 0, 0, "ORD is not in the bulletin"},
-        {kBulletin, "BF", 9000, 0, 0, "not three letters"},
+        {kBulletin, "BF", 9000, 0, 0, "the station BF is not in the bulletin"},
         {with_line(6, "FT  3000    6000    9OOO"), "BFF", 9000, 6, 21, "where an altitude"},
         {with_line(6, "FT  3000    6000    6000"), "BFF", 6000, 6, 21, "must rise"},
         // A letter, a direction code that is none, a temperature out of range;
