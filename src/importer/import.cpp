@@ -1,6 +1,7 @@
 #include "importer/import.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "format/terminal_text.h"
 #include "importer/model_path.h"
 #include "importer/table.h"
 #include "importer/trips.h"
@@ -22,53 +24,64 @@ namespace importer {
 
 namespace {
 
-int refuse(std::FILE* err, const std::string& where, const std::string& what) {
-    std::fprintf(err, "corvalo-import: %s: %s\n", where.c_str(), what.c_str());
+// How long a FIFO or device may take to offer its first bytes.
+constexpr int kReadyMs = 1000;
+
+route::Refusal refusal(std::string message, std::string file = {}) {
+    return route::Refusal{std::move(message), std::move(file), 0, 0};
+}
+
+int refuse(std::FILE* err, const route::Refusal& r) {
+    report(err, r);
     return kRefused;
 }
 
 }  // namespace
 
-bool read_route_file(const std::string& path, std::string* bytes, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
+void report(std::FILE* err, const route::Refusal& r) {
+    std::fprintf(err, "%s\n", route::refusal_line(kProgram, r).c_str());
+}
+
+std::optional<route::Refusal> read_input_file(const std::string& path, std::string* bytes) {
+    // Never blocking in open: a FIFO that nothing writes to would hold it
+    // there for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return refusal(std::strerror(errno));
+    const auto fail = [fd](std::string why) {
+        ::close(fd);
+        return refusal(std::move(why));
+    };
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        *error = S_ISDIR(st.st_mode) ? "is a directory" : std::strerror(errno);
-        ::close(fd);
-        return false;
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail("is a directory");
+    const bool plain = S_ISREG(st.st_mode);
+    if (plain && static_cast<std::size_t>(st.st_size) > route::kMaxRouteBytes)
+        return fail("larger than 16 MiB");
+    if (!plain) {
+        pollfd p{fd, POLLIN, 0};
+        int n = 0;
+        while ((n = ::poll(&p, 1, kReadyMs)) < 0 && errno == EINTR) {
+        }
+        if (n <= 0)
+            return fail(std::string(S_ISFIFO(st.st_mode) ? "a FIFO" : "a device") +
+                        " with nothing to read: nothing writes to it");
     }
-    if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > route::kMaxRouteBytes) {
-        ::close(fd);
-        *error = "larger than 16 MiB";
-        return false;
-    }
+    // Once it has something to read, a pipe is read to its end.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bytes->clear();
-    // Read into place: growing the string as it comes copies it again and again.
-    if (S_ISREG(st.st_mode)) bytes->reserve(static_cast<std::size_t>(st.st_size));
+    if (plain) bytes->reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
+        if (n < 0) return fail(std::strerror(errno));
         if (n == 0) break;
         bytes->append(buf, static_cast<std::size_t>(n));
         // A pipe or a growing file is held to the same limit.
-        if (bytes->size() > route::kMaxRouteBytes) {
-            ::close(fd);
-            *error = "larger than 16 MiB";
-            return false;
-        }
+        if (bytes->size() > route::kMaxRouteBytes) return fail("larger than 16 MiB");
     }
     ::close(fd);
-    return true;
+    return std::nullopt;
 }
 
 int run_import(const Options& o, std::FILE* out, std::FILE* err) {
@@ -76,27 +89,40 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
     if (!o.dry_run) {
         trip = normal_trip_name(o.trip_name);
         if (trip.empty()) {
-            std::fprintf(err,
-                         "corvalo-import: '%s' is not a trip name: 1 to %zu characters, no '/' "
-                         "or '\\', not starting with '.'\n",
-                         o.trip_name.c_str(), kTripNameMax);
+            report(err, refusal("'" + o.trip_name + "' is not a trip name: 1 to " +
+                                std::to_string(kTripNameMax) +
+                                " characters, no '/' or '\\', not starting with '.'"));
             return kUsage;
         }
     }
 
     const std::string& file = o.route_file;
-    std::string bytes, error;
-    if (!read_route_file(input_path(o, file), &bytes, &error)) return refuse(err, file, error);
-    const route::RouteRead read = route::read_route(std::move(bytes));
+    std::string bytes;
+    if (auto why = read_input_file(input_path(o, file), &bytes)) {
+        why->file = file;
+        return refuse(err, *why);
+    }
+    route::RouteRead read = route::read_route(std::move(bytes));
     if (!read.ok()) {
-        const std::string where =
-            read.error->line > 0 ? file + ":" + std::to_string(read.error->line) : file;
-        return refuse(err, where, read.error->what);
+        read.error->file = file;
+        return refuse(err, *read.error);
     }
     const route::Route& r = read.route;
+    const route::Thinned thinned = route::thin_route(r.points);
+    if (thinned.kept.size() < 2)
+        return refuse(err, refusal("every waypoint is within 0.5 NM of the first: a route needs "
+                                   "two points further apart",
+                                   file));
+    // A route too long for its trips is refused before its legs are worked out.
+    Table table;
+    if (!o.dry_run) {
+        std::string error;
+        table.trips = plan_trips(trip, thinned.legs(), o.split, &error);
+        if (table.trips.empty()) return refuse(err, refusal(error, file));
+    }
+
     route::VariationSource vs;
     std::unique_ptr<route::MagneticVariation> model;
-    Table table;
     if (o.variation) {
         vs.fixed = o.variation;
         table.variation_from = "the chart (" + variation_text(*o.variation) + ")";
@@ -104,22 +130,17 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
         const std::string dir = magnetic_model_dir();
         std::string why;
         model = route::MagneticVariation::open(dir, route::kMagneticModel, &why);
-        if (!model) return refuse(err, dir, "cannot load the magnetic model: " + why);
+        if (!model) return refuse(err, refusal("cannot load the magnetic model: " + why, dir));
         if (o.year < model->min_year() || o.year > model->max_year())
             std::fprintf(err,
-                         "corvalo-import: warning: %s is outside the magnetic model's years "
-                         "%.1f to %.1f; the variation is extrapolated\n",
-                         o.date.c_str(), model->min_year(), model->max_year());
+                         "%s: warning: %s is outside the magnetic model's years %.1f to %.1f; "
+                         "the variation is extrapolated\n",
+                         kProgram, o.date.c_str(), model->min_year(), model->max_year());
         vs.model = model.get();
         vs.year = o.year;
         table.variation_from = "WMM2025 on " + o.date;
     }
-    route::Plan plan = route::plan_route(r, vs);
-    if (plan.thinned.kept.size() < 2)
-        return refuse(err, file,
-                      "every waypoint is within 0.5 NM of the first: a route needs two points "
-                      "further apart");
-    route::LegList& legs = plan.legs;
+    std::vector<route::Leg> legs = route::make_legs(r.points, thinned, vs);
 
     // One wind for every leg; a wind source per leg sets each leg's own here.
     if (o.wind) {
@@ -134,13 +155,14 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
     if (!o.winds_aloft.empty()) {
         const std::string& fd = o.winds_aloft;
         std::string text;
-        if (!read_route_file(input_path(o, fd), &text, &error)) return refuse(err, fd, error);
-        const route::WindsAloftOutcome aloft = route::wind_aloft(text, o.station, *o.altitude);
+        if (auto why = read_input_file(input_path(o, fd), &text)) {
+            why->file = fd;
+            return refuse(err, *why);
+        }
+        route::WindsAloftOutcome aloft = route::wind_aloft(text, o.station, *o.altitude);
         if (!aloft.ok) {
-            std::string where = fd;
-            if (aloft.error.line > 0) where += ":" + std::to_string(aloft.error.line);
-            if (aloft.error.column > 0) where += ":" + std::to_string(aloft.error.column);
-            return refuse(err, where, aloft.error.message);
+            aloft.error.file = fd;
+            return refuse(err, aloft.error);
         }
         const route::WindAloft& w = aloft.wind;
         for (route::Leg& leg : legs)
@@ -151,17 +173,27 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
 
     table.file = file;
     table.route = &r;
-    table.thinned = &plan.thinned;
-    table.legs = std::span<const route::Leg>(legs.begin(), legs.end());
+    table.thinned = &thinned;
+    table.legs = legs;
     table.dry_run = o.dry_run;
     if (!o.dry_run) {
-        table.trips = plan_trips(trip, legs.size(), o.split, &error);
-        if (table.trips.empty()) return refuse(err, file, error);
-        error = write_trips(table.trips, table.legs, o.force);
-        if (!error.empty()) return refuse(err, file, error);
+        // Every input is read: from here on only the trips' directory counts.
+        if (!o.into.empty() && ::chdir(o.into.c_str()) != 0)
+            return refuse(
+                err,
+                refusal(std::string("cannot write trips there: ") + std::strerror(errno), o.into));
+        const std::string error = write_trips(table.trips, r, legs, o.force);
+        if (!error.empty()) return refuse(err, refusal(error, file));
     }
     print_table(out, table);
-    return kWritten;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return kWritten;
+    const std::string why = std::strerror(errno);
+    if (o.dry_run) {
+        report(err, refusal("the table could not be shown: " + why));
+        return kRefused;
+    }
+    report(err, refusal("the trips were written, but their table could not be shown: " + why));
+    return kNotShown;
 }
 
 }  // namespace importer

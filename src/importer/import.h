@@ -1,9 +1,12 @@
 #pragma once
 // One run of corvalo-import after its options are read: the route read, its
-// legs worked out, the table printed and the trips written.
+// legs worked out, the trips written and the table printed.
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "importer/options.h"
+#include "route/refusal.h"
 
 namespace importer {
 
@@ -11,11 +14,20 @@ namespace importer {
 constexpr int kWritten = 0;
 constexpr int kRefused = 1;  // bad input, or a write refused or failed
 constexpr int kUsage = 2;
+constexpr int kNotShown = 3;  // the trips were written, their table could not be shown
+
+// The program's name in what it prints.
+constexpr const char* kProgram = "corvalo-import";
+
+// Prints the refusal's one line on `err`.
+void report(std::FILE* err, const route::Refusal& r);
 
 int run_import(const Options& o, std::FILE* out, std::FILE* err);
 
-// The route file's bytes, at most route::kMaxRouteBytes; false with `error`
-// set when it cannot be read or is larger.
-bool read_route_file(const std::string& path, std::string* bytes, std::string* error);
+// The bytes of an input file, at most route::kMaxRouteBytes, or why not (its
+// file left for the caller to name). A FIFO or device is read only when it
+// has something to read within a second: one that nothing writes to is
+// refused rather than waited on.
+std::optional<route::Refusal> read_input_file(const std::string& path, std::string* bytes);
 
 }  // namespace importer

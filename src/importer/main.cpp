@@ -16,13 +16,11 @@ int main(int argc, char** argv) {
             std::printf("corvalo-import (Corvalo) %s\n", CORVALO_VERSION);
             return 0;
         case importer::Parsed::usage_error:
-            std::fprintf(stderr, "corvalo-import: %s\n%s", error.c_str(),
-                         importer::usage_text().c_str());
+            importer::report(stderr, route::Refusal{error, {}, 0, 0});
+            std::fputs(importer::usage_text().c_str(), stderr);
             return importer::kUsage;
         case importer::Parsed::run:
             break;
     }
-    const int status = importer::run_import(o, stdout, stderr);
-    if (std::fflush(stdout) != 0 && status == importer::kWritten) return importer::kRefused;
-    return status;
+    return importer::run_import(o, stdout, stderr);
 }

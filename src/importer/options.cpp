@@ -1,28 +1,16 @@
 #include "importer/options.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "route/number.h"
+#include "route/winds_aloft.h"
 
 namespace importer {
 
 namespace {
-
-bool parse_real(std::string_view s, double* out) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    const char c0 = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
-    if (!((c0 >= '0' && c0 <= '9') || c0 == '.')) return false;
-    double v = 0;
-    const auto [end, ec] =
-        std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
 
 bool parse_int(std::string_view s, int digits_max, int* out) {
     if (s.empty() || static_cast<int>(s.size()) > digits_max) return false;
@@ -46,7 +34,10 @@ bool parse_variation(const std::string& text, double* out) {
         if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;
     }
     double v = 0;
-    if (!parse_real(s, &v) || std::fabs(v) > 180.0) return false;
+    // A blank would be trimmed off the number: "4 W" is no chart's variation.
+    if (s.find_first_of(" \t") != std::string_view::npos || !route::parse_number(s, &v) ||
+        std::fabs(v) > 180.0)
+        return false;
     *out = sign * v;
     return true;
 }
@@ -91,6 +82,7 @@ std::string usage_text() {
            "  --winds-aloft FILE  the wind of a winds-aloft bulletin for every leg, at\n"
            "  --station XXX         this station's forecast\n"
            "  --altitude FT         and this cruise altitude in feet\n"
+           "  --into DIR          write the trip into DIR (the route is read from here)\n"
            "  --split             a route of more than 8 legs as trips NAME1 to NAME9\n"
            "  --force             replace an existing trip\n"
            "  --dry-run           print the table, write nothing\n"
@@ -179,9 +171,7 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
         } else if (arg == "--station") {
             ok = take_value();
             o->station = value;
-            if (ok && (value.size() != 3 || !std::all_of(value.begin(), value.end(), [](char c) {
-                           return std::isalnum(static_cast<unsigned char>(c)) != 0;
-                       }))) {
+            if (ok && !route::is_station_name(value)) {
                 *error = "--station '" + value + "' is not a station: three letters or digits";
                 ok = false;
             }
@@ -193,6 +183,13 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
                 ok = false;
             }
             o->altitude = feet;
+        } else if (arg == "--into") {
+            ok = take_value();
+            o->into = value;
+            if (ok && value.empty()) {
+                *error = "--into needs a directory";
+                ok = false;
+            }
         } else if (arg == "--input-dir") {
             ok = take_value();
             o->input_dir = value;

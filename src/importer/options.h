@@ -23,8 +23,10 @@ struct Options {
     std::string winds_aloft;
     std::string station;
     std::optional<int32_t> altitude;
-    // Relative input files are read from here (the launcher passes the
-    // directory it was started in); empty for the current directory.
+    // Where the trips are written; empty for the current directory.
+    std::string into;
+    // Relative input files are read from here; empty for the current
+    // directory.
     std::string input_dir;
 };
 

@@ -3,15 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/lists.h"
+#include "format/terminal_text.h"
 #include "route/legs.h"
-#include "route/parallel.h"
 
 namespace importer {
 
@@ -58,17 +56,13 @@ void pad_left(std::string& line, std::string_view field, std::size_t width, char
     line += field;
 }
 
-// The longest a leg's line can be: its eight fields at their longest, the
-// name and the separators.
-constexpr std::size_t kLegLineMax = 8 * sizeof(Field::buf) + route::kSegmentNameMax + 16;
-
-void append_leg_line(std::string& line, std::size_t n, const route::Leg& leg) {
+void append_leg_line(std::string& line, std::size_t n, const route::Leg& leg,
+                     const std::string& name) {
     pad_left(line, number(n).view(), 3);
     line += ' ';
-    line += leg.name.view();
-    line.append(
-        leg.name.size() < route::kSegmentNameMax ? route::kSegmentNameMax - leg.name.size() : 0,
-        ' ');
+    line += name;
+    line.append(name.size() < route::kSegmentNameMax ? route::kSegmentNameMax - name.size() : 0,
+                ' ');
     line += ' ';
     pad_left(line, fixed(leg.geometry.true_course, 1).view(), 6);
     line += ' ';
@@ -96,19 +90,11 @@ std::string variation_text(double v) {
 
 namespace {
 
-// Names from a file reach the terminal: no control bytes, and no more of a
-// name than a segment name holds.
-std::string printable(std::string s) {
+// A waypoint's name from the file: no more of it than a segment name holds.
+std::string shown_label(const route::Waypoint& w, std::size_t index) {
+    std::string s = route::waypoint_label(w, index);
     if (s.size() > route::kSegmentNameMax) s.resize(route::kSegmentNameMax);
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-    return s;
-}
-
-std::string shown_file(std::string s) {
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F) c = '?';
-    return s;
+    return format::terminal_safe(s);
 }
 
 }  // namespace
@@ -128,11 +114,11 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
         std::snprintf(buf, sizeof buf, "%+d C", w.temperature);
         temperature = buf;
     }
-    lines.push_back("winds aloft from " + shown_file(file) + ", " + w.station + " at " +
+    lines.push_back("winds aloft from " + format::terminal_safe(file) + ", " + w.station + " at " +
                     std::to_string(w.altitude) + " ft: " + wind + ", " + temperature +
                     ", on every leg");
     lines.push_back("  " + (w.validity.empty() ? std::string("the bulletin has no VALID line")
-                                               : shown_file(w.validity)));
+                                               : format::terminal_safe(w.validity)));
     if (w.has_temperature) {
         const int choice = route::nearest_cruise_temperature(w.temperature);
         const int f = route::round_half_away(route::fahrenheit(w.temperature));
@@ -155,42 +141,26 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
 void print_table(std::FILE* out, const Table& t) {
     const route::Route& r = *t.route;
     std::fprintf(out, "%s: %s route of %zu waypoints, variation from %s\n",
-                 shown_file(t.file).c_str(), r.format, r.points.size(), t.variation_from.c_str());
+                 format::terminal_safe(t.file).c_str(), r.format, r.points.size(),
+                 t.variation_from.c_str());
     for (const std::string& note : t.notes) std::fprintf(out, "%s\n", note.c_str());
     const bool wind = !t.legs.empty() && t.legs.front().wind.has_value();
     std::fprintf(out, "%-3s %-30s %6s %6s %4s %10s %5s%s\n", "LEG", "SEGMENT", "TRUE", "VAR", "MAG",
                  "DIST NM", "NM", wind ? "  WIND(M)" : "");
-    // Built by hand rather than by fprintf, and a long route's lines in
-    // parallel pieces written in order: a line per leg, and formatting them
-    // was most of a dry run's time. Each piece has its own stretch of one
-    // buffer, room for its lines at their longest; only the pages written
-    // are ever mapped, and pieces that far apart do not wait on one another
-    // for them as pieces in small buffers of their own side by side did.
-    const std::span<const route::Leg> legs = t.legs;
-    const route::Split split = route::split_work(legs.size(), route::Threads{});
-    const std::unique_ptr<char[]> text(new char[legs.size() * kLegLineMax]);
-    std::vector<std::size_t> written(split.chunks());
-    route::parallel_chunks(split, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        char* const at = text.get() + begin * kLegLineMax;
-        std::string line;
-        line.reserve(kLegLineMax);
-        std::size_t size = 0;  // counted here: the pieces' counts share a cache line
-        for (std::size_t i = begin; i < end; ++i) {
-            line.clear();
-            append_leg_line(line, i + 1, legs[i]);
-            std::memcpy(at + size, line.data(), line.size());
-            size += line.size();
-        }
-        written[k] = size;
-    });
-    for (std::size_t k = 0; k < written.size(); ++k)
-        std::fwrite(text.get() + split.begin(k) * kLegLineMax, 1, written[k], out);
+    // Built by hand rather than by fprintf: a line per leg, and formatting
+    // them is much of a long dry run's time.
+    std::string line;
+    for (std::size_t i = 0; i < t.legs.size(); ++i) {
+        const route::Leg& leg = t.legs[i];
+        line.clear();
+        append_leg_line(line, i + 1, leg, route::segment_name(r.points, leg.from, leg.to));
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
     for (const route::LeftOut& l : t.thinned->left_out) {
         const route::Waypoint& w = r.points[l.index];
         const route::Waypoint& near = r.points[l.near];
         std::fprintf(out, "left out: %s (line %d), less than 0.5 NM from %s\n",
-                     printable(route::waypoint_label(w, l.index)).c_str(), w.line,
-                     printable(route::waypoint_label(near, l.near)).c_str());
+                     shown_label(w, l.index).c_str(), w.line, shown_label(near, l.near).c_str());
     }
     if (t.dry_run) {
         std::fprintf(out, "dry run: nothing written\n");

@@ -19,7 +19,7 @@ struct Table {
     std::span<const route::Leg> legs;
     std::string variation_from;      // "WMM2025 on 2025-06-01" or "the chart (4W)"
     std::vector<std::string> notes;  // further lines under the heading (a wind's source)
-    std::vector<TripPlan> trips;     // written; empty on a dry run
+    std::vector<TripPlan> trips;     // to be written; empty on a dry run
     bool dry_run = false;
 };
 

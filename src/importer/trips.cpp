@@ -1,18 +1,18 @@
 #include "importer/trips.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "trip/trip_store.h"
 
 namespace importer {
 
-nav trip_row(const route::Leg& leg) {
+nav trip_row(const route::Leg& leg, const std::string& name) {
     nav row{};
     clear_route_row(row);
-    std::memcpy(row.name, leg.name.data(), std::min(leg.name.size(), sizeof row.name - 1));
+    std::memcpy(row.name, name.data(), std::min(name.size(), sizeof row.name - 1));
     row.distc = leg.distc;
     row.magnetic_crs = leg.magnetic_crs;
     row.wind_dir = leg.nav_wind.direction;
@@ -45,29 +45,55 @@ std::vector<TripPlan> plan_trips(const std::string& name, std::size_t legs, bool
     return trips;
 }
 
-std::string write_trips(const std::vector<TripPlan>& trips, std::span<const route::Leg> legs,
-                        bool force) {
+namespace {
+
+std::string exists(const std::string& name) {
+    return "trip " + name + " exists; --force replaces it";
+}
+
+}  // namespace
+
+std::string write_trips(const std::vector<TripPlan>& trips, const route::Route& route,
+                        std::span<const route::Leg> legs, bool force) {
     if (!force) {
         for (const TripPlan& t : trips) {
             struct stat st {};
-            if (::lstat(t.name.c_str(), &st) == 0)
-                return "trip " + t.name + " exists; --force replaces it";
+            if (::lstat(t.name.c_str(), &st) == 0) return exists(t.name);
+        }
+    }
+    std::vector<PendingTrip> pending(trips.size());
+    for (std::size_t k = 0; k < trips.size(); ++k) {
+        const TripPlan& t = trips[k];
+        nav rows[kRouteRows];
+        for (nav& row : rows) clear_route_row(row);
+        for (std::size_t i = 0; i < t.legs; ++i) {
+            const route::Leg& leg = legs[t.first_leg + i];
+            rows[i] = trip_row(leg, route::segment_name(route.points, leg.from, leg.to));
+        }
+        const TripResult r = prepare_trip(t.name, rows, force, &pending[k]);
+        if (r != TripResult::ok) {
+            for (std::size_t j = 0; j < k; ++j) drop_trip(pending[j]);
+            return "trip " + t.name +
+                   (r == TripResult::cannot_open ? " cannot be made here"
+                                                 : " could not be written (the old file, if any, "
+                                                   "is kept)");
         }
     }
     std::string written;
-    for (const TripPlan& t : trips) {
-        nav rows[kRouteRows];
-        for (nav& row : rows) clear_route_row(row);
-        for (std::size_t i = 0; i < t.legs; ++i) rows[i] = trip_row(legs[t.first_leg + i]);
-        const TripResult r = write_trip(t.name, rows);
-        if (r != TripResult::ok) {
-            const std::string why = r == TripResult::cannot_open
-                                        ? "cannot be made here"
-                                        : "could not be written (the old file, if any, is kept)";
-            return "trip " + t.name + " " + why +
-                   (written.empty() ? std::string() : "; written before it: " + written);
+    for (std::size_t k = 0; k < trips.size(); ++k) {
+        const platform::Named r = name_trip(pending[k]);
+        if (r == platform::Named::ok) {
+            written += (written.empty() ? "" : " ") + trips[k].name;
+            continue;
         }
-        written += (written.empty() ? "" : " ") + t.name;
+        for (std::size_t j = k + 1; j < trips.size(); ++j) drop_trip(pending[j]);
+        if (r == platform::Named::exists) {
+            // Another program made it meanwhile: the set is not ours to finish.
+            for (std::size_t j = 0; j < k; ++j) ::unlink(trips[j].name.c_str());
+            return exists(trips[k].name);
+        }
+        return "trip " + trips[k].name + " could not be written (the old file, if any, is kept)" +
+               (written.empty() ? std::string() : "; written before it: " + written);
     }
     return {};
 }

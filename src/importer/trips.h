@@ -10,9 +10,10 @@
 
 namespace importer {
 
-// A trip row of a leg: its name padded with blanks as the worksheet's field
-// leaves it, the rounded distance and magnetic course, the magnetic wind.
-nav trip_row(const route::Leg& leg);
+// A trip row of a leg: its segment name padded with blanks as the
+// worksheet's field leaves it, the rounded distance and magnetic course, the
+// magnetic wind.
+nav trip_row(const route::Leg& leg, const std::string& name);
 
 struct TripPlan {
     std::string name;
@@ -24,10 +25,13 @@ struct TripPlan {
 std::vector<TripPlan> plan_trips(const std::string& name, std::size_t legs, bool split,
                                  std::string* error);
 
-// Writes each planned trip in the current directory. Without `force` an
-// existing trip of any of the names stops it before anything is written.
-// Empty on success; else one line saying what failed (and what was written).
-std::string write_trips(const std::vector<TripPlan>& trips, std::span<const route::Leg> legs,
-                        bool force);
+// Writes the planned trips in the current directory: every one of them
+// whole first, then each put under its name in order, so that a failure
+// while writing leaves every old trip as it was. Without `force` no trip of
+// any of the names may be there: one that is, or that another program makes
+// meanwhile, stops it, and the trips this call made go again. Empty on
+// success; else one line saying what failed (and what was written).
+std::string write_trips(const std::vector<TripPlan>& trips, const route::Route& route,
+                        std::span<const route::Leg> legs, bool force);
 
 }  // namespace importer

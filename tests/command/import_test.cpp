@@ -3,6 +3,7 @@
 // Each case runs the built program in a scratch directory of its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,11 +28,20 @@ const std::string kProgram = std::string(CORVALO_RUN_DIR) + "/corvalo-import";
 
 using Outcome = ProgramRun;
 
-// The program run in `dir` with `args`.
-Outcome run_in(const std::string& dir, const std::vector<std::string>& args) {
+// The program started in `dir` with `args`, standard output to `stdout_to`
+// when one is named.
+StartedProgram start_in(const std::string& dir, const std::vector<std::string>& args,
+                        const std::string& stdout_to = "") {
     std::vector<std::string> argv = {kProgram};
     argv.insert(argv.end(), args.begin(), args.end());
-    return run_program(argv, dir);
+    return start_program(argv, dir, false, stdout_to);
+}
+
+// The program run in `dir` with `args`.
+Outcome run_in(const std::string& dir, const std::vector<std::string>& args,
+               const std::string& stdout_to = "") {
+    StartedProgram p = start_in(dir, args, stdout_to);
+    return finish_program(p);
 }
 
 // Four waypoints along the Illinois airfields, about 20 to 30 NM apart.
@@ -318,6 +328,186 @@ TEST_F(ImportCommand, InputDirectoryForRelativeFiles) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(at("KJOT")));
     EXPECT_FALSE(fs::exists(fs::path(from.path()) / "KJOT"));
+}
+
+// --into names where the trips go; the route (and the bulletin) are still
+// read from the directory the program runs in.
+TEST_F(ImportCommand, IntoWritesTheTripElsewhere) {
+    ScratchDir run_dir{ScratchDir::Cwd::stay};
+    spit(at("route.gpx"), kGpx);
+    Outcome r = run({"--into", run_dir.path(), "--variation", "0", "route.gpx", "kjot"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(trip_rows(fs::path(run_dir.path()) / "KJOT").size(), 3u);
+    EXPECT_FALSE(fs::exists(at("KJOT")));
+
+    // Existing trips are looked for there too.
+    r = run({"--into", run_dir.path(), "--variation", "0", "route.gpx", "kjot"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("trip KJOT exists"), std::string::npos) << r.err;
+
+    r = run({"--into", "no-such-dir", "--variation", "0", "route.gpx", "kjot"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "corvalo-import: no-such-dir: cannot write trips there: No such file or "
+              "directory\n");
+    EXPECT_EQ(r.out, "");
+}
+
+// Replacing a link writes a plain file of data in its place: never the mode
+// of what the link points to, nor any execute or set-ID bit.
+TEST_F(ImportCommand, ReplacedTripsGetAPlainDataMode) {
+    spit(at("route.gpx"), kGpx);
+    ScratchDir outside{ScratchDir::Cwd::stay};
+    const fs::path tool = fs::path(outside.path()) / "tool";
+    spit(tool, "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(tool.c_str(), 04755), 0);
+    fs::create_symlink(tool, at("LINK"));
+    spit(at("MINE"), "old");
+    ASSERT_EQ(::chmod(at("MINE").c_str(), 0640), 0);
+    spit(at("RUN"), "old");
+    ASSERT_EQ(::chmod(at("RUN").c_str(), 06755), 0);
+    const mode_t mask = ::umask(022);
+    struct Case {
+        const char* trip;
+        mode_t mode;
+    } const cases[] = {{"LINK", 0644}, {"MINE", 0640}, {"RUN", 0644}, {"NEW", 0644}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trip);
+        const Outcome r = run({"--force", "--variation", "0", "route.gpx", c.trip});
+        ASSERT_EQ(r.status, 0) << r.err;
+        struct stat st {};
+        ASSERT_EQ(::lstat(at(c.trip).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(tool.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 04755u);
+    EXPECT_EQ(slurp(tool), "#!/bin/sh\n");
+}
+
+// Two imports into one new trip at once: one writes it, the other is refused,
+// however their steps interleave; a split set is never a mix of the two.
+TEST_F(ImportCommand, WithoutForceOnlyOneOfTwoAtOnceWrites) {
+    spit(at("a.txt"), long_route(12));
+    std::string b;
+    for (int i = 0; i <= 12; ++i) b += "Q" + std::to_string(i) + " 20 " + std::to_string(i) + "\n";
+    spit(at("b.txt"), b);
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        StartedProgram pa = start_in(dir_.path(), {"--variation", "0", "--split", "a.txt", "T"});
+        StartedProgram pb = start_in(dir_.path(), {"--variation", "0", "--split", "b.txt", "T"});
+        const Outcome ra = finish_program(pa);
+        const Outcome rb = finish_program(pb);
+        EXPECT_EQ((ra.status == 0) + (rb.status == 0), 1) << ra.err << rb.err;
+        const Outcome& refused = ra.status == 0 ? rb : ra;
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(" exists; --force replaces it"), std::string::npos)
+            << refused.err;
+        const char first = ra.status == 0 ? 'P' : 'Q';
+        for (const char* trip : {"T1", "T2"})
+            for (const Row& row : trip_rows(at(trip))) EXPECT_EQ(row.name[0], first) << trip;
+        fs::remove(at("T1"));
+        fs::remove(at("T2"));
+    }
+}
+
+// A split set is written whole before any trip of it is replaced: a part
+// that cannot be written leaves every old part as it was.
+TEST_F(ImportCommand, ASplitSetIsWrittenBeforeItsPartsAreRenamed) {
+    spit(at("long.txt"), long_route(19));
+    const std::string old(kTripFileSize, 'x');
+    spit(at("LONG1"), old);
+    fs::create_directory(at("LONG3"));  // cannot be replaced
+    const Outcome r = run({"--force", "--variation", "0", "--split", "long.txt", "long"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("trip LONG3 cannot be made here"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(at("LONG1")), old);
+    EXPECT_FALSE(fs::exists(at("LONG2")));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LONG1", "LONG3", "long.txt"}));
+}
+
+// Names from the command line and from files reach the terminal without their
+// control bytes, in every message.
+TEST_F(ImportCommand, ControlBytesInNamesNeverReachTheTerminal) {
+    spit(at("route.gpx"), kGpx);
+    const std::string titled = "ok\x1b]0;TITLE\x07.gpx";
+    spit(at(titled), kGpx);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {{"route.gpx", "\x1b[31mR"}, 2, "'?[31mR' is not a trip name"},
+        {{"missing\x1b[2J.gpx", "T"}, 1, "missing?[2J.gpx: No such file"},
+        {{"--wind", "\x1b[2J", "route.gpx", "T"}, 2, "--wind '?[2J' is not DDD@SS"},
+        {{"--bogus\x9b"
+          "2J",
+          "route.gpx", "T"},
+         2,
+         "unrecognised option '--bogus?2J'"},
+        {{"--dry-run", titled}, 0, "ok?]0;TITLE?.gpx: GPX route of 4 waypoints"},
+        {{"--dry-run", "--winds-aloft", "fd\x1b[1m", "--station", "CHI", "--altitude", "3000",
+          "route.gpx"},
+         1,
+         "fd?[1m: No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<std::string> args = {"--variation", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE((r.err + r.out).find(c.says), std::string::npos) << r.err << r.out;
+        for (const std::string& text : {r.err, r.out})
+            for (const char ch : text)
+                EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F &&
+                                           static_cast<unsigned char>(ch) != 0x9B));
+    }
+}
+
+// A table that cannot be shown after the trip is written says so, with a
+// status of its own; on a dry run there is nothing else, so it is a failure.
+TEST_F(ImportCommand, ATableThatCannotBeShownIsReported) {
+    spit(at("route.gpx"), kGpx);
+    Outcome r = run_in(dir_.path(), {"--variation", "0", "route.gpx", "kjot"}, "/dev/full");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err,
+              "corvalo-import: the trips were written, but their table could not be shown: No "
+              "space left on device\n");
+    EXPECT_EQ(trip_rows(at("KJOT")).size(), 3u);
+
+    r = run_in(dir_.path(), {"--dry-run", "--variation", "0", "route.gpx"}, "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "corvalo-import: the table could not be shown: No space left on device\n");
+}
+
+// A FIFO that nothing writes to is refused, not waited on for ever; one that
+// a program fills is read.
+TEST_F(ImportCommand, AFifoIsReadOnlyWhenSomethingWritesToIt) {
+    ASSERT_EQ(::mkfifo(at("pipe.gpx").c_str(), 0600), 0);
+    Outcome r = run({"--dry-run", "--variation", "0", "pipe.gpx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "corvalo-import: pipe.gpx: a FIFO with nothing to read: nothing writes to it\n");
+
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int fd = ::open(at("pipe.gpx").c_str(), O_WRONLY);
+        const std::string text = kGpx;
+        const bool ok =
+            fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(ok ? 0 : 1);
+    }
+    r = run({"--dry-run", "--variation", "0", "pipe.gpx"});
+    int st = 0;
+    ::waitpid(writer, &st, 0);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  1 KJOT TO DPA"), std::string::npos) << r.out;
 }
 
 }  // namespace
