@@ -81,7 +81,7 @@ std::string write_trips(const std::vector<TripPlan>& trips, const route::Route& 
     }
     std::string written;
     for (std::size_t k = 0; k < trips.size(); ++k) {
-        const platform::Named r = name_trip(pending[k]);
+        const platform::Named r = name_trip(pending[k], platform::DirectorySync::later);
         if (r == platform::Named::ok) {
             written += (written.empty() ? "" : " ") + trips[k].name;
             continue;
@@ -95,6 +95,10 @@ std::string write_trips(const std::vector<TripPlan>& trips, const route::Route& 
         return "trip " + trips[k].name + " could not be written (the old file, if any, is kept)" +
                (written.empty() ? std::string() : "; written before it: " + written);
     }
+    // Their names last a power cut only once their directory is synced.
+    if (!platform::sync_directory())
+        return "the trips' directory could not be synced: trips " + written +
+               " may not survive a power cut";
     return {};
 }
 

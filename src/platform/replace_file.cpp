@@ -92,16 +92,6 @@ void close_unnamed(ReplacingFile& file) {
     file.unnamed_fd = -1;
 }
 
-// The directory's own entry for the new name: without its sync a power cut
-// can bring back the old file, or none.
-bool sync_directory() {
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return false;
-    const bool ok = synced(dir);
-    ::close(dir);
-    return ok;
-}
-
 // Left by a save that was killed, now or by an older version of the program:
 // every temporary of this name, and those of other names that no save still
 // running can own.
@@ -181,7 +171,17 @@ bool replace_ready(ReplacingFile& file) {
     return ok;
 }
 
-Named replace_name(ReplacingFile& file, bool exclusive) {
+// The directory's own entry for the new name: without its sync a power cut
+// can bring back the old file, or none.
+bool sync_directory() {
+    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool ok = synced(dir);
+    ::close(dir);
+    return ok;
+}
+
+Named replace_name(ReplacingFile& file, bool exclusive, DirectorySync sync) {
     bool ok = false;
     if (exclusive && file.unnamed_fd >= 0) {
         // Straight to its name: the file never has another.
@@ -201,7 +201,7 @@ Named replace_name(ReplacingFile& file, bool exclusive) {
     const bool exists = !ok && exclusive && errno == EEXIST;
     replace_abort(file);
     if (!ok) return exists ? Named::exists : Named::failed;
-    return sync_directory() ? Named::ok : Named::failed;
+    return sync == DirectorySync::later || sync_directory() ? Named::ok : Named::failed;
 }
 
 bool replace_commit(ReplacingFile& file) {

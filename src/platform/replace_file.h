@@ -46,10 +46,13 @@ bool replace_commit(ReplacingFile& file);
 // when any of it failed; the file is then dropped), and replace_name gives
 // the complete file the target's name. With `exclusive`, a file already of
 // that name is never replaced: the result is `exists` and the new file is
-// dropped.
+// dropped. A set of files named one after the other may leave the sync of
+// their directory to one sync_directory after the last.
 enum class Named { ok, exists, failed };
+enum class DirectorySync { now, later };
 bool replace_ready(ReplacingFile& file);
-Named replace_name(ReplacingFile& file, bool exclusive);
+Named replace_name(ReplacingFile& file, bool exclusive, DirectorySync sync = DirectorySync::now);
+bool sync_directory();
 
 // Drops the temporary file; the target is left as it was.
 void replace_abort(ReplacingFile& file);

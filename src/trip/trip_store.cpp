@@ -93,8 +93,8 @@ TripResult prepare_trip(const std::string& name, const nav rows[kRouteRows], boo
     return TripResult::ok;
 }
 
-platform::Named name_trip(PendingTrip& trip) {
-    return platform::replace_name(trip.file, !trip.replace);
+platform::Named name_trip(PendingTrip& trip, platform::DirectorySync sync) {
+    return platform::replace_name(trip.file, !trip.replace, sync);
 }
 
 void drop_trip(PendingTrip& trip) {

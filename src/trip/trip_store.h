@@ -57,8 +57,10 @@ struct PendingTrip {
 TripResult prepare_trip(const std::string& name, const nav rows[kRouteRows], bool replace,
                         PendingTrip* out);
 // Gives the prepared trip its name: exists when it was not to replace a file
-// of the name and one is there. The pending trip is spent either way.
-platform::Named name_trip(PendingTrip& trip);
+// of the name and one is there. The pending trip is spent either way. With
+// DirectorySync::later the caller syncs the directory once its set is named.
+platform::Named name_trip(PendingTrip& trip,
+                          platform::DirectorySync sync = platform::DirectorySync::now);
 // Drops a prepared trip that is not to be named.
 void drop_trip(PendingTrip& trip);
 // Lays the file's bytes over `rows` (cleared by the caller).
