@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -68,18 +69,21 @@ std::optional<route::Refusal> read_input_file(const std::string& path, std::stri
     }
     // Once it has something to read, a pipe is read to its end.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    bytes->clear();
-    if (plain) bytes->reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
+    // Read straight into place, in room for the whole of a plain file and
+    // grown for a pipe or a file that grows; one byte past the limit shows a
+    // larger one.
+    std::size_t have = 0;
+    bytes->resize(plain ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16);
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (have == bytes->size()) bytes->resize(std::min(2 * have, route::kMaxRouteBytes + 1));
+        const ssize_t n = ::read(fd, bytes->data() + have, bytes->size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(std::strerror(errno));
         if (n == 0) break;
-        bytes->append(buf, static_cast<std::size_t>(n));
-        // A pipe or a growing file is held to the same limit.
-        if (bytes->size() > route::kMaxRouteBytes) return fail("larger than 16 MiB");
+        have += static_cast<std::size_t>(n);
+        if (have > route::kMaxRouteBytes) return fail("larger than 16 MiB");
     }
+    bytes->resize(have);
     ::close(fd);
     return std::nullopt;
 }

@@ -56,13 +56,13 @@ void pad_left(std::string& line, std::string_view field, std::size_t width, char
     line += field;
 }
 
-void append_leg_line(std::string& line, std::size_t n, const route::Leg& leg,
-                     const std::string& name) {
+void append_leg_line(std::string& line, std::size_t n, const route::Route& r,
+                     const route::Leg& leg) {
     pad_left(line, number(n).view(), 3);
     line += ' ';
-    line += name;
-    line.append(name.size() < route::kSegmentNameMax ? route::kSegmentNameMax - name.size() : 0,
-                ' ');
+    const std::size_t name_at = line.size();
+    route::append_segment_name(line, r.points, leg.from, leg.to);
+    line.resize(name_at + route::kSegmentNameMax, ' ');
     line += ' ';
     pad_left(line, fixed(leg.geometry.true_course, 1).view(), 6);
     line += ' ';
@@ -151,9 +151,8 @@ void print_table(std::FILE* out, const Table& t) {
     // them is much of a long dry run's time.
     std::string line;
     for (std::size_t i = 0; i < t.legs.size(); ++i) {
-        const route::Leg& leg = t.legs[i];
         line.clear();
-        append_leg_line(line, i + 1, leg, route::segment_name(r.points, leg.from, leg.to));
+        append_leg_line(line, i + 1, r, t.legs[i]);
         std::fwrite(line.data(), 1, line.size(), out);
     }
     for (const route::LeftOut& l : t.thinned->left_out) {

@@ -1,5 +1,6 @@
 // GPX 1.1 and 1.0: the first route's points, or the waypoints of a file
 // without a route.
+#include <iterator>
 #include <pugixml.hpp>
 
 #include "route/reader_util.h"
@@ -20,7 +21,9 @@ RouteRead read_gpx(std::string bytes) {
     const char* point_tag = rte ? "rtept" : "wpt";
     const pugi::xml_node parent = rte ? rte : gpx;
 
-    for (const pugi::xml_node pt : parent.children(point_tag)) {
+    const auto nodes = parent.children(point_tag);
+    r.route.points.reserve(static_cast<std::size_t>(std::distance(nodes.begin(), nodes.end())));
+    for (const pugi::xml_node pt : nodes) {
         Waypoint w;
         w.line = lines.of(pt);
         w.name = std::string(trim(pt.child_value("name")));

@@ -14,6 +14,15 @@ const GeographicLib::Geodesic& wgs84() {
     return GeographicLib::Geodesic::WGS84();
 }
 
+void append_label(std::string& out, const Waypoint& w, std::size_t index) {
+    if (!w.name.empty()) {
+        out += w.name;
+        return;
+    }
+    out += "WP";
+    out += std::to_string(index + 1);
+}
+
 }  // namespace
 
 Span measure(const Waypoint& from, const Waypoint& to) {
@@ -96,20 +105,31 @@ NavWind magnetic_wind(double direction_true, double speed_kt, double variation) 
 }
 
 std::string waypoint_label(const Waypoint& w, std::size_t index) {
-    if (w.name.empty()) return "WP" + std::to_string(index + 1);
-    return w.name;
+    std::string label;
+    append_label(label, w, index);
+    return label;
 }
 
-std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
-    std::string name = waypoint_label(points[from], from) + " TO " + waypoint_label(points[to], to);
-    if (name.size() > kSegmentNameMax) name.resize(kSegmentNameMax);
-    for (char& c : name) {
+void append_segment_name(std::string& out, const std::vector<Waypoint>& points, std::size_t from,
+                         std::size_t to) {
+    const std::size_t start = out.size();
+    append_label(out, points[from], from);
+    out += " TO ";
+    append_label(out, points[to], to);
+    if (out.size() - start > kSegmentNameMax) out.resize(start + kSegmentNameMax);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        char& c = out[i];
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b > 0x7E)
             c = '?';
         else if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
+}
+
+std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to) {
+    std::string name;
+    append_segment_name(name, points, from, to);
     return name;
 }
 

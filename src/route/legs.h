@@ -71,5 +71,8 @@ std::string waypoint_label(const Waypoint& w, std::size_t index);
 // "FROM TO TO" in capitals, at most 30 characters, every byte outside
 // printable ASCII shown as '?': what the planner's segment field can hold.
 std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to);
+// The same name appended to `out`, which a long table reuses line after line.
+void append_segment_name(std::string& out, const std::vector<Waypoint>& points, std::size_t from,
+                         std::size_t to);
 
 }  // namespace route

@@ -73,10 +73,17 @@ LineIndex::LineIndex(std::string_view bytes) {
 
 int LineIndex::at(std::ptrdiff_t offset) const {
     if (offset < 0) return 0;
-    // The newlines before the offset, and the line after the last of them.
-    const auto before =
-        std::lower_bound(newlines_.begin(), newlines_.end(), static_cast<std::uint64_t>(offset));
-    return 1 + static_cast<int>(before - newlines_.begin());
+    // The newlines before the offset, and the line after the last of them:
+    // a few steps on from the last answer, else a search.
+    const auto target = static_cast<std::uint64_t>(offset);
+    const auto ahead = [&](std::size_t i) { return i < newlines_.size() && newlines_[i] < target; };
+    const bool after_last = last_ == 0 || newlines_[last_ - 1] < target;
+    std::size_t steps = 0;
+    while (after_last && steps < 4 && ahead(last_)) ++last_, ++steps;
+    if (!after_last || ahead(last_))
+        last_ = static_cast<std::size_t>(
+            std::lower_bound(newlines_.begin(), newlines_.end(), target) - newlines_.begin());
+    return 1 + static_cast<int>(last_);
 }
 
 int LineIndex::of(const pugi::xml_node& node) const {

@@ -36,7 +36,8 @@ bool parse_position(std::string_view lat_text, bool has_lat, std::string_view lo
 std::string shown(std::string_view s);
 
 // Where a file's lines begin, noted before a parser writes over its bytes:
-// the 1-based line of any byte offset, asked from any thread.
+// the 1-based line of any byte offset. The readers ask in the file's order,
+// so the search starts where the last one ended.
 class LineIndex {
    public:
     LineIndex() = default;
@@ -47,6 +48,7 @@ class LineIndex {
 
    private:
     std::vector<std::uint32_t> newlines_;  // offsets of '\n'; a route file is under 4 GiB
+    mutable std::size_t last_ = 0;         // newlines before the offset asked last
 };
 
 // Notes the lines of `bytes` in `lines`, then parses them into `doc` where
