@@ -610,6 +610,10 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
                                                                           << needed.text;
         }
     }
+    // The importer's shared runtime is one the package says it needs, as the README does.
+    const Output importer = run({"readelf", "-d", kDebRoot + "/libexec/corvalo/corvalo-import"});
+    EXPECT_NE(importer.text.find("libstdc++.so"), std::string::npos) << importer.text;
+    EXPECT_NE(depends.text.find("libstdc++6"), std::string::npos) << depends.text;
     // dpkg and apt show the description as it stands: no line wider than a terminal.
     std::istringstream description(run({"dpkg-deb", "-f", kDebFile, "Description"}).text);
     for (std::string line; std::getline(description, line);) EXPECT_LE(line.size(), 80u) << line;
