@@ -79,8 +79,7 @@ inline ProgramRun finish_program(StartedProgram& p) {
     using namespace run_program_detail;
     ProgramRun r;
     int st = 0;
-    if (p.pid > 0 && ::waitpid(p.pid, &st, 0) == p.pid && WIFEXITED(st))
-        r.status = WEXITSTATUS(st);
+    if (p.pid > 0 && ::waitpid(p.pid, &st, 0) == p.pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
     if (p.out >= 0) r.out = take(p.out);
     if (!p.merged && p.err >= 0) r.err = take(p.err);
     p = StartedProgram{};
