@@ -159,10 +159,10 @@ int main(int argc, char** argv) {
     rmdir(dir);
 
     std::printf("%d waypoints, median of %d interleaved runs\n\n", waypoints, runs);
-    std::printf("| measure                          | wall s | CPU s | peak MB |\n");
-    std::printf("|----------------------------------|--------|-------|---------|\n");
+    std::printf("| measure                           | wall s | CPU s | peak MB |\n");
+    std::printf("|-----------------------------------|--------|-------|---------|\n");
     for (const Measure& x : m)
-        std::printf("| %-32s | %6.3f | %5.3f | %7.1f |\n", x.name, x.median.wall_s, x.median.cpu_s,
+        std::printf("| %-33s | %6.3f | %5.3f | %7.1f |\n", x.name, x.median.wall_s, x.median.cpu_s,
                     static_cast<double>(x.median.peak_kb) / 1024.0);
     const Cost &parse = m[0].median, &fl = m[1].median, &dry = m[2].median, &fl72 = m[4].median,
                &dry72 = m[5].median, &split72 = m[6].median;
