@@ -167,6 +167,42 @@ TEST_P(ReplaceFileEither, TheNextSaveRemovesTheTemporariesKilledSavesLeft) {
     EXPECT_EQ(slurp("TRIP"), "new");
 }
 
+// The mode of the new file, for Save Trip and the log as for the importer: a
+// plain file's read and write bits, never what a link points to, never an
+// execute or set-ID bit.
+TEST(ReplaceFile, TheNewFileGetsAPlainDataMode) {
+    ScratchDir dir;
+    std::ofstream("tool") << "#!/bin/sh\n";
+    ::chmod("tool", 04755);
+    std::filesystem::create_symlink("tool", "LINK");
+    const mode_t mask = ::umask(027);
+    struct Case {
+        const char* target;
+        mode_t before;  // 0: no file, or the link as made above
+        mode_t after;
+    } const cases[] = {
+        {"NEW", 0, 0640}, {"MINE", 0604, 0604}, {"RUN", 06775, 0664}, {"LINK", 0, 0640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        if (c.before) {
+            std::ofstream(c.target) << "old";
+            ::chmod(c.target, c.before);
+        }
+        platform::ReplacingFile f;
+        ASSERT_TRUE(platform::replace_begin(f, c.target));
+        std::fputs("new", f.stream);
+        ASSERT_TRUE(platform::replace_commit(f));
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.target, &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat("tool", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 04755u);
+}
+
 // A save killed between naming its complete temporary and the rename leaves
 // a whole hidden copy: the next save of any file here removes it once no save
 // can still own it, and never a fresh one, which a save running now may.
