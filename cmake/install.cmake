@@ -20,9 +20,8 @@ install(FILES ${CORVALO_DATA_FILES} DESTINATION ${CORVALO_INSTALL_DATADIR})
 list(LENGTH CORVALO_DATA_FILES CORVALO_DATA_FILE_COUNT)
 
 # The launcher bin/corvalo is a link to the planner, which, started by that
-# name, checks the working directory itself and leaves all else to the setup
-# script beside it (scripts/corvalo-setup.in). Both find the data relative to
-# the planner's own directory, so an unpacked or moved tree works as well as
+# name, sets up the working directory itself (src/launch). It finds the data
+# relative to its own directory, so an unpacked or moved tree works as well as
 # an installed one; so does the link, where the install directories allow a
 # relative one.
 # The way from install directory `from` to `to`: relative where both are,
@@ -42,13 +41,10 @@ corvalo_from_dir(CORVALO_DATA_FROM_LIBEXEC ${CORVALO_INSTALL_LIBEXECDIR} ${CORVA
 set(CORVALO_LINKED_PROGRAMS morvik)
 target_compile_definitions(talvern PRIVATE CORVALO_DATA_FROM_LIBEXEC="${CORVALO_DATA_FROM_LIBEXEC}"
                                            CORVALO_LINKED_PROGRAMS="${CORVALO_LINKED_PROGRAMS}")
-configure_file(${PROJECT_SOURCE_DIR}/scripts/corvalo-setup.in
-               ${CMAKE_BINARY_DIR}/launcher/corvalo-setup @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/corvalo-setup
-        DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
 corvalo_from_dir(corvalo_link_target ${CMAKE_INSTALL_BINDIR}
                  ${CORVALO_INSTALL_LIBEXECDIR}/talvern)
 # Made in the build tree, where it leads nowhere, and installed as the link it is.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/launcher)
 file(CREATE_LINK ${corvalo_link_target} ${CMAKE_BINARY_DIR}/launcher/corvalo SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/launcher/corvalo DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -4,7 +4,7 @@
 #include "corvalo_version.h"
 #include "kit/kit.h"
 #include "kit/term/ncurses_backend.h"
-#include "launch/quick_start.h"
+#include "launch/launcher.h"
 #include "platform/printer.h"
 #include "screens/screens.h"
 
@@ -15,40 +15,24 @@ constexpr const char* kUsage =
     "The Corvalo flight-log planner. Start it in the directory that holds the\n"
     "aircraft data files, or start it with corvalo.\n";
 
-// Started as `corvalo`, the launcher's link, with no argument: true when the working directory
-// is as its last full check left it and has been entered, so the planner goes on there.
-// Otherwise the setup script takes over, and `status` is for when it cannot. The data path
-// and the linked programs come from the install rules, which write the same into the script.
-bool entered_working_dir(char** argv, int& status) {
-    launch::Installed installed;
-    if (!launch::find_installed(CORVALO_DATA_FROM_LIBEXEC, installed)) {
-        std::fputs("corvalo: cannot find where it is installed (/proc/self/exe)\n", stderr);
-        status = 1;
-        return false;
-    }
-    const std::string key =
-        launch::stamp_key(CORVALO_VERSION, installed.libexec, CORVALO_LINKED_PROGRAMS);
-    if (!argv[1] && launch::enter_if_current(launch::environment(), key, installed)) return true;
-    status = launch::exec_setup(installed, argv);
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool version = argc == 2 && std::strcmp(argv[1], "--version") == 0;
-    // As the launcher, --version is answered as the planner answers it; all else is first the
-    // launcher's.
-    if (argc >= 1 && launch::started_as_launcher(argv[0]) && !version) {
-        int status = 0;
-        if (!entered_working_dir(argv, status)) return status;
+    // Started as `corvalo`, the launcher's link: its command line first, and with none the
+    // working directory set up and entered. The data path and the linked programs come from the
+    // install rules.
+    if (argc >= 1 && launch::started_as_launcher(argv[0])) {
+        const launch::Outcome launched = launch::run_launcher(
+            argv, {CORVALO_VERSION, CORVALO_DATA_FROM_LIBEXEC, CORVALO_LINKED_PROGRAMS});
+        if (!launched.run_planner) return launched.status;
+        argc = 1;
     }
     if (argc == 1) {
         vcSetBackend(terminal_backend("Corvalo needs a terminal of 80 x 25 or larger"));
         set_ending_hook(platform::end_print_command);
         return run_talvern();
     }
-    if (version) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("talvern (Corvalo) %s\n", CORVALO_VERSION);
         return 0;
     }

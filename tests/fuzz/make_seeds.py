@@ -101,14 +101,16 @@ seeds("fuzz_lister_names", {
     "bidi": b"gpj\xe2\x80\xaex",
 })
 
-# The launcher's stamp: its key, as the setup script writes it, and near misses.
+# The launcher's stamp: as the launcher writes it, an older one, and near misses.
 STAMP_KEY = b"1.2.0 /usr/libexec/corvalo morvik"
+STAMP = (STAMP_KEY + b"\ndata 2049 131 1700000000 5\nlibexec 2049 132 1700000000 6\n"
+         b"2049 140 1700000001 7 c152d.dat\n2049 141 1700000001 8 morvik\n")
 seeds("fuzz_stamp", {
-    "key": STAMP_KEY + b"\n",
-    "key_then_more": STAMP_KEY + b"\nolder lines\n",
-    "no_newline": STAMP_KEY,
-    "older_version": b"1.1.0 /usr/libexec/corvalo morvik\n",
-    "old_launcher": b"1.2.0 /usr/bin morvik\n",
+    "stamp": STAMP,
+    "no_entries": STAMP.split(b"2049 140")[0],
+    "no_newline": STAMP[:-1],
+    "name_with_slash": STAMP.replace(b"morvik", b"../morvik"),
+    "key_alone": STAMP_KEY + b"\n",
 })
 
 # The route readers: the first byte chooses the reader (0 finds it from the

@@ -1,9 +1,10 @@
 // The installed program as a user meets it: bin/corvalo of a `cmake --install` tree and of the
 // unpacked Debian package, started from elsewhere with a scratch HOME, sets up the per-user
 // working directory and runs the planner there. bin/corvalo is a link to the planner, which
-// goes straight on when the working directory is as the last check left it and otherwise
-// starts the setup script beside it. The trees are staged by the ctest fixtures
-// stage_install_tree and stage_install_deb.
+// makes the links itself, or goes straight on when the stamp says they are as the last check
+// left them; here also with the working directory as an attacker, a full disk or a read-only
+// mount leaves it. The trees are staged by the ctest fixtures stage_install_tree and
+// stage_install_deb.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +39,17 @@ struct Output {
     std::string text;  // standard output and standard error
 };
 
+// Every command of these tests runs with a HOME of its own, never the caller's.
+const std::string& scratch_home() {
+    static const ScratchDir home{ScratchDir::Cwd::stay};
+    return home.path();
+}
+
 Output run(const std::vector<std::string>& argv) {
-    const ProgramRun r = run_program(argv, "", true);
+    std::vector<std::string> with_home = {"env", "-u",           "XDG_DATA_HOME",
+                                          "-u",  "CORVALO_HOME", "HOME=" + scratch_home()};
+    with_home.insert(with_home.end(), argv.begin(), argv.end());
+    const ProgramRun r = run_program(with_home, "", true);
     return Output{r.status, r.out};
 }
 
@@ -175,7 +185,6 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
         bool executable;
     } const files[] = {
         {"libexec/corvalo/talvern", true},
-        {"libexec/corvalo/corvalo-setup", true},
         {"libexec/corvalo/morvik", true},
         {"libexec/corvalo/corvalo-import", true},
         {"share/corvalo/n152pf.dat", false},
@@ -214,6 +223,7 @@ TEST(InstalledTree, LauncherIsARelativeLinkToThePlanner) {
     }
 }
 
+// --help and --version, the importer's through the launcher too, make nothing on disk.
 TEST(InstalledTree, CommandLines) {
     const std::string version = std::string("talvern (Corvalo) ") + CORVALO_VERSION + "\n";
     struct Case {
@@ -222,7 +232,9 @@ TEST(InstalledTree, CommandLines) {
         std::string output;  // the start of it
     } const cases[] = {
         {{kTree + "/libexec/corvalo/talvern", "--version"}, 0, version},
-        {{kTree + "/bin/corvalo", "--version"}, 0, version},
+        {{kTree + "/bin/corvalo", "--version"},
+         0,
+         std::string("corvalo (Corvalo) ") + CORVALO_VERSION + "\n"},
         {{kTree + "/libexec/corvalo/morvik", "--version"},
          0,
          std::string("morvik (Corvalo) ") + CORVALO_VERSION + "\n"},
@@ -230,6 +242,9 @@ TEST(InstalledTree, CommandLines) {
          0,
          std::string("corvalo-import (Corvalo) ") + CORVALO_VERSION + "\n"},
         {{kTree + "/bin/corvalo", "import", "--help"}, 0, "Usage: corvalo-import"},
+        {{kTree + "/bin/corvalo", "import", "--date", "2026-06-01", "--version"},
+         0,
+         std::string("corvalo-import (Corvalo) ") + CORVALO_VERSION + "\n"},
         {{kTree + "/libexec/corvalo/talvern", "--help"}, 0, "Usage: talvern"},
         {{kTree + "/bin/corvalo", "--help"}, 0, "Usage: corvalo"},
         {{kTree + "/bin/corvalo", "--bogus"}, 2, "corvalo: unrecognised argument '--bogus'"},
@@ -245,6 +260,10 @@ TEST(InstalledTree, CommandLines) {
         EXPECT_EQ(out.status, c.status);
         EXPECT_EQ(out.text.substr(0, c.output.size()), c.output) << out.text;
     }
+    // The way to the importer's own help is the command a user has.
+    const Output help = run({kTree + "/bin/corvalo", "--help"});
+    EXPECT_NE(help.text.find("see corvalo import --help"), std::string::npos) << help.text;
+    EXPECT_TRUE(fs::is_empty(scratch_home())) << "made something in HOME";
 }
 
 // A working directory that cannot be made or entered, or found at all, ends the launcher with
@@ -266,13 +285,17 @@ TEST(InstalledTree, UnusableWorkingDirectoryIsReported) {
         std::vector<std::string> env;  // for env(1)
         std::string message;
     };
-    const std::string cannot = "corvalo: cannot make or enter the working directory ";
+    const std::string cannot = "corvalo: cannot set up ";
     std::vector<Case> cases = {
-        {"a regular file", {}, {"CORVALO_HOME=" + file}, cannot + file},
+        {"a regular file", {}, {"CORVALO_HOME=" + file}, cannot + file + ": Not a directory\n"},
+        {"under a regular file",
+         {},
+         {"CORVALO_HOME=" + file + "/corvalo"},
+         cannot + file + "/corvalo: Not a directory\n"},
         {"no HOME to find it by",
          {},
          {"-u", "HOME", "-u", "CORVALO_HOME", "XDG_DATA_HOME=relative"},
-         "corvalo: HOME is not set; set CORVALO_HOME to the directory to work in"},
+         "corvalo: HOME is not set; set CORVALO_HOME to the directory to work in\n"},
     };
     // Root enters any directory, so the locked one is tried as nobody, where nobody can reach
     // the installed tree.
@@ -284,7 +307,7 @@ TEST(InstalledTree, UnusableWorkingDirectoryIsReported) {
         cases.push_back({"a directory that may not be entered",
                          as_user,
                          {"CORVALO_HOME=" + locked},
-                         cannot + locked});
+                         cannot + locked + ": Permission denied\n"});
     else
         RecordProperty("skipped", "nobody cannot reach " + kTree);
 
@@ -296,7 +319,7 @@ TEST(InstalledTree, UnusableWorkingDirectoryIsReported) {
         argv.push_back(kTree + "/bin/corvalo");
         const Output out = run(argv);
         EXPECT_EQ(out.status, 1) << out.text;
-        EXPECT_NE(out.text.find(c.message), std::string::npos) << out.text;
+        EXPECT_EQ(out.text, c.message);
     }
     fs::permissions(locked, perms::owner_all);
 }
@@ -380,9 +403,9 @@ TEST_F(WorkingDirectory, TripSavedInOneRunIsFoundByTheNext) {
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 
-// A route drawn elsewhere: `corvalo import` from the directory holding the GPX writes the
-// trip into the working directory, where Get Trip loads and shows it, and DONE and CALC
-// work out the log from its segments.
+// A route drawn elsewhere: `corvalo import` from the directory holding the GPX sets up a new
+// working directory and writes the trip into it, where Get Trip loads and shows it, and DONE and
+// CALC work out the log from its segments.
 TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
     spit(fs::path(elsewhere_.path()) / "route.gpx", R"(<?xml version="1.0"?>
 <gpx version="1.1" creator="test"><rte>
@@ -400,6 +423,9 @@ TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
     EXPECT_NE(imported.text.find("trip KJOT written: legs 1 to 3"), std::string::npos)
         << imported.text;
     EXPECT_EQ(fs::file_size(default_home() + "/KJOT"), 312u);
+    // The new working directory is made as every start makes it: links and stamp.
+    EXPECT_EQ(links_in(default_home()).size(), DATA_FILE_COUNT + 1u);
+    EXPECT_TRUE(fs::is_regular_file(default_home() + "/.corvalo-links"));
 
     ASSERT_NO_FATAL_FAILURE(start(kTree));
     ASSERT_NO_FATAL_FAILURE(fill_performance_form("kjot"));
@@ -460,19 +486,19 @@ TEST_F(WorkingDirectory, LinksAreRefreshedAndTheUsersFilesLeftAlone) {
 // The stamp the launcher keeps of its last full check.
 constexpr const char* kStamp = ".corvalo-links";
 
-// As if the last change in `dir` were a while ago: the launcher then trusts its stamp.
-void age(const fs::path& dir) {
-    fs::last_write_time(dir, fs::last_write_time(dir) - std::chrono::seconds(10));
+// Which file the stamp is: a full check writes a new one, a start that trusts it does not.
+ino_t stamp_inode(const fs::path& work) {
+    struct stat st {};
+    return lstat((work / kStamp).c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// What changed in the working directory since the last start is put right at the next, however
-// long ago the last change before it was: a link removed, one left dangling, one pointing at
-// another file, and the program's link removed; a file of the user's own where a link was stays.
+// What changed in the working directory since the last start is put right at the next: a link
+// removed, one left dangling, one pointing at another file, and the program's link removed; a
+// file of the user's own where a link was stays.
 TEST_F(WorkingDirectory, ChangesSinceTheLastStartArePutRight) {
     const fs::path work = default_home();
     ASSERT_NO_FATAL_FAILURE(start(kTree));
     ASSERT_NO_FATAL_FAILURE(quit());
-    age(work);
 
     const std::string data = fs::canonical(kTree + "/share/corvalo").string() + "/";
     fs::remove(work / "n152pf.dat");
@@ -493,8 +519,157 @@ TEST_F(WorkingDirectory, ChangesSinceTheLastStartArePutRight) {
     EXPECT_EQ(slurp(work / "b152pf.dat"), "the user's own");
 }
 
-// An installed tree of its own, so that an upgrade can change its data: the launcher's link, the
-// programs, the setup script and the data copied, installed as if a while ago.
+// The stamp vouches for the links, not for the pilot's files: a start after a Save Trip and a
+// printed log trusts it at once, in the same second or later; one after a link went does not.
+TEST_F(WorkingDirectory, SavedFilesKeepTheStampLinksChangedDoNot) {
+    const fs::path work = default_home();
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const ino_t checked = stamp_inode(work);
+    ASSERT_NE(checked, 0u);
+    spit(work / "KJOT", std::string(312, 'T'));
+    spit(work / "KJOT.LOG", "log\r\n\f");
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(stamp_inode(work), checked) << "a full check after a saved trip";
+
+    fs::remove(work / "c152d.dat");
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_NE(stamp_inode(work), checked);
+    expect_linked(work, kTree);
+}
+
+// The working directory as someone with write access to it may leave it. A stamp dated in the
+// future over a planted lister and a removed data link: the start checks every link, and Files
+// runs the installed lister. A stamp that is a link to a file elsewhere, or a FIFO: the next
+// full check replaces it and writes nothing through it, and the start does not wait on it.
+TEST_F(WorkingDirectory, PlantedStampAndListerAreNotTrusted) {
+    const fs::path work = default_home();
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    const fs::path marker = fs::path(home_.path()) / "planted-ran";
+    const fs::path planted = fs::path(home_.path()) / "planted";
+    spit(planted, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    fs::permissions(planted, fs::perms::owner_all);
+    fs::remove(work / "morvik");
+    fs::create_symlink(planted, work / "morvik");
+    fs::remove(work / "c152d.dat");
+    fs::last_write_time(work / kStamp, fs::file_time_type::clock::now() + std::chrono::hours(24));
+
+    ASSERT_NO_FATAL_FAILURE(start(kTree));
+    expect_linked(work, kTree);
+    constexpr int kFiles = 10;
+    keys(Key::Tab, kFiles);
+    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles]));
+    t().key(Key::Enter);
+    // The installed lister's listing, of no trip.
+    ASSERT_TRUE(t().wait_for_text(3, 0, "Press a key to return to Corvalo", kStepTimeout))
+        << t().screen_text();
+    t().type("x");
+    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kFiles], kStartTimeout));
+    keys(Key::Tab, static_cast<int>(performance_objects().size()) - kFiles);
+    ASSERT_TRUE(EventuallyFocused(t(), performance_objects()[kAircraft]));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_FALSE(fs::exists(marker)) << "Files ran the planted program";
+
+    const fs::path outside = fs::path(home_.path()) / "outside";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to a file elsewhere");
+        fs::remove(work / kStamp);
+        if (fifo) {
+            ASSERT_EQ(mkfifo((work / kStamp).c_str(), 0600), 0);
+        } else {
+            spit(outside, "not the launcher's");
+            fs::create_symlink(outside, work / kStamp);
+        }
+        fs::remove(work / "c152d.dat");
+        ASSERT_NO_FATAL_FAILURE(start(kTree));
+        ASSERT_NO_FATAL_FAILURE(quit());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(work / kStamp)));
+        EXPECT_EQ(slurp(outside), "not the launcher's");
+        expect_linked(work, kTree);
+    }
+}
+
+// Launchers started at the same time on a new working directory each make or find the same
+// links: none warns of a link another made, and the set is whole.
+TEST_F(WorkingDirectory, StartsAtTheSameTimeAgree) {
+    constexpr int kRounds = 10, kStarts = 4;
+    // Without a terminal the planner ends at once after the set-up, which is what is raced.
+    std::string cmd;
+    for (int i = 0; i < kStarts; ++i) cmd += "'" + kTree + "/bin/corvalo' </dev/null & ";
+    cmd += "wait";
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(default_home());
+        const Output out = run({"env", "HOME=" + home_.path(), "sh", "-c", cmd});
+        for (const char* wrong : {"is not a link", "cannot"})
+            EXPECT_EQ(out.text.find(wrong), std::string::npos) << out.text;
+        expect_linked(default_home(), kTree);
+    }
+}
+
+// A working directory that is full or read-only: one line says so, the status is 1, and what
+// was made is not taken for a whole set by the start after the disk has room again. On
+// small tmpfs mounts, made for the test (root only).
+class MountedWorkingDirectory : public InstalledSession {
+   protected:
+    void SetUp() override {
+        InstalledSession::SetUp();
+        ASSERT_EQ(mount_point_.error(), "");
+        if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    void TearDown() override {
+        if (mounted_) run({"umount", "-l", mount_point_.path()});
+    }
+
+    // True when the mount was made; else the test is skipped with the reason.
+    bool mount(const std::string& options) {
+        const Output out =
+            run({"mount", "-t", "tmpfs", "-o", options, "corvalo-test", mount_point_.path()});
+        mounted_ = out.status == 0;
+        if (!mounted_) RecordProperty("skipped", "mount -t tmpfs: " + out.text);
+        return mounted_;
+    }
+
+    Output launch(const std::string& work) {
+        return run({"env", "CORVALO_HOME=" + work, kTree + "/bin/corvalo"});
+    }
+
+    ScratchDir mount_point_{ScratchDir::Cwd::stay};
+    bool mounted_ = false;
+};
+
+TEST_F(MountedWorkingDirectory, FullDiskIsReportedOnceAndNothingIsVouchedFor) {
+    // Room for the directory and a few links, not for all of them.
+    if (!mount("size=1m,nr_inodes=12,mode=0755")) GTEST_SKIP() << "no tmpfs mount here";
+    const std::string work = mount_point_.path();
+    const Output out = launch(work);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.text, "corvalo: cannot set up " + work + ": No space left on device\n");
+    EXPECT_FALSE(fs::exists(fs::path(work) / kStamp));
+
+    ASSERT_EQ(run({"mount", "-o", "remount,nr_inodes=1000", work}).status, 0);
+    ASSERT_NO_FATAL_FAILURE(start(kTree, {{"CORVALO_HOME", work}}));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    expect_linked(work, kTree);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(work) / kStamp));
+}
+
+TEST_F(MountedWorkingDirectory, ReadOnlyDirectoryIsReportedOnce) {
+    if (!mount("ro,size=1m")) GTEST_SKIP() << "no tmpfs mount here";
+    for (const std::string& work : {mount_point_.path(), mount_point_.path() + "/corvalo"}) {
+        SCOPED_TRACE(work);
+        const Output out = launch(work);
+        EXPECT_EQ(out.status, 1);
+        EXPECT_EQ(out.text, "corvalo: cannot set up " + work + ": Read-only file system\n");
+    }
+}
+
+// An installed tree of its own, so that an upgrade can change its data: the launcher's link and
+// the programs and data copied.
 class OwnTree : public InstalledSession {
    protected:
     void SetUp() override {
@@ -505,68 +680,32 @@ class OwnTree : public InstalledSession {
         fs::create_directories(to / "libexec/corvalo");
         fs::create_directories(to / "share");
         fs::copy_symlink(kTree + "/bin/corvalo", to / "bin/corvalo");
-        for (const char* program : {"talvern", "morvik", "corvalo-setup"})
+        for (const char* program : {"talvern", "morvik"})
             fs::copy_file(kTree + "/libexec/corvalo/" + program, to / "libexec/corvalo" / program);
         fs::copy(kTree + "/share/corvalo", to / "share/corvalo");
-        installed_a_while_ago();
-    }
-
-    // A stamp written now is then newer than the installed directories.
-    void installed_a_while_ago() {
-        age(tree_.path() + "/libexec/corvalo");
-        age(tree_.path() + "/share/corvalo");
     }
 
     ScratchDir tree_{ScratchDir::Cwd::stay};
 };
 
-// A start with nothing changed since the last check runs no command but the planner. With
-// logging stand-ins for the setup script and, on a PATH of nothing else, for the commands the
-// first start needs: the first start runs the script and those commands; one just after it may
-// run the script once more (the links were made in the stamp's second, so the stamp cannot
-// vouch for them) but no command; one a while later runs neither.
-TEST_F(OwnTree, StartsWithNothingChangedRunOnlyThePlanner) {
+// The launcher is the planner itself and makes the links with its own system calls: with no
+// command on the search path, the first start and the next both come up, linked, and the stamp
+// begins with the key the planner compares (its version, its own canonical directory, the
+// programs linked).
+TEST_F(OwnTree, StartsRunNoOtherProgram) {
     ScratchDir bin{ScratchDir::Cwd::stay};
     ASSERT_EQ(bin.error(), "");
-    const std::string log = bin.path() + "/log";
-    for (const char* name : {"mkdir", "ln", "rm", "readlink"}) {
-        const std::string real = run({"sh", "-c", std::string("command -v ") + name}).text;
-        ASSERT_FALSE(real.empty()) << name;
-        const fs::path shim = fs::path(bin.path()) / name;
-        spit(shim, std::string("#!/bin/sh\necho ") + name + " >>'" + log + "'\nexec " +
-                       real.substr(0, real.size() - 1) + " \"$@\"\n");
-        fs::permissions(shim, fs::perms::owner_all);
-    }
-    const fs::path libexec = fs::canonical(tree_.path() + "/libexec/corvalo");
-    fs::rename(libexec / "corvalo-setup", libexec / "corvalo-setup.real");
-    spit(libexec / "corvalo-setup",
-         "#!/bin/sh\necho corvalo-setup >>'" + log + "'\nexec \"$0.real\" \"$@\"\n");
-    fs::permissions(libexec / "corvalo-setup", fs::perms::owner_all);
-    installed_a_while_ago();
     const std::vector<std::pair<std::string, std::string>> env = {{"PATH", bin.path()}};
     const fs::path work = default_home();
-
-    ASSERT_NO_FATAL_FAILURE(start(tree_.path(), env));
-    ASSERT_NO_FATAL_FAILURE(quit());
-    expect_linked(work, tree_.path());
-    const std::string first = slurp(log);
-    for (const char* ran : {"corvalo-setup\n", "mkdir\n", "ln\n"})
-        EXPECT_NE(first.find(ran), std::string::npos) << first;
-    // The key the planner compares: its version, its own canonical directory, the programs.
-    EXPECT_EQ(slurp(work / kStamp),
-              std::string(CORVALO_VERSION) + " " + libexec.string() + " morvik\n");
-
-    for (const bool aged : {false, true}) {
-        SCOPED_TRACE(aged ? "a while later" : "just after");
-        fs::remove(log);
-        if (aged) age(work);
+    const fs::path libexec = fs::canonical(tree_.path() + "/libexec/corvalo");
+    for (int i = 0; i < 2; ++i) {
         ASSERT_NO_FATAL_FAILURE(start(tree_.path(), env));
         ASSERT_NO_FATAL_FAILURE(quit());
-        std::string ran = slurp(log);
-        if (!aged && ran == "corvalo-setup\n") ran.clear();
-        EXPECT_EQ(ran, "");
         expect_linked(work, tree_.path());
     }
+    const std::string stamp = slurp(work / kStamp);
+    const std::string key = std::string(CORVALO_VERSION) + " " + libexec.string() + " morvik\n";
+    EXPECT_EQ(stamp.substr(0, key.size()), key);
 }
 
 // An upgrade that drops one data file and adds another, with the working directory untouched
@@ -576,7 +715,6 @@ TEST_F(OwnTree, UpgradeOfTheDataIsFoundAtTheNextStart) {
     const fs::path data = fs::canonical(tree_.path() + "/share/corvalo");
     ASSERT_NO_FATAL_FAILURE(start(tree_.path()));
     ASSERT_NO_FATAL_FAILURE(quit());
-    age(work);
     fs::rename(data / "n152pf.dat", data / "z152pf.dat");
 
     ASSERT_NO_FATAL_FAILURE(start(tree_.path()));
