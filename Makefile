@@ -27,11 +27,12 @@ run: build
 	cd $(BUILD)/run && ./talvern
 
 # Every C and C++ source as .clang-format lays it out: `make format` rewrites
-# them, `make test` fails on the first one that differs.
-SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.c' -o -name '*.h')
+# them, `make test` fails on the first one that differs. The list goes to
+# clang-format through xargs, so the command shown is this line, not the list.
+EACH_SOURCE = find src tests tools bench \( -name '*.cpp' -o -name '*.c' -o -name '*.h' \) -print0 | xargs -0
 
 format:
-	clang-format -i $(SOURCES)
+	$(EACH_SOURCE) clang-format -i
 
 # The layout of the sources; then the normal, sanitizer and fuzz builds at
 # once, sharing one pool of $(JOBS) jobs (cmake's make joins this make's job
@@ -39,7 +40,7 @@ format:
 # the fuzz targets (10 seconds each where clang is installed) side by side.
 # Warnings are errors in every build.
 test: test-deps
-	clang-format --dry-run -Werror $(SOURCES)
+	$(EACH_SOURCE) clang-format --dry-run -Werror
 	+$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target build-test build-asan build-fuzz
 	+$(MAKE) --no-print-directory -j 3 --output-sync=target check-test check-asan check-fuzz
 
