@@ -22,7 +22,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "harness.h"
@@ -51,8 +50,10 @@ struct Setup {
     std::string frozen_so;  // the time shim
     Program talvern, floor;
     // The unpacked Debian package: its planner started directly in a working directory the
-    // launcher set up, and its launcher `corvalo` on the same one.
-    Program packaged, launcher;
+    // launcher set up, and its launcher `corvalo` on the same one, there also just after a
+    // trip was saved, and on a working directory of its own that each start finds missing.
+    Program packaged, launcher, after_save, first_start;
+    std::string work, first_work;
     int runs = 11, pairs = 21, idle_seconds = 10, ticks = 10;
 };
 
@@ -305,15 +306,26 @@ double elapsed_ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
+// What a pilot's Save Trip does to the working directory: a new file renamed over the trip.
+void save_trip(const std::string& work) {
+    const fs::path trip = fs::path(work) / "KJOT", saving = fs::path(work) / ".KJOT.new";
+    std::ofstream(saving, std::ios::binary) << std::string(312, 'T');
+    fs::rename(saving, trip);
+}
+
 // Each program of every run in turn, so that drift hits all alike: the planner as built and the
-// floor, the packaged planner, and the launcher that starts it.
+// floor, the packaged planner, and the launcher that starts it, with nothing changed, after a
+// Save Trip and on a new working directory.
 void startup(const Setup& s) {
-    const Program* progs[] = {&s.talvern, &s.floor, &s.packaged, &s.launcher};
-    constexpr int kProgs = 4;
+    const Program* progs[] = {&s.talvern,  &s.floor,      &s.packaged,
+                              &s.launcher, &s.after_save, &s.first_start};
+    constexpr int kProgs = 6;
     std::vector<double> times[kProgs];
     for (int i = 0; i < s.runs; ++i)
         for (int k = 0; k < kProgs; ++k) {
             const Program& p = *progs[(i + k) % kProgs];
+            if (&p == &s.after_save) save_trip(s.work);
+            if (&p == &s.first_start) fs::remove_all(s.first_work);
             auto t0 = Clock::now();
             auto t = start(s, p, Mode::plain);
             if (!wait_frame(*t)) std::fprintf(stderr, "%s: no frame\n", p.name.c_str());
@@ -325,6 +337,10 @@ void startup(const Setup& s) {
     report("start, the packaged planner", "ms", times[2], times[1], "packaged");
     report("start, `corvalo` against the same planner started directly", "ms", times[3], times[2],
            "corvalo", "packaged");
+    report("start, `corvalo` after a Save Trip against nothing changed", "ms", times[4], times[3],
+           "saved", "corvalo");
+    report("start, `corvalo` on a new working directory against a later start", "ms", times[5],
+           times[3], "first", "corvalo");
 }
 
 void idle_cpu(const Setup& s) {
@@ -611,8 +627,8 @@ int write_frames(char** argv) {
     return capture_frames(s, argv[4]) ? 0 : 1;
 }
 
-// The launcher's working directory, set up by a first start and left alone for a while, as a
-// user's is between two starts.
+// The launcher's working directory, set up by a first start and started once more, as a user's
+// is between two starts.
 bool prepare_launcher(const Setup& s) {
     for (int i = 0; i < 2; ++i) {
         auto t = start(s, s.launcher, Mode::plain);
@@ -623,8 +639,6 @@ bool prepare_launcher(const Setup& s) {
         }
         t->write_raw("\033");
         t->wait_exit(5s);
-        // The launcher trusts its stamp once it is newer than the directory's last change.
-        std::this_thread::sleep_for(1100ms);
     }
     return true;
 }
@@ -645,8 +659,8 @@ int main(int argc, char** argv) {
     // One scratch copy for every run, made before any timing starts, and the launcher's
     // working directory.
     ScratchDir scratch(ScratchDir::Cwd::stay, argv[1]);
-    ScratchDir work(ScratchDir::Cwd::stay);
-    for (const auto* dir : {&scratch, &work})
+    ScratchDir work(ScratchDir::Cwd::stay), first(ScratchDir::Cwd::stay);
+    for (const auto* dir : {&scratch, &work, &first})
         if (!dir->error().empty()) {
             std::fprintf(stderr, "%s\n", dir->error().c_str());
             return 1;
@@ -659,6 +673,11 @@ int main(int argc, char** argv) {
     s.floor = {"floor", {fs::absolute(argv[2]).string()}, "", {}};
     s.packaged = {"packaged", {package + "/usr/libexec/corvalo/talvern"}, work.path(), {}};
     s.launcher = {"corvalo", {package + "/usr/bin/corvalo"}, "", {{"CORVALO_HOME", work.path()}}};
+    s.after_save = s.launcher;
+    s.after_save.name = "saved";
+    s.work = work.path();
+    s.first_work = first.path() + "/corvalo";
+    s.first_start = {"first", s.launcher.argv, "", {{"CORVALO_HOME", s.first_work}}};
     s.runs = arg_value(argc, argv, "--runs", s.runs);
     s.pairs = arg_value(argc, argv, "--pairs", s.pairs);
     s.idle_seconds = arg_value(argc, argv, "--idle-seconds", s.idle_seconds);
