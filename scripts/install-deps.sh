@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libncurses-dev libgeographiclib-dev libpugixml-dev)
 case "${1:-}" in
---test) pkgs+=(libvterm-dev libgtest-dev libgmock-dev clang-format groff-base dpkg-dev locales python3) ;;
+--test) pkgs+=(libvterm-dev libgtest-dev libgmock-dev clang-format groff-base dpkg-dev locales python3 mount) ;;
 --deb) pkgs+=(dpkg-dev) ;;
 esac
 need=()
