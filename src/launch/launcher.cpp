@@ -23,7 +23,21 @@ constexpr const char* kUsage =
     "Starts the Corvalo flight-log planner in your working directory:\n"
     "$CORVALO_HOME, else $XDG_DATA_HOME/corvalo, else ~/.local/share/corvalo.\n";
 
-constexpr const char* kImporter = "corvalo-import";
+// The subcommands: each runs a program beside the planner with `--into` the working directory,
+// from the directory the command was given in, so that its relative files are read there.
+struct Subcommand {
+    const char* name;
+    const char* program;
+};
+constexpr Subcommand kSubcommands[] = {
+    {"import", "corvalo-import"},
+};
+
+const Subcommand* subcommand(const char* arg) {
+    for (const Subcommand& c : kSubcommands)
+        if (arg && std::strcmp(arg, c.name) == 0) return &c;
+    return nullptr;
+}
 
 bool set(const char* value) {
     return value && *value;
@@ -80,19 +94,20 @@ bool check_links(int dir, const std::string& work, const Installed& installed, c
     return true;
 }
 
-int exec_importer(const Installed& installed, const std::string* into, char** args) {
-    const std::string importer = installed.libexec + "/" + kImporter;
-    std::vector<char*> argv{const_cast<char*>(importer.c_str())};
+int exec_beside(const Installed& installed, const char* program, const std::string* into,
+                char** args) {
+    const std::string path = installed.libexec + "/" + program;
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
     if (into)
         argv.insert(argv.end(), {const_cast<char*>("--into"), const_cast<char*>(into->c_str())});
     for (char** a = args; *a; ++a) argv.push_back(*a);
     argv.push_back(nullptr);
-    ::execv(importer.c_str(), argv.data());
-    std::fprintf(stderr, "corvalo: cannot run %s: %s\n", importer.c_str(), std::strerror(errno));
+    ::execv(path.c_str(), argv.data());
+    std::fprintf(stderr, "corvalo: cannot run %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
 }
 
-// The importer's own --help and --version are answered without a working directory.
+// A subcommand's own --help and --version are answered without a working directory.
 bool asks_only_about_itself(char** args) {
     for (char** a = args; *a && !is(*a, "--"); ++a)
         if (is(*a, "--help") || is(*a, "--version")) return true;
@@ -175,7 +190,8 @@ Outcome run_launcher(char** argv, const Build& build) {
         std::fputs(kUsage, stdout);
         return {false, 0};
     }
-    if (args[0] && !is(args[0], "import")) {
+    const Subcommand* sub = subcommand(args[0]);
+    if (args[0] && !sub) {
         std::fprintf(stderr, "corvalo: unrecognised argument '%s'\n%s", args[0], kUsage);
         return {false, 2};
     }
@@ -185,15 +201,12 @@ Outcome run_launcher(char** argv, const Build& build) {
         std::fputs("corvalo: cannot find where it is installed (/proc/self/exe)\n", stderr);
         return {false, 1};
     }
-    if (args[0] && asks_only_about_itself(args + 1))
-        return {false, exec_importer(installed, nullptr, args + 1)};
-    // The importer reads its route file from where the command was given, and writes the trip
-    // into the working directory.
-    const bool import = args[0] != nullptr;
+    if (sub && asks_only_about_itself(args + 1))
+        return {false, exec_beside(installed, sub->program, nullptr, args + 1)};
     std::string work;
-    if (!set_up(environment(), installed, build, !import, work)) return {false, 1};
-    if (!import) return {true, 0};
-    return {false, exec_importer(installed, &work, args + 1)};
+    if (!set_up(environment(), installed, build, !sub, work)) return {false, 1};
+    if (!sub) return {true, 0};
+    return {false, exec_beside(installed, sub->program, &work, args + 1)};
 }
 
 }  // namespace launch
