@@ -124,7 +124,9 @@ bool place(int dir, const Wanted& w, LinkOutcome& out) {
     return fail(out, w.name + " keeps changing");
 }
 
-bool wanted_in(const std::string& dir_path, const std::vector<std::string>& names, bool executable,
+// The names of `dir_path` that are regular files (and executable ones, when asked), with their
+// installed paths.
+void wanted_in(const std::string& dir_path, const std::vector<std::string>& names, bool executable,
                std::vector<Wanted>& out) {
     for (const std::string& name : names) {
         Wanted w{name, dir_path + "/" + name, {}};
@@ -132,7 +134,6 @@ bool wanted_in(const std::string& dir_path, const std::vector<std::string>& name
         if (executable && ::access(w.target.c_str(), X_OK) != 0) continue;
         out.push_back(std::move(w));
     }
-    return true;
 }
 
 }  // namespace
