@@ -22,6 +22,7 @@
 #include "support/route.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/three_legs_log.h"
 
 namespace e2e::forms {
 namespace {
@@ -213,35 +214,21 @@ const std::map<char, int> kLogKeys = {
 // of 2400 rpm at the 2000 ft table altitude (record 5) and the cruise one (record 35). The winds
 // lie along the courses, so every column follows from the two records by hand.
 TEST_F(CompleteFlight, TheWholeLogAsCalculated) {
+    // The window shows 21 page rows: the buttons and the log's first 18, then, a page down,
+    // the log's last 10 over blank rows.
+    std::vector<std::string> first_view = {
+        "   NEW     NAV    PRINT   CALC                                                ",
+        std::string(78, ' '),
+        "          Save Trip    Exit                                                   "};
+    first_view.insert(first_view.end(), kThreeLegsLogRows.begin(), kThreeLegsLogRows.begin() + 18);
+    std::vector<std::string> second_view(kThreeLegsLogRows.begin() + 18, kThreeLegsLogRows.end());
+    second_view.resize(21, std::string(78, ' '));
     ASSERT_NO_FATAL_FAILURE(calculate(kThreeLegs));
     EXPECT_TRUE(Shows(
         t(),
         {.top = 2,
          .left = 1,
-         .text =
-             {
-                 "   NEW     NAV    PRINT   CALC                                                ",
-                 "                                                                              ",
-                 "          Save Trip    Exit                                                   ",
-                 " SEGMENT                    NM  RD  MC  WD  WS WC  MH  GS  ETE   ETR   EFC    ",
-                 "------------------------------------------------------------------------------",
-                 "KJOT TO DPA                 40  50  90  90  10  0  90  99   :24   :24  2.9    ",
-                 "DPA TO RFD                  30  20 180 360  20  0 180 129   :13   :11  1.6    ",
-                 "RFD TO KTOK                 20     270 270   0  0 270 109   :11        1.3    ",
-                 "------------------------------------------------------------------------------",
-                 "                TOTALS ->>  90                        111   :55        6.6    ",
-                 " AIRCRAFT SELECTION   TRUE AIRSPEED  CRUISE ALTITUDE   % POWER (BHP)          ",
-                 " CESSNA 172                109            5000               64               ",
-                 " ---------------ATMOSPHERIC DATA---------------                               ",
-                 "    15  is standard temperature (celcius): for takeoff                        ",
-                 "     0  actual degrees above/below standard: for takeoff                      ",
-                 "  1000  density altitude: at departure airport                                ",
-                 "     5  is standard temperature (celcius): for cruise                         ",
-                 "    -1  actual degrees above/below standard: for cruise                       ",
-                 "  4879  density altitude: at cruise altitude                                  ",
-                 " ---------------DEPART DATA---------------                                    ",
-                 "    71  recommended departure climb speed                                     ",
-             },
+         .text = first_view,
          .attrs =
              {
                  ".bbbbbbb.bbbbbbb.bbbbbbb.FFFFFFF....kkkkkkkkkkkkkkkkkkkkkkkkkkkk..............",
@@ -274,30 +261,7 @@ TEST_F(CompleteFlight, TheWholeLogAsCalculated) {
         t(),
         {.top = 2,
          .left = 1,
-         .text =
-             {
-                 "   607  departure rate of climb                                               ",
-                 " ---------------CRUISE DATA---------------                                    ",
-                 "   469  at cruise rate of climb                                               ",
-                 "    69  at cruise climb speed                                                 ",
-                 "   109  at cruise true airspeed                                               ",
-                 "   7.2  at cruise fuel consumption                                            ",
-                 " --------------------CLIMB/DESCENT DATA---------------                        ",
-                 " Required climb distance ->   6 NM using takeoff rate of climb                ",
-                 " Required descent distance ->   8 NM using a 500 FPM descent rate             ",
-                 " Don't forget to add the START TAXI and TAKEOFF fuel to the total fuel        ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-                 "                                                                              ",
-             },
+         .text = second_view,
          .attrs =
              {
                  "..............................................................................",
