@@ -87,9 +87,12 @@ int32_t round_half_away(double v) {
 }
 
 int16_t direction_1_360(double degrees) {
-    int32_t d = round_half_away(std::fmod(degrees, 360.0)) % 360;
-    if (d <= 0) d += 360;
-    return static_cast<int16_t>(d);
+    // Wrapped first, so that an exact half rounds up wherever it falls:
+    // -0.5 is 359.5 and shows as 360, as 179.5 shows as 180.
+    double w = std::fmod(degrees, 360.0);
+    if (w < 0) w += 360.0;
+    const int32_t d = corvalo::trunc32(std::floor(w + 0.5)) % 360;
+    return static_cast<int16_t>(d <= 0 ? 360 : d);
 }
 
 int16_t magnetic_course(double true_course, double variation) {

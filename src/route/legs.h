@@ -50,7 +50,8 @@ Thinned thin_route(const std::vector<Waypoint>& points);
 
 // Half away from zero, saturating at the limits of int32_t.
 int32_t round_half_away(double v);
-// A rounded direction in the planner's range 1 to 360: north is 360.
+// A direction wrapped into [0, 360), rounded half up, in the planner's range
+// 1 to 360: north is 360.
 int16_t direction_1_360(double degrees);
 
 // Variation east positive; a magnetic direction is the true one minus it.

@@ -124,8 +124,22 @@ TEST(Rounding, EdgesOfTheTripsWholeNumbers) {
         double true_course, variation;
         int16_t magnetic;
     } const courses[] = {
-        {359.6, 0, 360}, {359.4, 0, 359}, {0.0, 0, 360},  {0.4, 0, 360}, {0.5, 0, 1},
-        {5, 10, 355},    {355, -10, 5},   {355, -5.5, 1}, {10, 10, 360}, {180, 180.4, 360},
+        {359.6, 0, 360},
+        {359.4, 0, 359},
+        {0.0, 0, 360},
+        {0.4, 0, 360},
+        {0.5, 0, 1},
+        {5, 10, 355},
+        {355, -10, 5},
+        {355, -5.5, 1},
+        {10, 10, 360},
+        {180, 180.4, 360},
+        // Exact halves round up wherever they fall, below 0 as above it.
+        {0, 0.5, 360},
+        {179.5, 0, 180},
+        {0, 180.5, 180},
+        {359.5, 0, 360},
+        {0, -720.5, 1},
     };
     for (const auto& c : courses)
         EXPECT_EQ(route::magnetic_course(c.true_course, c.variation), c.magnetic)
@@ -141,6 +155,7 @@ TEST(Rounding, EdgesOfTheTripsWholeNumbers) {
         {5, 20, 10, 355, 20},      // across north
         {360, 8, -0.5, 1, 8},      // 360.5 is 1
         {0, 10, 0, 360, 10},       // a north wind is 360
+        {10, 5, 10.5, 360, 5},     // -0.5 is 359.5, which is 360
     };
     for (const auto& w : winds) {
         const auto n = route::magnetic_wind(w.dir, w.speed, w.variation);
