@@ -96,6 +96,7 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
             report(err, refusal("'" + o.trip_name + "' is not a trip name: 1 to " +
                                 std::to_string(kTripNameMax) +
                                 " characters, no '/' or '\\', not starting with '.'"));
+            std::fputs(kTryHelp, err);
             return kUsage;
         }
     }

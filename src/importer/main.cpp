@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
             return 0;
         case importer::Parsed::usage_error:
             importer::report(stderr, route::Refusal{error, {}, 0, 0});
-            std::fputs(importer::usage_text().c_str(), stderr);
+            std::fputs(importer::kTryHelp, stderr);
             return importer::kUsage;
         case importer::Parsed::run:
             break;

@@ -46,6 +46,9 @@ std::string today_utc();
 
 std::string usage_text();
 
+// What follows the one line of a usage error: the usage itself is --help's.
+inline constexpr char kTryHelp[] = "Try 'corvalo-import --help'.\n";
+
 // Where an input file named on the command line is read from.
 std::string input_path(const Options& o, const std::string& file);
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -285,7 +286,7 @@ TEST_F(ImportCommand, UsageErrorsVersionAndHelp) {
         int status;
         std::string out, err;  // the start of each
     } const cases[] = {
-        {{}, 2, "", "corvalo-import: no ROUTE-FILE given\nUsage: corvalo-import"},
+        {{}, 2, "", "corvalo-import: no ROUTE-FILE given\n"},
         {{"route.gpx"}, 2, "", "corvalo-import: no TRIPNAME given"},
         {{"--bogus", "route.gpx", "T"}, 2, "", "corvalo-import: unrecognised option '--bogus'"},
         {{"--wind", "270", "route.gpx", "T"}, 2, "", "corvalo-import: --wind '270' is not DDD@SS"},
@@ -303,6 +304,11 @@ TEST_F(ImportCommand, UsageErrorsVersionAndHelp) {
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
         if (c.err.empty()) {
             EXPECT_EQ(r.err, "");
+        }
+        // One line, then where the usage is: the usage itself only for --help.
+        if (c.status == 2) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+            EXPECT_TRUE(r.err.ends_with("\nTry 'corvalo-import --help'.\n")) << r.err;
         }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
