@@ -24,19 +24,23 @@ std::vector<TripPlan> plan_trips(const std::string& name, std::size_t legs, bool
                                  std::string* error) {
     const std::size_t per = kRouteRows;
     if (legs <= per) return {{name, 0, legs}};
-    if (!split) {
-        *error = "the route has " + std::to_string(legs) + " legs and a trip holds " +
-                 std::to_string(per) + "; --split writes it as several trips";
-        return {};
-    }
+    const std::string has = "the route has " + std::to_string(legs) + " legs";
     if (legs > 9 * per) {
-        *error = "the route has " + std::to_string(legs) + " legs; nine trips hold at most " +
-                 std::to_string(9 * per);
+        *error = has + "; nine trips hold at most " + std::to_string(9 * per);
         return {};
     }
-    if (name.size() >= kTripNameMax) {
-        *error = "a route split into trips " + name + "1 and on needs a TRIPNAME of at most " +
-                 std::to_string(kTripNameMax - 1) + " characters";
+    // Said in the first refusal: a pilot who adds --split should not meet a
+    // second one about the name.
+    const bool name_fits = name.size() < kTripNameMax;
+    const std::string shorter = "a TRIPNAME of at most " + std::to_string(kTripNameMax - 1) +
+                                " characters, to leave room for each trip's number";
+    if (!split) {
+        *error = has + " and a trip holds " + std::to_string(per) +
+                 "; --split writes it as several trips" + (name_fits ? "" : ", with " + shorter);
+        return {};
+    }
+    if (!name_fits) {
+        *error = "a route split into trips needs " + shorter;
         return {};
     }
     std::vector<TripPlan> trips;

@@ -103,7 +103,17 @@ TEST(PlanTrips, EightLegsATripNineTripsAtMost) {
          {8, 8, 8, 8, 8, 8, 8, 8, 8},
          ""},
         {73, true, "AB", {}, {}, "the route has 73 legs; nine trips hold at most 72"},
-        {17, true, "SIXSIX", {}, {}, "a route split into trips SIXSIX1"},
+        // The name too long for the parts is said in the first refusal.
+        {17, true, "SIXSIX", {}, {}, "a route split into trips needs a TRIPNAME of at most 5"},
+        {17,
+         false,
+         "SIXSIX",
+         {},
+         {},
+         "the route has 17 legs and a trip holds 8; --split writes it as several trips, with a "
+         "TRIPNAME of at most 5 characters, to leave room for each trip's number"},
+        // Beyond what a split holds, --split is no help.
+        {73, false, "AB", {}, {}, "the route has 73 legs; nine trips hold at most 72"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legs);
