@@ -1,5 +1,6 @@
 #include "route/winds_aloft.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -117,13 +118,20 @@ bool same_station(std::string_view line, std::string_view station) {
     return true;
 }
 
-std::string altitude_list(const std::vector<int32_t>& feet) {
+// "A, B and C".
+std::string list_text(const std::vector<std::string>& items) {
     std::string out;
-    for (std::size_t i = 0; i < feet.size(); ++i) {
-        if (i > 0) out += i + 1 == feet.size() ? " and " : ", ";
-        out += std::to_string(feet[i]);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
     }
-    return out + " ft";
+    return out;
+}
+
+std::string altitude_list(const std::vector<int32_t>& feet) {
+    std::vector<std::string> items;
+    for (const int32_t f : feet) items.push_back(std::to_string(f));
+    return list_text(items) + " ft";
 }
 
 struct Forecast {
@@ -232,6 +240,9 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
     std::string_view line;
     bool found = false;
     int station_line_before_ft = 0;
+    // What the table holds, for a station that is not in it.
+    int first_ft_line = 0;
+    std::vector<std::string> stations;
     for (std::size_t pos = 0; pos <= bulletin.size() && !found;) {
         std::size_t nl = bulletin.find('\n', pos);
         if (nl == std::string_view::npos) nl = bulletin.size();
@@ -246,6 +257,7 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
                 return out;
             }
             columns = std::move(ft.columns);
+            if (!have_ft) first_ft_line = line_no;
             have_ft = true;
         } else if (line.starts_with("VALID")) {
             validity = trim(line);
@@ -254,6 +266,11 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
                 found = true;
             else if (station_line_before_ft == 0)
                 station_line_before_ft = line_no;
+        } else if (have_ft && is_station_line(line)) {
+            // A bulletin in parts names each station once a part.
+            std::string other = shown(line.substr(0, 3));
+            if (std::find(stations.begin(), stations.end(), other) == stations.end())
+                stations.push_back(std::move(other));
         }
     }
     std::string name(station);
@@ -265,11 +282,17 @@ WindsAloftOutcome wind_aloft(std::string_view bulletin, std::string_view station
                      0};
         return out;
     }
+    if (!found && station_line_before_ft) {
+        out.error = {
+            "the station " + name + " comes before any FT line", {}, station_line_before_ft, 0};
+        return out;
+    }
     if (!found) {
-        out.error = {station_line_before_ft ? "the station " + name + " comes before any FT line"
-                                            : "the station " + name + " is not in the bulletin",
+        const std::string table = "its table, from line " + std::to_string(first_ft_line);
+        out.error = {"the station " + name + " is not in the bulletin: " + table +
+                         (stations.empty() ? ", has no stations" : ", has " + list_text(stations)),
                      {},
-                     station_line_before_ft,
+                     0,
                      0};
         return out;
     }

@@ -117,7 +117,7 @@ TEST_F(WindsAloftImport, ARefusedBulletinWritesNothing) {
         {{"--winds-aloft", "bad.txt", "--station", "DEN", "--altitude", "10500"},
          "corvalo-import: bad.txt:8:27: \"0I20-05\" holds \"I\" where a digit belongs"},
         {{"--winds-aloft", "fd.txt", "--station", "ORD", "--altitude", "10500"},
-         "corvalo-import: fd.txt: the station ORD is not in the bulletin"},
+         "corvalo-import: fd.txt: the station ORD is not in the bulletin: its table,"},
         {{"--winds-aloft", "fd.txt", "--station", "DEN", "--altitude", "6000"},
          "corvalo-import: fd.txt:8: no forecast at 6000 ft: DEN has 9000"},
         {{"--winds-aloft", "none.txt", "--station", "DEN", "--altitude", "6000"},

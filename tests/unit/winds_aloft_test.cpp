@@ -185,7 +185,11 @@ struct RefusalCase {
 TEST(WindsAloft, RefusalsNameTheLineAndColumn) {
     const RefusalCase cases[] = {
         {with_line(6, ""), "BFF", 9000, 7, 0, "no FT line"},
-        {kBulletin, "ORD", 9000, 0, 0, "ORD is not in the bulletin"},
+        {kBulletin, "ORD", 9000, 0, 0,
+         "the station ORD is not in the bulletin: its table, from line 6, has BFF and DEN"},
+        // Each station once, from every part of the table.
+        {kBulletin + "FT  45000\nBFF 269065\nGJT 279057\n", "ORD", 9000, 0, 0,
+         "its table, from line 6, has BFF, DEN and GJT"},
         {kBulletin, "BF", 9000, 0, 0, "the station BF is not in the bulletin"},
         {with_line(6, "FT  3000    6000    9OOO"), "BFF", 9000, 6, 21, "where an altitude"},
         {with_line(6, "FT  3000    6000    6000"), "BFF", 6000, 6, 21, "must rise"},
@@ -221,7 +225,7 @@ TEST(WindsAloft, RefusalsNameTheLineAndColumn) {
             << what << ": " << out.error.message;
     }
     // The other station's fault was not BFF's.
-    EXPECT_TRUE(wind_aloft(cases[9].bulletin, "BFF", 9000).ok);
+    EXPECT_TRUE(wind_aloft(cases[10].bulletin, "BFF", 9000).ok);
 }
 
 // A station line above every FT line has no columns to be read by.
