@@ -67,6 +67,9 @@ RouteRead read_fpl(std::string bytes) {
         std::string why;
         if (!parse_position(lat_text, true, lon_text, true, &w.lat, &w.lon, &why))
             return failure(lines.of(found), "waypoint " + shown(id) + ": " + why);
+        // Where the table gives one; in feet, as the units show it.
+        if (double feet = 0; parse_number(found.child_value("elevation"), &feet))
+            w.elevation_ft = feet;
         r.route.points.push_back(std::move(w));
     }
     return r;

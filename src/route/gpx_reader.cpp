@@ -20,6 +20,15 @@ RouteRead read_gpx(std::string bytes) {
     const pugi::xml_node rte = gpx.child("rte");
     const char* point_tag = rte ? "rtept" : "wpt";
     const pugi::xml_node parent = rte ? rte : gpx;
+    // A recorded flight or walk: its points are where one went, not a route.
+    if (!rte && !gpx.child("wpt") && gpx.child("trk")) {
+        std::size_t points = 0;
+        for (const pugi::xml_node trk : gpx.children("trk"))
+            for (const pugi::xml_node seg : trk.children("trkseg"))
+                for ([[maybe_unused]] const pugi::xml_node pt : seg.children("trkpt")) ++points;
+        return failure(0, "the GPX file holds a track of " + std::to_string(points) +
+                              (points == 1 ? " point" : " points") + " and no route or waypoints");
+    }
 
     const auto nodes = parent.children(point_tag);
     r.route.points.reserve(static_cast<std::size_t>(std::distance(nodes.begin(), nodes.end())));
@@ -27,6 +36,8 @@ RouteRead read_gpx(std::string bytes) {
         Waypoint w;
         w.line = lines.of(pt);
         w.name = std::string(trim(pt.child_value("name")));
+        if (double metres = 0; parse_number(pt.child_value("ele"), &metres))
+            w.elevation_ft = metres / kMetresPerFoot;
         const pugi::xml_attribute lat = pt.attribute("lat"), lon = pt.attribute("lon");
         std::string why;
         if (!parse_position(lat.value(), !lat.empty(), lon.value(), !lon.empty(), &w.lat, &w.lon,

@@ -1,6 +1,7 @@
 // The flight simulator's .pln: ATCWaypoints in order, each at a WorldPosition
 // written N47° 25' 54.46",W122° 18' 30.89",+000433.00 (older files mark the
-// degrees with '*').
+// degrees with '*'; some writers give decimal degrees, 47.431794,-122.308581),
+// the last field its altitude in feet.
 #include <pugixml.hpp>
 
 #include "route/reader_util.h"
@@ -47,6 +48,18 @@ bool parse_dms(std::string_view s, char pos, char neg, double limit, double* out
     return true;
 }
 
+// Degrees, minutes and seconds with their hemisphere, or decimal degrees
+// with their sign.
+bool parse_coordinate(std::string_view s, char pos, char neg, double limit, double* out) {
+    s = trim(s);
+    if (!s.empty() && (s.front() == pos || s.front() == neg))
+        return parse_dms(s, pos, neg, limit, out);
+    double v = 0;
+    if (!parse_number(s, &v) || v < -limit || v > limit) return false;
+    *out = v;
+    return true;
+}
+
 }  // namespace
 
 RouteRead read_pln(std::string bytes) {
@@ -74,12 +87,17 @@ RouteRead read_pln(std::string bytes) {
         const std::string_view lon_text =
             c1 == std::string_view::npos ? std::string_view{} : text.substr(c1 + 1, c2 - c1 - 1);
         const int line = lines.of(pos);
-        if (!parse_dms(lat_text, 'N', 'S', 90.0, &w.lat))
+        if (!parse_coordinate(lat_text, 'N', 'S', 90.0, &w.lat))
             return failure(line, "latitude '" + shown(lat_text) +
-                                     "' is not a position such as N47\xC2\xB0 25' 54.46\"");
-        if (!parse_dms(lon_text, 'E', 'W', 180.0, &w.lon))
+                                     "' is not a position such as N47\xC2\xB0 25' 54.46\" or "
+                                     "47.431794");
+        if (!parse_coordinate(lon_text, 'E', 'W', 180.0, &w.lon))
             return failure(line, "longitude '" + shown(lon_text) +
-                                     "' is not a position such as W122\xC2\xB0 18' 30.89\"");
+                                     "' is not a position such as W122\xC2\xB0 18' 30.89\" or "
+                                     "-122.308581");
+        double alt = 0;
+        if (c2 != std::string_view::npos && parse_number(text.substr(c2 + 1), &alt))
+            w.elevation_ft = alt;
         r.route.points.push_back(std::move(w));
     }
     return r;

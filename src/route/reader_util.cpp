@@ -1,6 +1,7 @@
 #include "route/reader_util.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -100,6 +101,19 @@ bool load_xml(std::string& bytes, pugi::xml_document& doc, LineIndex& lines, Rou
     if (res) return true;
     *fail = failure(lines.at(res.offset), std::string("not well-formed XML: ") + res.description());
     return false;
+}
+
+pugi::xml_attribute attribute_any_case(const pugi::xml_node& node, std::string_view name) {
+    for (const pugi::xml_attribute a : node.attributes()) {
+        const std::string_view n = a.name();
+        if (n.size() == name.size() &&
+            std::equal(n.begin(), n.end(), name.begin(), [](char x, char y) {
+                return std::tolower(static_cast<unsigned char>(x)) ==
+                       std::tolower(static_cast<unsigned char>(y));
+            }))
+            return a;
+    }
+    return {};
 }
 
 std::vector<std::string_view> split_lines(std::string_view bytes) {

@@ -11,11 +11,15 @@
 #include "route/route.h"
 
 namespace pugi {
+class xml_attribute;
 class xml_document;
 class xml_node;
 }  // namespace pugi
 
 namespace route::detail {
+
+// The international foot.
+constexpr double kMetresPerFoot = 0.3048;
 
 std::string_view trim(std::string_view s);
 
@@ -55,6 +59,10 @@ class LineIndex {
 // they lie (they are the parser's from then on); on failure the refusal
 // naming the line.
 bool load_xml(std::string& bytes, pugi::xml_document& doc, LineIndex& lines, RouteRead* fail);
+
+// An attribute whatever the case of its name ("Lat" or "lat"); empty if
+// there is none.
+pugi::xml_attribute attribute_any_case(const pugi::xml_node& node, std::string_view name);
 
 // The file's lines without their ends ("\n", "\r\n" or "\r").
 std::vector<std::string_view> split_lines(std::string_view bytes);

@@ -16,10 +16,14 @@ struct Waypoint {
     double lat = 0;    // degrees, north positive
     double lon = 0;    // degrees, east positive
     int line = 0;      // 1-based line of the file
+    // The waypoint's elevation, or the altitude the file gives it, in feet;
+    // empty where the file gives none. A route's first and last are its
+    // departure and arrival elevations.
+    std::optional<double> elevation_ft = std::nullopt;
 };
 
 struct Route {
-    const char* format = "";  // "GPX", "Garmin FlightPlan", ...
+    const char* format = "";  // "GPX", "Garmin FlightPlan", "Little Navmap", ...
     std::vector<Waypoint> points;
 };
 
@@ -43,6 +47,8 @@ RouteRead read_route(std::string bytes);
 RouteRead read_gpx(std::string bytes);
 RouteRead read_fpl(std::string bytes);
 RouteRead read_pln(std::string bytes);
+RouteRead read_lnmpln(std::string bytes);
+RouteRead read_fgfp(std::string bytes);
 RouteRead read_fms(std::string_view bytes);
 RouteRead read_text(std::string_view bytes);
 

@@ -14,7 +14,7 @@ using namespace detail;
 
 namespace {
 
-enum class Kind { gpx, fpl, pln, fms, text, doctype, unknown };
+enum class Kind { gpx, fpl, pln, lnmpln, fgfp, fms, text, doctype, unknown };
 
 std::string_view without_bom(std::string_view b) {
     if (b.substr(0, 3) == "\xEF\xBB\xBF") b.remove_prefix(3);
@@ -83,6 +83,8 @@ Kind detect(std::string_view b, std::size_t* doctype) {
         if (root == "gpx") return Kind::gpx;
         if (root == "flight-plan") return Kind::fpl;
         if (root == "SimBase.Document") return Kind::pln;
+        if (root == "LittleNavmap") return Kind::lnmpln;
+        if (root == "PropertyList") return Kind::fgfp;
         return Kind::unknown;
     }
     if (!is_text(b)) return Kind::unknown;
@@ -123,6 +125,12 @@ RouteRead read_route(std::string bytes) {
         case Kind::pln:
             r = read_pln(std::move(bytes));
             break;
+        case Kind::lnmpln:
+            r = read_lnmpln(std::move(bytes));
+            break;
+        case Kind::fgfp:
+            r = read_fgfp(std::move(bytes));
+            break;
         case Kind::fms:
             r = read_fms(text);
             break;
@@ -138,7 +146,8 @@ RouteRead read_route(std::string bytes) {
         case Kind::unknown:
             return failure(0,
                            "not a route file: neither GPX, a Garmin flight plan (.fpl), a flight "
-                           "simulator plan (.pln), an X-Plane plan (.fms) nor a plain text route");
+                           "simulator plan (.pln), a Little Navmap plan (.lnmpln), a FlightGear "
+                           "route (.fgfp), an X-Plane plan (.fms) nor a plain text route");
     }
     if (r.ok() && r.route.points.size() < 2)
         return failure(0, std::string("a ") + r.route.format + " route of " +

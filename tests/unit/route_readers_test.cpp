@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "route/route.h"
@@ -184,6 +186,198 @@ TEST(FmsReader, WaypointsAfterNumenr) {
                       {"KPDX", 45.588722, -122.5975, 11}});
 }
 
+// Some writers give the position in decimal degrees, blanks about the commas.
+TEST(PlnReader, DecimalDegreesAsWellAsDegreesMinutesSeconds) {
+    const char* pln =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<SimBase.Document Type=\"AceXML\" version=\"1,0\">\n"
+        "<FlightPlan.FlightPlan>\n"
+        "<ATCWaypoint id=\"CYPR\">\n"
+        "<WorldPosition>54.285833 , -130.444678,+116.0</WorldPosition>\n"
+        "</ATCWaypoint>\n"
+        "<ATCWaypoint id=\"CYXT\">\n"
+        "<WorldPosition>N54\xC2\xB0 28' 6.00\",W128\xC2\xB0 34' "
+        "33.00\",+000712.00</WorldPosition>\n"
+        "</ATCWaypoint>\n"
+        "<ATCWaypoint id=\"SOUTH\">\n"
+        "<WorldPosition>-0.5,+179.25,+0</WorldPosition>\n"
+        "</ATCWaypoint>\n"
+        "</FlightPlan.FlightPlan>\n</SimBase.Document>\n";
+    expect_points(read_route(pln),
+                  {{"CYPR", 54.285833, -130.444678, 4},
+                   {"CYXT", 54 + 28 / 60.0 + 6 / 3600.0, -(128 + 34 / 60.0 + 33 / 3600.0), 7},
+                   {"SOUTH", -0.5, 179.25, 10}});
+}
+
+// X-Plane 11 and 12 write the procedures' header lines after NUMENR as well
+// as before: waypoint lines are those that begin with a type code.
+TEST(FmsReader, HeaderLinesOnEitherSideOfTheWaypoints) {
+    const char* fms =
+        "I\n1100 Version\nCYCLE 2401\nADEP KSEA\nDEPRWY RW16L\nNUMENR 3\n"
+        "SID NAND3N\nSIDTRANS ALL\n"
+        "1 KSEA ADEP 433.000000 47.449889 -122.311778\n"
+        "STAR HAWKZ7\n"
+        "3 BTG DRCT 6000.000000 45.747778 -122.594444\n"
+        "STARTRANS BTG\nADES KPDX\nDESRWY RW10R\nAPP I10R\nAPPTRANS BTG\n"
+        "1 KPDX ADES 31.000000 45.588722 -122.597500\n"
+        "DES KPDX\n";
+    const auto r = read_route(fms);
+    EXPECT_STREQ(r.route.format, "X-Plane .fms");
+    expect_points(r, {{"KSEA", 47.449889, -122.311778, 9},
+                      {"BTG", 45.747778, -122.594444, 11},
+                      {"KPDX", 45.588722, -122.5975, 17}});
+}
+
+// X-Plane 10: a count line (after a 1 in most files), then lines of type,
+// identifier, altitude, latitude, longitude; the writers count every line or
+// all but one, and every line is read either way.
+TEST(FmsReader, XPlane10PlansWhateverTheirCount) {
+    const std::string lines =
+        "1 KSEA 433.000000 47.449889 -122.311778\n"
+        "3 BTG 6000.000000 45.747778 -122.594444\n"
+        "1 KPDX 31.000000 45.588722 -122.597500\n";
+    for (const char* head :
+         {"I\n3 version\n1\n2\n", "I\n3 version\n3\n", "A\r\n3 VERSION\n 1 \n3\n"}) {
+        SCOPED_TRACE(head);
+        const std::string fms = head + lines;
+        const std::string_view h = head;
+        const int first = static_cast<int>(std::count(h.begin(), h.end(), '\n')) + 1;
+        const auto r = read_route(fms);
+        EXPECT_STREQ(r.route.format, "X-Plane 10 .fms");
+        expect_points(r, {{"KSEA", 47.449889, -122.311778, first},
+                          {"BTG", 45.747778, -122.594444, first + 1},
+                          {"KPDX", 45.588722, -122.5975, first + 2}});
+    }
+}
+
+// Little Navmap's own file: the Ident names a waypoint, else its Name.
+TEST(LnmplnReader, WaypointsOfTheFlightplan) {
+    const char* lnm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<LittleNavmap xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+  <Flightplan>
+    <Header><FlightplanType>VFR</FlightplanType><CruisingAlt>4500</CruisingAlt></Header>
+    <Departure><Pos Lon="8.0" Lat="50.0" Alt="0"/></Departure>
+    <Waypoints>
+      <Waypoint>
+        <Name>Egelsbach</Name><Ident>EDFE</Ident><Type>AIRPORT</Type>
+        <Pos Lon="8.641667" Lat="49.960833" Alt="385.00"/>
+      </Waypoint>
+      <Waypoint>
+        <Name>Lake</Name><Type>USER</Type>
+        <Pos lon="8.9" lat="49.8" alt="4500.00"/>
+      </Waypoint>
+      <Waypoint>
+        <Ident>EDFZ</Ident><Type>AIRPORT</Type>
+        <Pos Lon="8.205556" Lat="49.968889" Alt="575.00"/>
+      </Waypoint>
+    </Waypoints>
+  </Flightplan>
+</LittleNavmap>
+)";
+    const auto r = read_route(lnm);
+    EXPECT_STREQ(r.route.format, "Little Navmap");
+    expect_points(r, {{"EDFE", 49.960833, 8.641667, 7},
+                      {"Lake", 49.8, 8.9, 11},
+                      {"EDFZ", 49.968889, 8.205556, 15}});
+}
+
+TEST(FgfpReader, WaypointsOfTheRoute) {
+    const char* fgfp = R"(<?xml version="1.0" encoding="UTF-8"?>
+<PropertyList>
+  <version type="int">2</version>
+  <departure><airport type="string">KHAF</airport></departure>
+  <destination><airport type="string">KSQL</airport></destination>
+  <route>
+    <wp n="0">
+      <type type="string">navaid</type>
+      <ident type="string">KHAF</ident>
+      <lon type="double">-122.501</lon>
+      <lat type="double">37.513</lat>
+    </wp>
+    <wp n="1">
+      <type type="string">basic</type>
+      <alt-restrict type="string">at</alt-restrict>
+      <altitude-ft type="double">3500</altitude-ft>
+      <ident type="string">CRYSTAL</ident>
+      <lon type="double">-122.36</lon>
+      <lat type="double">37.52</lat>
+    </wp>
+    <wp n="2">
+      <ident type="string">KSQL</ident>
+      <lon type="double">-122.249</lon>
+      <lat type="double">37.512</lat>
+    </wp>
+  </route>
+</PropertyList>
+)";
+    const auto r = read_route(fgfp);
+    EXPECT_STREQ(r.route.format, "FlightGear route");
+    expect_points(r, {{"KHAF", 37.513, -122.501, 7},
+                      {"CRYSTAL", 37.52, -122.36, 13},
+                      {"KSQL", 37.512, -122.249, 21}});
+}
+
+// The first and last waypoints' elevations in feet, where the format gives
+// them: GPX in metres, the others in feet; a FlightGear altitude-ft is the
+// altitude to fly, and a plain text route has none.
+TEST(RouteReaders, ElevationsInFeetWhereTheFileGivesThem) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<double> first, last;
+    } const cases[] = {
+        {"gpx",
+         "<gpx><rte><rtept lat=\"1\" lon=\"2\"><ele>182.88</ele></rtept>"
+         "<rtept lat=\"1.5\" lon=\"2\"/><rtept lat=\"2\" lon=\"2\"><ele> -3 "
+         "</ele></rtept></rte></gpx>",
+         600.0, -3 / 0.3048},
+        {"gpx without ele", "<gpx><wpt lat=\"1\" lon=\"2\"/><wpt lat=\"3\" lon=\"4\"/></gpx>",
+         std::nullopt, std::nullopt},
+        {"fpl",
+         "<flight-plan><waypoint-table><waypoint><identifier>A</identifier><lat>1</lat>"
+         "<lon>2</lon><elevation>712</elevation></waypoint><waypoint><identifier>B</identifier>"
+         "<lat>3</lat><lon>4</lon></waypoint></waypoint-table><route><route-point>"
+         "<waypoint-identifier>A</waypoint-identifier></route-point><route-point>"
+         "<waypoint-identifier>B</waypoint-identifier></route-point></route></flight-plan>",
+         712.0, std::nullopt},
+        {"pln",
+         "<SimBase.Document><FlightPlan.FlightPlan><ATCWaypoint id=\"A\"><WorldPosition>"
+         "N1* 0' 0.00\",E2* 0' 0.00\",+000433.00</WorldPosition></ATCWaypoint>"
+         "<ATCWaypoint id=\"B\"><WorldPosition>1.5,2.5,-12.5</WorldPosition></ATCWaypoint>"
+         "</FlightPlan.FlightPlan></SimBase.Document>",
+         433.0, -12.5},
+        {"fms", "I\n1100 Version\nNUMENR 2\n1 A ADEP 433.000000 1 2\n1 B ADES 29.5 3 4\n", 433.0,
+         29.5},
+        {"fms 10", "I\n3 version\n1\n1\n1 A 12 1 2\n1 B 0.000000 3 4\n", 12.0, 0.0},
+        {"lnmpln",
+         "<LittleNavmap><Flightplan><Waypoints><Waypoint><Ident>A</Ident><Pos Lon=\"2\" "
+         "Lat=\"1\" Alt=\"1234.5\"/></Waypoint><Waypoint><Ident>B</Ident><Pos Lon=\"4\" "
+         "Lat=\"3\"/></Waypoint></Waypoints></Flightplan></LittleNavmap>",
+         1234.5, std::nullopt},
+        {"fgfp",
+         "<PropertyList><route><wp><ident>A</ident><lat>1</lat><lon>2</lon>"
+         "<altitude-ft>3500</altitude-ft></wp><wp><ident>B</ident><lat>3</lat><lon>4</lon></wp>"
+         "</route></PropertyList>",
+         std::nullopt, std::nullopt},
+        {"text", "A 1 2\nB 3 4\n", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = read_route(c.bytes);
+        ASSERT_TRUE(r.ok()) << r.error->message;
+        const auto& first = r.route.points.front().elevation_ft;
+        const auto& last = r.route.points.back().elevation_ft;
+        ASSERT_EQ(first.has_value(), c.first.has_value());
+        ASSERT_EQ(last.has_value(), c.last.has_value());
+        if (first) {
+            EXPECT_NEAR(*first, *c.first, 1e-9);
+        }
+        if (last) {
+            EXPECT_NEAR(*last, *c.last, 1e-9);
+        }
+    }
+}
+
 TEST(TextReader, NameLatLonWithComments) {
     const char* text =
         "# Joliet to Kankakee\n\nKJOT 41.517778 -88.175556   # departure\n"
@@ -268,10 +462,49 @@ TEST(RouteReaders, Refusals) {
          "N47* 1' 0.00\"</WorldPosition></ATCWaypoint></FlightPlan.FlightPlan>"
          "</SimBase.Document>",
          3, "longitude '' is not a position"},
-        {"fms short of numenr", "I\n1100 Version\nNUMENR 3\n1 A ADEP 0 1 2\n1 B ADES 0 3 4\n", 5,
+        {"fms short of numenr", "I\n1100 Version\nNUMENR 3\n1 A ADEP 0 1 2\n1 B ADES 0 3 4\n", 3,
          "NUMENR gives 3 waypoints, the file holds 2"},
+        // A smaller count would lose the destination without a word.
+        {"fms beyond numenr",
+         "I\n1100 Version\nADEP A\nNUMENR 2\n1 A ADEP 0 1 2\n11 F DRCT 0 2 3\n1 B ADES 0 3 4\n", 4,
+         "NUMENR gives 2 waypoints, the file holds 3"},
         {"fms without numenr", "I\n1100 Version\nADEP KSEA\n", 0, "without a NUMENR line"},
-        {"fms of version 3", "I\n3 version\n1 KSEA 0 47 -122\n", 2, "only version 1100"},
+        {"fms of version 2", "I\n2 version\n1 KSEA 0 47 -122\n", 2,
+         "only versions 1100 (X-Plane 11 and 12) and 3"},
+        {"fms 10 short of its count", "I\n3 version\n1\n4\n1 A 0 1 2\n1 B 0 3 4\n1 C 0 5 6\n", 4,
+         "the count line gives 4 waypoints, the file holds 3"},
+        {"fms 10 without a count", "I\n3 version\n1 KSEA 0 47 -122\n1 B 0 3 4\n", 0,
+         "X-Plane 10 plan without the count of its waypoints"},
+        {"fms 10 header line", "I\n3 version\n1\n1\n1 A 0 1 2\nADES B\n1 B 0 3 4\n", 6,
+         "'ADES B' is not a waypoint line"},
+        {"fms 10 latitude", "I\n3 version\n1\n1\n1 A 0 1 2\n1 B 0 x 4\n", 6,
+         "waypoint B: latitude 'x' is not a number"},
+        // A recorded track is not a route, and says what it is.
+        {"gpx track only",
+         "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1\" lon=\"3\"/></trkseg>"
+         "<trkseg><trkpt lat=\"2\" lon=\"3\"/></trkseg></trk></gpx>",
+         0, "the GPX file holds a track of 3 points and no route or waypoints"},
+        {"pln decimal out of range",
+         "<SimBase.Document><FlightPlan.FlightPlan>\n<ATCWaypoint id=\"A\">\n<WorldPosition>"
+         "91.0,2.0,+0</WorldPosition></ATCWaypoint></FlightPlan.FlightPlan></SimBase.Document>",
+         3, "latitude '91.0' is not a position such as N47"},
+        {"lnmpln without pos",
+         "<LittleNavmap><Flightplan><Waypoints>\n<Waypoint><Ident>EDFE</Ident></Waypoint>"
+         "</Waypoints></Flightplan></LittleNavmap>",
+         2, "Waypoint EDFE without a Pos"},
+        {"lnmpln bad lat",
+         "<LittleNavmap><Flightplan><Waypoints>\n<Waypoint><Ident>EDFE</Ident>\n<Pos Lon=\"1\" "
+         "Lat=\"north\"/></Waypoint></Waypoints></Flightplan></LittleNavmap>",
+         3, "Waypoint EDFE: latitude 'north' is not a number"},
+        {"fgfp without a route", "<PropertyList>\n<version>2</version></PropertyList>", 1,
+         "a FlightGear property list without a route"},
+        {"fgfp point unresolved",
+         "<PropertyList><route>\n<wp><ident>A</ident><lat>1</lat><lon>2</lon></wp>\n<wp>"
+         "<type>runway</type><ident>28L</ident><icao>KSFO</icao></wp></route></PropertyList>",
+         3, "wp 28L has no lat and lon"},
+        {"fgfp without lon",
+         "<PropertyList><route>\n<wp><ident>A</ident><lat>1</lat></wp></route></PropertyList>", 2,
+         "wp A: no longitude"},
         {"fms latitude beyond 90", "I\n1100 Version\nNUMENR 2\n1 A ADEP 0 91 2\n1 B ADES 0 3 4\n",
          4, "waypoint A: latitude 91 is outside"},
     };
