@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/trunc.h"
+#include "route/ascii_name.h"
 
 namespace route {
 
@@ -16,7 +17,7 @@ const GeographicLib::Geodesic& wgs84() {
 
 void append_label(std::string& out, const Waypoint& w, std::size_t index) {
     if (!w.name.empty()) {
-        out += w.name;
+        out += ascii_name(w.name);
         return;
     }
     out += "WP";

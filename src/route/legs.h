@@ -66,11 +66,12 @@ NavWind magnetic_wind(double direction_true, double speed_kt, double variation);
 // The longest segment name: the trip row's field.
 constexpr std::size_t kSegmentNameMax = 30;
 
-// A waypoint as the table and the segment names call it: its own name, or
-// WPn, n its 1-based place in the file's route.
+// A waypoint as the table and the segment names call it: its own name in
+// ASCII (ascii_name), or WPn, n its 1-based place in the file's route.
 std::string waypoint_label(const Waypoint& w, std::size_t index);
-// "FROM TO TO" in capitals, at most 30 characters, every byte outside
-// printable ASCII shown as '?': what the planner's segment field can hold.
+// "FROM TO TO" in capitals, at most 30 characters, the names spelt in ASCII
+// (ascii_name) and any character left outside printable ASCII shown as '?':
+// what the planner's segment field can hold.
 std::string segment_name(const std::vector<Waypoint>& points, std::size_t from, std::size_t to);
 // The same name appended to `out`, which a long table reuses line after line.
 void append_segment_name(std::string& out, const std::vector<Waypoint>& points, std::size_t from,

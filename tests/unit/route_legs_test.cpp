@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "route/ascii_name.h"
 #include "route/legs.h"
 #include "route/magnetic.h"
 #include "route/plan.h"
@@ -227,6 +228,33 @@ TEST(ThinRoute, CloseWaypointsCountAsOne) {
     }
 }
 
+// Accents go by ICU's transform; what has no ASCII form is one '?' a
+// character, and a byte that is not UTF-8 one '?' of its own.
+TEST(AsciiName, LettersLoseTheirAccentsOthersAreOneMarkEach) {
+    struct Case {
+        const char* utf8;
+        const char* ascii;
+    } const cases[] = {
+        {"KJOT", "KJOT"},
+        {"Z\xC3\xBCrich", "Zurich"},
+        {"Gen\xC3\xA8ve", "Geneve"},
+        {"\xC5\xA0ibenik", "Sibenik"},
+        {"Zu\xCC\x88rich", "Zurich"},  // the mark after its letter
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "Lodz"},
+        {"Stra\xC3\x9F"
+         "e",
+         "Strasse"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC", "??"},  // two characters of six bytes
+        {"a\xFF"
+         "b",
+         "a?b"},
+        {"tab\there", "tab\there"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(route::ascii_name(c.utf8), c.ascii) << c.utf8;
+}
+
 TEST(SegmentName, CapitalsCutTo30AndPrintableAscii) {
     const std::vector<Waypoint> pts = {
         {"kjot", 0, 0, 1},
@@ -236,7 +264,7 @@ TEST(SegmentName, CapitalsCutTo30AndPrintableAscii) {
     };
     EXPECT_EQ(route::segment_name(pts, 0, 1), "KJOT TO WP2");
     EXPECT_EQ(route::segment_name(pts, 1, 2), "WP2 TO LAKE VILLAGE INTERMEDIA");
-    EXPECT_EQ(route::segment_name(pts, 0, 3), "KJOT TO Z??RICH?");
+    EXPECT_EQ(route::segment_name(pts, 0, 3), "KJOT TO ZURICH?");
     EXPECT_EQ(route::segment_name(pts, 2, 0).size(), 30u);
 }
 
