@@ -146,6 +146,7 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
         table.variation_from = "WMM2025 on " + o.date;
     }
     std::vector<route::Leg> legs = route::make_legs(r.points, thinned, vs);
+    for (std::string& line : elevations_note(r)) table.notes.push_back(std::move(line));
 
     // One wind for every leg; a wind source per leg sets each leg's own here.
     if (o.wind) {

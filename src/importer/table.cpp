@@ -138,6 +138,21 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const route:
     return lines;
 }
 
+std::vector<std::string> elevations_note(const route::Route& r) {
+    if (r.points.empty()) return {};
+    const std::size_t last = r.points.size() - 1;
+    const route::Waypoint &from = r.points.front(), &to = r.points[last];
+    if (!from.elevation_ft && !to.elevation_ft) return {};
+    const auto elevation = [](const route::Waypoint& w, std::size_t index) {
+        const std::string name = " (" + shown_label(w, index) + ")";
+        if (!w.elevation_ft) return "not in the file" + name;
+        return std::to_string(route::round_half_away(*w.elevation_ft)) + " ft" + name;
+    };
+    return {"elevations from the file: departure " + elevation(from, 0) + ", arrival " +
+                elevation(to, last),
+            "  type them as the departure and arrival elevations of the Performance Data form"};
+}
+
 void print_table(std::FILE* out, const Table& t) {
     const route::Route& r = *t.route;
     std::fprintf(out, "%s: %s route of %zu waypoints, variation from %s\n",

@@ -30,6 +30,11 @@ void print_table(std::FILE* out, const Table& t);
 // of the Performance Data form nearest to its temperature.
 std::vector<std::string> winds_aloft_notes(const std::string& file, const route::WindAloft& w);
 
+// The lines under the heading for the departure and arrival elevations the
+// file gives (its first and last waypoints'), in whole feet, as they are
+// typed into the Performance Data form; none when it gives neither.
+std::vector<std::string> elevations_note(const route::Route& r);
+
 // A variation as a chart prints it: "15.3E", "4.0W", "0.0".
 std::string variation_text(double v);
 

@@ -314,6 +314,29 @@ TEST_F(ImportCommand, UsageErrorsVersionAndHelp) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
+// A file's elevations, GPX's in metres, are the form's departure and
+// arrival elevations in feet; a name with accents is spelt in ASCII.
+TEST_F(ImportCommand, ElevationsAndNamesFromTheFile) {
+    spit(at("alps.gpx"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="test">
+<rte>
+<rtept lat="47.458056" lon="8.548056"><name>Zürich</name><ele>432</ele></rtept>
+<rtept lat="46.238056" lon="6.109444"><name>Genève</name><ele>411.5</ele></rtept>
+</rte>
+</gpx>
+)");
+    const Outcome r = run({"--variation", "2E", "alps.gpx", "alps"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nelevations from the file: departure 1417 ft (Zurich), arrival "
+                         "1350 ft (Geneve)\n  type them as the departure and arrival "
+                         "elevations of the Performance Data form\nLEG SEGMENT"),
+              std::string::npos)
+        << r.out;
+    const auto rows = trip_rows(at("ALPS"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "ZURICH TO GENEVE");
+}
+
 // A date beyond the model's years is computed but warned about.
 TEST_F(ImportCommand, DateOutsideTheModelIsWarnedAbout) {
     spit(at("route.gpx"), kGpx);

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "command_lines.h"
 #include "importer/options.h"
+#include "importer/table.h"
 #include "importer/trips.h"
 #include "trip/trip_store.h"
 
@@ -147,6 +149,35 @@ TEST(PlanTrips, RowOfALegAsTheWorksheetSavesIt) {
     EXPECT_EQ(name, std::string("KJOT TO KTOK") + std::string(18, ' ') + '\0');
     const unsigned char numbers[] = {21, 0, 0x68, 1, 255, 0, 15, 0};
     EXPECT_EQ(std::memcmp(bytes + 31, numbers, sizeof numbers), 0);
+}
+
+// The departure and arrival elevations come from the route's ends, in whole
+// feet, whatever lies between; a file that gives neither gets no line.
+TEST(ImportTable, ElevationsOfTheRoutesEnds) {
+    const auto point = [](const char* name, std::optional<double> feet) {
+        route::Waypoint w;
+        w.name = name;
+        w.elevation_ft = feet;
+        return w;
+    };
+    const std::string advice =
+        "  type them as the departure and arrival elevations of the Performance Data form";
+    struct Case {
+        std::vector<route::Waypoint> points;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {{point("KSEA", 432.5), point("BTG", 6000), point("KPDX", 30.6)},
+         {"elevations from the file: departure 433 ft (KSEA), arrival 31 ft (KPDX)", advice}},
+        {{point("", -9.8), point("LOW", std::nullopt)},
+         {"elevations from the file: departure -10 ft (WP1), arrival not in the file (LOW)",
+          advice}},
+        {{point("A", std::nullopt), point("B", 1000), point("C", std::nullopt)}, {}},
+    };
+    for (const auto& c : cases) {
+        route::Route r;
+        r.points = c.points;
+        EXPECT_EQ(importer::elevations_note(r), c.lines);
+    }
 }
 
 }  // namespace
