@@ -93,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     if (data[0] % 7 == 0 && r.route.points.size() < 2) std::abort();
-    for (const route::Waypoint& w : r.route.points)
+    for (const route::Waypoint& w : r.route.points) {
         if (!(std::fabs(w.lat) <= 90.0) || !(std::fabs(w.lon) <= 180.0)) std::abort();
+        if (w.elevation_ft && !std::isfinite(*w.elevation_ft)) std::abort();
+    }
     route::VariationSource v;
     v.fixed = variation;
     const std::vector<route::Waypoint>& points = r.route.points;

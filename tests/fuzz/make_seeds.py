@@ -159,6 +159,37 @@ seeds("fuzz_route", {
     "text": b"\x00" + TEXT, "text_direct": b"\x05" + TEXT,
 })
 
+# Formats found only from the content: Little Navmap, FlightGear, X-Plane 10,
+# a .pln in decimal degrees, an .fms with header lines after its waypoints,
+# and names with accents.
+LNMPLN = """<?xml version="1.0" encoding="UTF-8"?>
+<LittleNavmap><Flightplan><Waypoints>
+<Waypoint><Name>Z\u00fcrich</Name><Ident>LSZH</Ident><Type>AIRPORT</Type>
+<Pos Lon="8.548056" Lat="47.458056" Alt="1416.00"/></Waypoint>
+<Waypoint><Name>Gen\u00e8ve</Name><Type>USER</Type><Pos lon="6.109444" lat="46.238056"/></Waypoint>
+</Waypoints></Flightplan></LittleNavmap>
+""".encode("utf-8")
+FGFP = b"""<?xml version="1.0"?>
+<PropertyList><version type="int">2</version><route>
+<wp n="0"><type type="string">navaid</type><ident type="string">KHAF</ident>
+<lon type="double">-122.501</lon><lat type="double">37.513</lat></wp>
+<wp n="1"><altitude-ft type="double">3500</altitude-ft><ident type="string">KSQL</ident>
+<lon type="double">-122.249</lon><lat type="double">37.512</lat></wp>
+</route></PropertyList>
+"""
+FMS10 = (b"I\n3 version\n1\n2\n1 KSEA 433.000000 47.449889 -122.311778\n"
+         b"3 BTG 6000.000000 45.747778 -122.594444\n1 KPDX 31.000000 45.588722 -122.597500\n")
+PLN_DECIMAL = b"""<SimBase.Document><FlightPlan.FlightPlan>
+<ATCWaypoint id="CYPR"><WorldPosition>54.285833 , -130.444678,+116.0</WorldPosition></ATCWaypoint>
+<ATCWaypoint id="CYXT"><WorldPosition>54.468333,-128.575833,+712.0</WorldPosition></ATCWaypoint>
+</FlightPlan.FlightPlan></SimBase.Document>
+"""
+FMS_HEADERS_AFTER = FMS + b"STAR HAWKZ7\r\nAPP I10R\r\nDES KPDX\r\n"
+seeds("fuzz_route", {
+    "lnmpln": b"\x00" + LNMPLN, "fgfp": b"\x00" + FGFP, "fms10": b"\x00" + FMS10,
+    "pln_decimal": b"\x00" + PLN_DECIMAL, "fms_headers_after": b"\x00" + FMS_HEADERS_AFTER,
+})
+
 
 # The winds-aloft bulletin through the same target: 6 chooses it, then three
 # bytes of station, the altitude in hundreds of feet plus ten (two bytes),
