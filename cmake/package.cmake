@@ -11,7 +11,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "every segment, climb and descent, totals and a performance summary, on\n"
        "an 80 x 25 terminal with keyboard and mouse. It saves routes as trip\n"
        "files and prints the log as a one-page form; corvalo import turns a\n"
-       "route from another planner (GPX, .fpl, .pln, .fms) into a trip file.\n"
+       "route from another planner (GPX, .fpl, .pln, .fms, .lnmpln, .fgfp)\n"
+       "into a trip file.\n"
        "Start it with the command corvalo.")
 # The same name and address close the entries of packaging/changelog.
 set(CPACK_PACKAGE_CONTACT "Corvalo developers <corvalo@example.org>")
@@ -19,7 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The run-time libraries (ncurses, GeographicLib, pugixml, the C and C++
+# The run-time libraries (ncurses, GeographicLib, pugixml, ICU, the C and C++
 # libraries) come from what the programs are linked against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

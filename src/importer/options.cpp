@@ -74,8 +74,9 @@ std::string today_utc() {
 std::string usage_text() {
     return "Usage: corvalo-import [options] ROUTE-FILE TRIPNAME\n"
            "       corvalo-import --dry-run [options] ROUTE-FILE\n"
-           "Reads a route (GPX, Garmin .fpl, flight simulator .pln, X-Plane .fms or plain\n"
-           "text NAME LAT LON lines) and writes it as a Corvalo trip file.\n"
+           "Reads a route (GPX, Garmin .fpl, flight simulator .pln, X-Plane .fms, Little\n"
+           "Navmap .lnmpln, FlightGear .fgfp or plain text NAME LAT LON lines) and writes\n"
+           "it as a Corvalo trip file.\n"
            "  --date YYYY-MM-DD   date for the magnetic model (default: today, UTC)\n"
            "  --variation VALUE   this variation on every leg (4W, 12.5E, -4)\n"
            "  --wind DDD@SS       one wind, degrees true and knots, for every leg\n"

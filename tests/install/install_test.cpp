@@ -733,7 +733,7 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
     const Output depends = run({"dpkg-deb", "-f", kDebFile, "Depends"});
     ASSERT_EQ(depends.status, 0) << depends.text;
     EXPECT_NE(depends.text.find("libncursesw6"), std::string::npos) << depends.text;
-    for (const char* wanted : {"libgeographiclib", "libpugixml"})
+    for (const char* wanted : {"libgeographiclib", "libpugixml", "libicu"})
         EXPECT_NE(depends.text.find(wanted), std::string::npos) << depends.text;
     for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
         EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
