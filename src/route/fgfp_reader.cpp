@@ -18,7 +18,7 @@ RouteRead read_fgfp(std::string bytes) {
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "PropertyList")
         return failure(1, "not a FlightGear property list");
-    r.route.format = "FlightGear route";
+    r.route.format = "FlightGear";
     const pugi::xml_node rte = root.child("route");
     if (!rte) return failure(lines.of(root), "a FlightGear property list without a route");
     for (const pugi::xml_node wp : rte.children("wp")) {

@@ -337,6 +337,43 @@ TEST_F(ImportCommand, ElevationsAndNamesFromTheFile) {
     EXPECT_EQ(rows[0].name, "ZURICH TO GENEVE");
 }
 
+// Each format is found from the content, whatever the file's name.
+TEST_F(ImportCommand, PlannersAndSimulatorsFormatsByTheirContent) {
+    struct Case {
+        const char* file;
+        const char* bytes;
+        const char* heading;
+    } const cases[] = {
+        {"plan.lnmpln",
+         "<?xml version=\"1.0\"?>\n<LittleNavmap><Flightplan><Waypoints>\n"
+         "<Waypoint><Ident>EDFE</Ident><Pos Lon=\"8.641667\" Lat=\"49.960833\" Alt=\"385\"/>"
+         "</Waypoint>\n<Waypoint><Ident>EDFZ</Ident><Pos Lon=\"8.205556\" Lat=\"49.968889\" "
+         "Alt=\"575\"/></Waypoint>\n</Waypoints></Flightplan></LittleNavmap>\n",
+         "plan.lnmpln: Little Navmap route of 2 waypoints"},
+        {"route.xml",
+         "<?xml version=\"1.0\"?>\n<PropertyList><route>\n<wp><ident>KHAF</ident>"
+         "<lon>-122.501</lon><lat>37.513</lat></wp>\n<wp><ident>KSQL</ident><lon>-122.249</lon>"
+         "<lat>37.512</lat></wp>\n</route></PropertyList>\n",
+         "route.xml: FlightGear route of 2 waypoints"},
+        {"old.fms",
+         "I\n3 version\n1\n1\n1 KSEA 433 47.449889 -122.311778\n1 KPDX 31 45.588722 -122.5975\n",
+         "old.fms: X-Plane 10 .fms route of 2 waypoints"},
+        {"decimal.pln",
+         "<SimBase.Document><FlightPlan.FlightPlan>\n<ATCWaypoint id=\"CYPR\"><WorldPosition>"
+         "54.285833 , -130.444678,+116.0</WorldPosition></ATCWaypoint>\n<ATCWaypoint id=\"CYXT\">"
+         "<WorldPosition>54.468333,-128.575833,+712.0</WorldPosition></ATCWaypoint>\n"
+         "</FlightPlan.FlightPlan></SimBase.Document>\n",
+         "decimal.pln: Flight simulator .pln route of 2 waypoints"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        spit(at(c.file), c.bytes);
+        const Outcome r = run({"--dry-run", "--variation", "0", c.file});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, std::strlen(c.heading)), c.heading) << r.out;
+    }
+}
+
 // A date beyond the model's years is computed but warned about.
 TEST_F(ImportCommand, DateOutsideTheModelIsWarnedAbout) {
     spit(at("route.gpx"), kGpx);

@@ -311,7 +311,7 @@ TEST(FgfpReader, WaypointsOfTheRoute) {
 </PropertyList>
 )";
     const auto r = read_route(fgfp);
-    EXPECT_STREQ(r.route.format, "FlightGear route");
+    EXPECT_STREQ(r.route.format, "FlightGear");
     expect_points(r, {{"KHAF", 37.513, -122.501, 7},
                       {"CRYSTAL", 37.52, -122.36, 13},
                       {"KSQL", 37.512, -122.249, 21}});
