@@ -127,6 +127,14 @@ bool parse_stamp(std::string_view text, StampRecord& out) {
     return true;
 }
 
+namespace {
+
+// The kernel may date a file from a finer clock than time() reads, so a stamp
+// written a moment ago can bear the next second.
+constexpr time_t kClockSlack = 1;
+
+}  // namespace
+
 bool stamp_holds(int dir, const std::string& key, const std::string& data,
                  const std::string& libexec, time_t now) {
     const int fd =
@@ -135,7 +143,7 @@ bool stamp_holds(int dir, const std::string& key, const std::string& data,
     struct stat st {};
     std::string text;
     const bool read_ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxStamp &&
-                         st.st_mtim.tv_sec <= now &&
+                         st.st_mtim.tv_sec <= now + kClockSlack &&
                          read_all(fd, text, static_cast<size_t>(st.st_size));
     ::close(fd);
     StampRecord r;

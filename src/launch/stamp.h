@@ -48,9 +48,10 @@ std::string format_stamp(const StampRecord& record);
 bool parse_stamp(std::string_view text, StampRecord& out);
 
 // True when the stamp in the directory open as `dir` is a regular file dated no later than
-// `now`, its key is `key`, the installed directories are the ones it names, and every entry it
-// records is still there with its identity. Anything else means a full check; the stamp is
-// never followed through a link nor opened so that a FIFO could hold the start up.
+// `now` (a second's slack for the clocks), its key is `key`, the installed directories are the ones
+// it names, and every entry it records is still there with its identity. Anything else means a full
+// check; the stamp is never followed through a link nor opened so that a FIFO could hold the start
+// up.
 bool stamp_holds(int dir, const std::string& key, const std::string& data,
                  const std::string& libexec, time_t now);
 
