@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -342,6 +343,35 @@ TEST_F(Links, ChecksAtTheSameTimeAgree) {
         }
         expect_all_linked();
     }
+}
+
+// A start just after the one that wrote the stamp trusts it, also while a second turns: a file's
+// time may be a clock tick ahead of time()'s second then. Over the turn of a second, again and
+// again: the stamp removed and written by a full check, then a second start.
+TEST_F(Links, AStampJustWrittenHoldsAsASecondTurns) {
+    launch::Env env;
+    const std::string work_dir = work();
+    env.corvalo_home = work_dir.c_str();
+    const launch::Build build{"1.2.0", "..", "morvik"};
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    const long to_turn_us = (1'000'000'000L - t.tv_nsec) / 1000;
+    if (to_turn_us > 10'000) usleep(static_cast<useconds_t>(to_turn_us - 10'000));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+    std::string entered;
+    int rounds = 0, distrusted = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        ++rounds;
+        fs::remove(at(launch::kStampName));
+        ASSERT_TRUE(launch::set_up(env, installed_, build, false, entered));
+        struct stat st {};
+        ASSERT_EQ(lstat(at(launch::kStampName).c_str(), &st), 0);
+        const launch::Identity written = launch::identity_of(st);
+        ASSERT_TRUE(launch::set_up(env, installed_, build, false, entered));
+        ASSERT_EQ(lstat(at(launch::kStampName).c_str(), &st), 0);
+        distrusted += !(launch::identity_of(st) == written);
+    }
+    EXPECT_EQ(distrusted, 0) << "of " << rounds << " stamps";
 }
 
 TEST_F(Links, MissingDataDirectoryIsReported) {
