@@ -38,7 +38,7 @@ HANG_SECONDS = 20  # no round waits longer for a program than this
 
 
 class Stop(Exception):
-    """The time given is up, or the run was interrupted."""
+    """SIGTERM or SIGHUP: the run ends, cleaning up as it goes."""
 
 
 class Tally:
@@ -488,7 +488,7 @@ def read_only(run, routes):
             each(d)
         finally:
             os.chmod(d, 0o755)
-        tally.note("bind and tmpfs mounts skipped, not root")
+        tally.facts.append("bind and tmpfs mounts skipped, not root")
         return
     d = run.mkdir("read-only-bind")
     fill_with_trips(d)
@@ -506,6 +506,358 @@ def read_only(run, routes):
         each(d)
     finally:
         run.unmount(d)
+
+
+# ---- the launcher
+
+STAMP = ".corvalo-links"
+SCRATCH_PREFIX = STAMP + "."
+# Without a terminal the planner ends at once: that it says so shows the
+# launcher went on to it.
+WENT_ON = "corvalo: needs a terminal\n"
+CANNOT = re.compile(r"corvalo: cannot set up (.+): ([^\n]+)\n")
+
+
+class Launcher:
+    """Starts of bin/corvalo with CORVALO_HOME set, and what a whole working
+    directory holds: a link to each installed data file and to morvik, the
+    stamp, and no scratch name."""
+
+    def __init__(self, run):
+        self.run = run
+        data = os.path.realpath(os.path.join(run.prefix, "share/corvalo"))
+        self.want = {n: os.path.join(data, n) for n in os.listdir(data)
+                     if os.path.isfile(os.path.join(data, n))}
+        self.want["morvik"] = os.path.realpath(os.path.join(run.prefix, "libexec/corvalo/morvik"))
+        self.cwd = run.mkdir("launch-from")
+
+    def env(self, work):
+        env = dict(self.run.env)
+        env["CORVALO_HOME"] = work
+        return env
+
+    def popen(self, work):
+        return subprocess.Popen([self.run.launcher], cwd=self.cwd, env=self.env(work),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+
+    def start(self, work):
+        status, _, err = run_program([self.run.launcher], self.cwd, self.env(work))
+        return status, err
+
+    def went_on(self, tally, work, why):
+        status, err = self.start(work)
+        if status is None:
+            tally.fail(f"{why}: the start hangs")
+        elif status != 1 or err != WENT_ON:
+            tally.fail(f"{why}: exit {status}, {err!r}")
+        else:
+            return True
+        return False
+
+    def cannot(self, tally, work, why):
+        """A start that must say it cannot set the directory up, once, and end 1."""
+        status, err = self.start(work)
+        m = CANNOT.fullmatch(err)
+        if status != 1 or not m or m.group(1) != work:
+            tally.fail(f"{why}: exit {status}, {err!r}")
+            return
+        tally.note(repr(m.group(2)))
+
+    def links_right(self, tally, work, why):
+        """Every link there leads to its installed file; the names present."""
+        present = set()
+        for name, target in self.want.items():
+            path = os.path.join(work, name)
+            if not os.path.lexists(path):
+                continue
+            present.add(name)
+            if not os.path.islink(path) or os.readlink(path) != target:
+                tally.fail(f"{why}: {name} is not the link to {target}")
+        return present
+
+    def whole(self, tally, work, why, others=(), stamp=True):
+        if not os.path.isdir(work):
+            tally.fail(f"{why}: no working directory")
+            return False
+        failures = tally.failures
+        present = self.links_right(tally, work, why)
+        if present != set(self.want):
+            tally.fail(f"{why}: links missing: {sorted(set(self.want) - present)[:5]}")
+        st = os.lstat(os.path.join(work, STAMP)) if os.path.lexists(
+            os.path.join(work, STAMP)) else None
+        if stamp and (st is None or not stat.S_ISREG(st.st_mode) or st.st_mtime > time.time() + 1):
+            tally.fail(f"{why}: no stamp, or not a plain file of now")
+        extra = sorted(set(os.listdir(work)) - set(self.want) - {STAMP} - set(others))
+        if extra:
+            tally.fail(f"{why}: left {extra}")
+        return tally.failures == failures
+
+    def vouched(self, tally, work, why):
+        """A start after a whole set goes straight on: the stamp stays as it is."""
+        before = os.lstat(os.path.join(work, STAMP)).st_ino
+        if self.went_on(tally, work, why + ", started again") and \
+                os.lstat(os.path.join(work, STAMP)).st_ino != before:
+            tally.fail(f"{why}: the stamp does not vouch for the set it was written for")
+
+
+def launcher_kill_rounds(run, launcher, rounds):
+    """First starts killed after a random delay: what is there is right, a
+    stamp only beside a whole set; the next start makes the set whole and the
+    one after it trusts its stamp."""
+    tally = run.tally("launcher kill -9, first start")
+    base = run.mkdir("launch-kill")
+    spans = []
+    for k in range(5):
+        t0 = time.monotonic()
+        launcher.start(os.path.join(base, f"timing{k}"))
+        spans.append(time.monotonic() - t0)
+    span = sorted(spans)[2]
+    tally.facts.append(f"a first start takes {span * 1000:.1f} ms, killed after 0 to that")
+    for r in range(rounds):
+        if not run.in_time(tally):
+            break
+        tally.round()
+        work = os.path.join(base, f"w{r}")
+        if run.rng.random() < 0.5:
+            os.mkdir(work)  # made by the user beforehand, empty
+        p = launcher.popen(work)
+        time.sleep(run.rng.uniform(0, span))
+        p.kill()
+        _, err = p.communicate()
+        why = "after the kill"
+        if p.returncode == 0 or (p.returncode == 1 and err.decode() == WENT_ON):
+            tally.note("finished")
+        elif p.returncode != -signal.SIGKILL:
+            tally.fail(f"exit status {p.returncode}: {err!r}")
+        elif not os.path.isdir(work):
+            tally.note("killed before the directory")
+        else:
+            present = launcher.links_right(tally, work, why)
+            if os.path.lexists(os.path.join(work, STAMP)):
+                tally.note("killed after the stamp")
+                if present != set(launcher.want):
+                    tally.fail(f"a stamp beside {len(present)} of {len(launcher.want)} links")
+            else:
+                tally.note("killed among the links")
+            for n in os.listdir(work):
+                if n not in launcher.want and n != STAMP and not n.startswith(SCRATCH_PREFIX):
+                    tally.fail(f"{why}: left {n!r}")
+        why = "the start after the kill"
+        if launcher.went_on(tally, work, why) and launcher.whole(tally, work, why):
+            launcher.vouched(tally, work, why)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def launcher_concurrent_rounds(run, launcher, rounds):
+    """Two first starts at once: both go on without a word, and the set is
+    whole and vouched for."""
+    tally = run.tally("launcher race, two first starts at once")
+    base = run.mkdir("launch-race")
+    for r in range(rounds):
+        if not run.in_time(tally):
+            break
+        tally.round()
+        work = os.path.join(base, f"w{r}")
+        if run.rng.random() < 0.5:
+            os.mkdir(work)
+        procs = [launcher.popen(work)]
+        if run.rng.random() < 0.5:
+            time.sleep(run.rng.uniform(0, 0.003))
+        procs.append(launcher.popen(work))
+        for p in procs:
+            try:
+                _, err = p.communicate(timeout=HANG_SECONDS)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                _, err = p.communicate()
+            if p.returncode != 1 or err.decode(errors="replace") != WENT_ON:
+                tally.fail(f"exit {p.returncode}, {err.decode(errors='replace')!r}")
+        if launcher.whole(tally, work, "after both"):
+            launcher.vouched(tally, work, "after both")
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def launcher_stamp_rounds(run, launcher, rounds):
+    """The stamp of a whole set replaced by what an attacker, a crash or a clock
+    may leave: a link to a file elsewhere, a link to a FIFO, a FIFO, a hard
+    link to a file elsewhere, a directory, a stamp dated tomorrow or a current
+    one beside a planted morvik. Each start goes on at once, repairs the set
+    (the planted morvik and a removed data link too), writes nothing through
+    the link and leaves what it points at as it was."""
+    outside = run.mkdir("launch-outside")
+    planted = os.path.join(outside, "planted")
+    with open(planted, "w") as f:
+        f.write("#!/bin/sh\necho planted\n")
+    os.chmod(planted, 0o755)
+    kinds = ["a link to a file elsewhere", "a link to a FIFO elsewhere", "a FIFO",
+             "a hard link to a file elsewhere", "a directory", "dated tomorrow",
+             "current, beside a planted morvik"]
+    base = run.mkdir("launch-stamp")
+    for kind in kinds:
+        tally = run.tally(f"launcher stamp {kind}")
+        for r in range(rounds):
+            if not run.in_time(tally):
+                break
+            tally.round()
+            work = os.path.join(base, f"w{len(run.tallies)}-{r}")
+            if not launcher.went_on(tally, work, "the first start"):
+                continue
+            stamp = os.path.join(work, STAMP)
+            victim = os.path.join(outside, f"victim{r}")
+            if kind in ("dated tomorrow", "current, beside a planted morvik"):
+                if kind == "dated tomorrow":
+                    tomorrow = time.time() + 86400
+                    os.utime(stamp, (tomorrow, tomorrow))
+                morvik = os.path.join(work, "morvik")
+                os.unlink(morvik)
+                os.symlink(planted, morvik)
+                os.unlink(os.path.join(work, run.rng.choice(sorted(launcher.want))))
+            else:
+                os.unlink(stamp)
+                if kind == "a link to a file elsewhere" or kind.startswith("a hard link"):
+                    with open(victim, "w") as f:
+                        f.write("the user's own\n")
+                    (os.link if kind.startswith("a hard") else os.symlink)(victim, stamp)
+                elif kind == "a link to a FIFO elsewhere":
+                    os.mkfifo(victim)
+                    os.symlink(victim, stamp)
+                elif kind == "a FIFO":
+                    os.mkfifo(stamp)
+                else:
+                    os.mkdir(stamp)
+            why = f"a start with the stamp {kind}"
+            if launcher.went_on(tally, work, why):
+                if kind == "a directory":
+                    # It cannot be replaced by a file: it counts for nothing, at every start.
+                    launcher.whole(tally, work, why, stamp=False)
+                    if not os.path.isdir(stamp):
+                        tally.fail(f"{why}: the directory went")
+                elif launcher.whole(tally, work, why):
+                    launcher.vouched(tally, work, why)
+            if kind in kinds[:2] or kind.startswith("a hard link"):
+                if not os.path.lexists(victim):
+                    tally.fail(f"{why}: the file elsewhere went")
+                elif kind == "a link to a FIFO elsewhere":
+                    if not stat.S_ISFIFO(os.lstat(victim).st_mode):
+                        tally.fail(f"{why}: the FIFO elsewhere was replaced")
+                elif read_file(victim) != b"the user's own\n":
+                    tally.fail(f"{why}: written through to the file elsewhere")
+            if read_file(planted) != b"#!/bin/sh\necho planted\n":
+                tally.fail(f"{why}: the planted program was written to")
+            shutil.rmtree(work, ignore_errors=True)
+            if os.path.lexists(victim):
+                os.unlink(victim)
+
+
+def free_inodes(d, free):
+    """Empty files in the tmpfs at d until `free` inodes are left."""
+    names = []
+    while True:
+        name = os.path.join(d, f"filler{len(names)}")
+        try:
+            open(name, "w").close()
+        except OSError:
+            break
+        names.append(name)
+    for name in names[len(names) - free if free else len(names):]:
+        os.unlink(name)
+    return names[:len(names) - free]
+
+
+def launcher_full_disk(run, launcher):
+    """A working directory on a tmpfs out of inodes: with room for none or a
+    few of the links, and a missing directory there, the start says it cannot
+    set up, once, ends 1 and leaves no stamp; given room, the next start makes
+    the set whole. Out of blocks but not of inodes, the links (inline in the
+    inode) are made, the stamp cannot be: the start goes on, and nothing of the
+    stamp is left."""
+    tally = run.tally("launcher on a full disk")
+    if os.geteuid() != 0:
+        tally.skipped = "needs root to mount a small tmpfs"
+        return
+    d = run.mkdir("launch-full")
+    links = len(launcher.want)
+    for free in (0, 1, links // 2, links - 1):
+        run.mount(["-t", "tmpfs", "-o", f"size=1m,nr_inodes={links + 40},mode=0755", "tmpfs"], d)
+        try:
+            tally.round()
+            work = os.path.join(d, "work")
+            os.mkdir(work)
+            fillers = free_inodes(d, free)
+            launcher.cannot(tally, work, f"room for {free} links")
+            if os.path.lexists(os.path.join(work, STAMP)):
+                tally.fail(f"room for {free} links: a stamp was left")
+            launcher.links_right(tally, work, f"room for {free} links")
+            for name in fillers:
+                os.unlink(name)
+            if launcher.went_on(tally, work, "given room"):
+                launcher.whole(tally, work, "given room")
+            if free == 0:
+                tally.round()
+                shutil.rmtree(work)
+                fillers = free_inodes(d, 0)
+                launcher.cannot(tally, work, "a working directory to be made")
+                for name in fillers:
+                    os.unlink(name)
+        finally:
+            run.unmount(d)
+    run.mount(["-t", "tmpfs", "-o", "size=64k,mode=0755", "tmpfs"], d)
+    try:
+        tally.round()
+        work = os.path.join(d, "work")
+        os.mkdir(work)
+        fill(d, 0)
+        why = "no block left"
+        if launcher.went_on(tally, work, why):
+            launcher.links_right(tally, work, why)
+            left = sorted(set(os.listdir(work)) - set(launcher.want))
+            if left:
+                tally.fail(f"{why}: left {left}")
+    finally:
+        run.unmount(d)
+
+
+def launcher_read_only(run, launcher):
+    """A working directory that cannot be written: empty, to be made in a
+    parent that cannot be written, or a set with a link gone, the start says it
+    cannot set up and ends 1; a whole set with its stamp still starts. As root
+    on a read-only bind mount, else a directory without write permission."""
+    tally = run.tally("launcher in a read-only directory")
+    root = os.geteuid() == 0
+    d = run.mkdir("launch-read-only")
+    empty, whole, gone = (os.path.join(d, n) for n in ("empty", "whole", "gone"))
+    os.mkdir(empty)
+    for work in (whole, gone):
+        tally.round()
+        if launcher.went_on(tally, work, "the first start"):
+            launcher.whole(tally, work, "the first start")
+    os.unlink(os.path.join(gone, "morvik"))
+    if root:
+        run.mount(["--bind", d], d)
+        subprocess.run(["mount", "-o", "remount,bind,ro", d], check=True)
+    else:
+        for p in (d, empty, whole, gone):
+            os.chmod(p, 0o555)
+    try:
+        for work, why in ((empty, "an empty directory"), (gone, "a link gone"),
+                          (os.path.join(d, "missing"), "a directory to be made")):
+            tally.round()
+            launcher.cannot(tally, work, why)
+        tally.round()
+        launcher.went_on(tally, whole, "a whole set")
+    finally:
+        if root:
+            run.unmount(d)
+        else:
+            for p in (d, empty, whole, gone):
+                os.chmod(p, 0o755)
+    if not root:
+        tally.facts.append("a bind mount skipped, not root")
+    for work in (empty, gone):
+        tally.round()
+        if launcher.went_on(tally, work, "writable again"):
+            launcher.whole(tally, work, "writable again")
 
 
 # ---- the whole run
@@ -539,6 +891,13 @@ def main():
             concurrent_rounds(run, routes, max(1, args.rounds // 2))
             full_disk(run, routes)
             read_only(run, routes)
+        if args.only in (None, "launcher"):
+            launcher = Launcher(run)
+            launcher_kill_rounds(run, launcher, args.rounds)
+            launcher_concurrent_rounds(run, launcher, max(1, args.rounds // 2))
+            launcher_stamp_rounds(run, launcher, max(3, args.rounds // 20))
+            launcher_full_disk(run, launcher)
+            launcher_read_only(run, launcher)
     except (Stop, KeyboardInterrupt) as e:
         interrupted = str(e) or "interrupted"
     except (OSError, RuntimeError, subprocess.SubprocessError) as e:

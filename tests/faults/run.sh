@@ -19,8 +19,8 @@ if [ -z "$build" ]; then
   [ -x "$root/build-asan/run/corvalo-import" ] && build=$root/build-asan
 fi
 [ -x "$build/run/corvalo-import" ] || { echo "faults: build $build first (make test)"; exit 1; }
-if [ "$(id -u)" = 0 ] && [ -z "${CORVALO_FAULTS_NAMESPACE-}" ] && command -v unshare >/dev/null; then
-  CORVALO_FAULTS_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" "$@"
+if [ "$(id -u)" = 0 ] && [ -z "${CORVALO_FAULTS_NS-}" ] && command -v unshare >/dev/null; then
+  CORVALO_FAULTS_NS=1 exec unshare --mount --propagation private -- "$0" "$@"
 fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/corvalo-faults-tree-XXXXXX")
