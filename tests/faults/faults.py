@@ -143,17 +143,26 @@ def import_cmd(run, trips_dir, route, trip, *opts):
     return [run.importer, "--into", trips_dir, "--date", DATE, *opts, route, trip]
 
 
-def run_program(cmd, cwd, env, timeout=HANG_SECONDS, stdin=subprocess.DEVNULL):
-    """(status, stdout, stderr); status None when the program had to be killed."""
-    p = subprocess.Popen(cmd, cwd=cwd, env=env, stdin=stdin, stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE)
+def start_program(cmd, cwd, env):
+    return subprocess.Popen(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def finish(p):
+    """(status, stdout, stderr) of a started program; status None when it hung
+    and was killed."""
     try:
-        out, err = p.communicate(timeout=timeout)
+        out, err = p.communicate(timeout=HANG_SECONDS)
+        status = p.returncode
     except subprocess.TimeoutExpired:
         p.kill()
         out, err = p.communicate()
-        return None, out.decode(errors="replace"), err.decode(errors="replace")
-    return p.returncode, out.decode(errors="replace"), err.decode(errors="replace")
+        status = None
+    return status, out.decode(errors="replace"), err.decode(errors="replace")
+
+
+def run_program(cmd, cwd, env):
+    return finish(start_program(cmd, cwd, env))
 
 
 class Routes:
@@ -249,14 +258,13 @@ def kill_rounds(run, routes, rounds):
         # The renames come last: half the kills aim at the second half.
         delay = run.rng.uniform(0, span) if run.rng.random() < 0.5 else run.rng.uniform(
             span / 2, span)
-        p = subprocess.Popen(import_cmd(run, d, routes.file(new), "K", "--force", "--split"),
-                             cwd=routes.dir, env=run.env, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        p = start_program(import_cmd(run, d, routes.file(new), "K", "--force", "--split"),
+                          routes.dir, run.env)
         time.sleep(delay)
         p.kill()
-        _, err = p.communicate()
+        _, _, err = finish(p)
         if err:
-            tally.fail(f"standard error: {err.decode(errors='replace')!r}")
+            tally.fail(f"standard error: {err!r}")
         for n in listing(d):
             if n not in names and not HIDDEN.match(n):
                 tally.fail(f"left {n!r} behind")
@@ -313,22 +321,12 @@ def concurrent_rounds(run, routes, rounds):
             run.rng.shuffle(keys)
             procs = []
             for key in keys:
-                procs.append(subprocess.Popen(
-                    import_cmd(run, d, routes.file(key), "N", *opts), cwd=routes.dir,
-                    env=run.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                    stderr=subprocess.PIPE))
+                procs.append(start_program(import_cmd(run, d, routes.file(key), "N", *opts),
+                                           routes.dir, run.env))
                 # Now side by side, now the second a moment later: either may win.
                 if run.rng.random() < 0.5:
                     time.sleep(run.rng.uniform(0, 0.008))
-            results = []
-            for p in procs:
-                try:
-                    out, err = p.communicate(timeout=HANG_SECONDS)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    out, err = p.communicate()
-                results.append((p.returncode, out.decode(errors="replace"),
-                                err.decode(errors="replace")))
+            results = [finish(p) for p in procs]
             statuses = sorted(r[0] for r in results)
             if statuses != [0, 1]:
                 tally.fail(f"exit statuses {[r[0] for r in results]}: "
@@ -361,14 +359,11 @@ def concurrent_rounds(run, routes, rounds):
         if not run.in_time(tally):
             break
         tally.round()
-        procs = [subprocess.Popen(import_cmd(run, d, routes.file(key), "F", "--force"),
-                                  cwd=routes.dir, env=run.env, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                 for key in ("s", "t")]
-        for p in procs:
-            _, err = p.communicate(timeout=HANG_SECONDS)
-            if p.returncode != 0:
-                tally.fail(f"exit status {p.returncode}: {err.decode(errors='replace')!r}")
+        procs = [start_program(import_cmd(run, d, routes.file(key), "F", "--force"), routes.dir,
+                               run.env) for key in ("s", "t")]
+        for status, _, err in [finish(p) for p in procs]:
+            if status != 0:
+                tally.fail(f"exit status {status}: {err!r}")
         if listing(d) != ["F"]:
             tally.fail(f"left {listing(d)}")
         data = read_file(os.path.join(d, "F"))
@@ -516,6 +511,7 @@ SCRATCH_PREFIX = STAMP + "."
 # launcher went on to it.
 WENT_ON = "corvalo: needs a terminal\n"
 CANNOT = re.compile(r"corvalo: cannot set up (.+): ([^\n]+)\n")
+OLD_STAMP = "1.0.0 /opt/corvalo/libexec/corvalo morvik\n"
 
 
 class Launcher:
@@ -531,15 +527,28 @@ class Launcher:
         self.want["morvik"] = os.path.realpath(os.path.join(run.prefix, "libexec/corvalo/morvik"))
         self.cwd = run.mkdir("launch-from")
 
+    def older_install(self, work):
+        """A working directory as an install elsewhere left it: every link to
+        a copy there, and that install's stamp."""
+        if not hasattr(self, "old"):
+            old = self.run.mkdir("launch-older")
+            self.old = {}
+            for name, target in self.want.items():
+                self.old[name] = os.path.join(old, name)
+                shutil.copy(target, self.old[name])
+        os.mkdir(work)
+        for name, target in self.old.items():
+            os.symlink(target, os.path.join(work, name))
+        with open(os.path.join(work, STAMP), "w") as f:
+            f.write(OLD_STAMP)
+
     def env(self, work):
         env = dict(self.run.env)
         env["CORVALO_HOME"] = work
         return env
 
     def popen(self, work):
-        return subprocess.Popen([self.run.launcher], cwd=self.cwd, env=self.env(work),
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE)
+        return start_program([self.run.launcher], self.cwd, self.env(work))
 
     def start(self, work):
         status, _, err = run_program([self.run.launcher], self.cwd, self.env(work))
@@ -564,15 +573,17 @@ class Launcher:
             return
         tally.note(repr(m.group(2)))
 
-    def links_right(self, tally, work, why):
-        """Every link there leads to its installed file; the names present."""
+    def links_right(self, tally, work, why, old_too=False):
+        """Every link there leads to its installed file (or, with old_too, still
+        to the older install's); the names present."""
         present = set()
         for name, target in self.want.items():
             path = os.path.join(work, name)
             if not os.path.lexists(path):
                 continue
             present.add(name)
-            if not os.path.islink(path) or os.readlink(path) != target:
+            ok = [target] + ([self.old[name]] if old_too else [])
+            if not os.path.islink(path) or os.readlink(path) not in ok:
                 tally.fail(f"{why}: {name} is not the link to {target}")
         return present
 
@@ -593,88 +604,115 @@ class Launcher:
             tally.fail(f"{why}: left {extra}")
         return tally.failures == failures
 
-    def vouched(self, tally, work, why):
-        """A start after a whole set goes straight on: the stamp stays as it is."""
+    def vouched(self, tally, work, why, once_more=False):
+        """A start after a whole set goes straight on: the stamp stays as it is.
+        With once_more, the start may check the set again first, once."""
         before = os.lstat(os.path.join(work, STAMP)).st_ino
-        if self.went_on(tally, work, why + ", started again") and \
-                os.lstat(os.path.join(work, STAMP)).st_ino != before:
+        if not self.went_on(tally, work, why + ", started again"):
+            return
+        if os.lstat(os.path.join(work, STAMP)).st_ino == before:
+            return
+        if once_more:
+            tally.note("checked again at the next start")
+            self.vouched(tally, work, why + " and once more")
+        else:
             tally.fail(f"{why}: the stamp does not vouch for the set it was written for")
 
 
 def launcher_kill_rounds(run, launcher, rounds):
-    """First starts killed after a random delay: what is there is right, a
-    stamp only beside a whole set; the next start makes the set whole and the
-    one after it trusts its stamp."""
-    tally = run.tally("launcher kill -9, first start")
-    base = run.mkdir("launch-kill")
-    spans = []
-    for k in range(5):
-        t0 = time.monotonic()
-        launcher.start(os.path.join(base, f"timing{k}"))
-        spans.append(time.monotonic() - t0)
-    span = sorted(spans)[2]
-    tally.facts.append(f"a first start takes {span * 1000:.1f} ms, killed after 0 to that")
-    for r in range(rounds):
-        if not run.in_time(tally):
-            break
-        tally.round()
-        work = os.path.join(base, f"w{r}")
-        if run.rng.random() < 0.5:
-            os.mkdir(work)  # made by the user beforehand, empty
-        p = launcher.popen(work)
-        time.sleep(run.rng.uniform(0, span))
-        p.kill()
-        _, err = p.communicate()
-        why = "after the kill"
-        if p.returncode == 0 or (p.returncode == 1 and err.decode() == WENT_ON):
-            tally.note("finished")
-        elif p.returncode != -signal.SIGKILL:
-            tally.fail(f"exit status {p.returncode}: {err!r}")
-        elif not os.path.isdir(work):
-            tally.note("killed before the directory")
-        else:
-            present = launcher.links_right(tally, work, why)
-            if os.path.lexists(os.path.join(work, STAMP)):
-                tally.note("killed after the stamp")
-                if present != set(launcher.want):
-                    tally.fail(f"a stamp beside {len(present)} of {len(launcher.want)} links")
+    """Starts killed after a random delay, the first in a fresh working
+    directory and the first after an install elsewhere: what is there is right
+    (or still as the older install left it, never missing), a stamp of ours
+    only beside a whole set; the next start makes the set whole and the one
+    after it trusts its stamp."""
+    for upgrade in (False, True):
+        tally = run.tally("launcher kill -9, " +
+                          ("the start after an install elsewhere" if upgrade else "first start"))
+        base = run.mkdir("launch-kill-upgrade" if upgrade else "launch-kill")
+
+        def prepare(work):
+            if upgrade:
+                launcher.older_install(work)
+            elif run.rng.random() < 0.5:
+                os.mkdir(work)  # made by the user beforehand, empty
+
+        spans = []
+        for k in range(5):
+            work = os.path.join(base, f"timing{k}")
+            prepare(work)
+            t0 = time.monotonic()
+            launcher.start(work)
+            spans.append(time.monotonic() - t0)
+        span = sorted(spans)[2]
+        tally.facts.append(f"a start takes {span * 1000:.1f} ms, killed after 0 to that")
+        for r in range(rounds):
+            if not run.in_time(tally):
+                break
+            tally.round()
+            work = os.path.join(base, f"w{r}")
+            prepare(work)
+            p = launcher.popen(work)
+            time.sleep(run.rng.uniform(0, span))
+            p.kill()
+            _, _, err = finish(p)
+            why = "after the kill"
+            stamp = os.path.join(work, STAMP)
+            if p.returncode == 1 and err == WENT_ON:
+                tally.note("finished")
+            elif p.returncode != -signal.SIGKILL:
+                tally.fail(f"exit status {p.returncode}: {err!r}")
+            elif not os.path.isdir(work):
+                tally.note("killed before the directory")
             else:
-                tally.note("killed among the links")
-            for n in os.listdir(work):
-                if n not in launcher.want and n != STAMP and not n.startswith(SCRATCH_PREFIX):
-                    tally.fail(f"{why}: left {n!r}")
-        why = "the start after the kill"
-        if launcher.went_on(tally, work, why) and launcher.whole(tally, work, why):
-            launcher.vouched(tally, work, why)
-        shutil.rmtree(work, ignore_errors=True)
+                present = launcher.links_right(tally, work, why, old_too=upgrade)
+                if upgrade and present != set(launcher.want):
+                    tally.fail(f"{why}: missing {sorted(set(launcher.want) - present)[:5]}")
+                if os.path.lexists(stamp) and read_file(stamp) != OLD_STAMP.encode():
+                    tally.note("killed after the stamp")
+                    made = {n for n in present
+                            if os.readlink(os.path.join(work, n)) == launcher.want[n]}
+                    if made != set(launcher.want):
+                        tally.fail(f"{why}: a stamp beside {len(made)} of "
+                                   f"{len(launcher.want)} links")
+                else:
+                    tally.note("killed among the links")
+                for n in os.listdir(work):
+                    if n not in launcher.want and n != STAMP and not n.startswith(SCRATCH_PREFIX):
+                        tally.fail(f"{why}: left {n!r}")
+            why = "the start after the kill"
+            if launcher.went_on(tally, work, why) and launcher.whole(tally, work, why):
+                launcher.vouched(tally, work, why)
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def launcher_concurrent_rounds(run, launcher, rounds):
-    """Two first starts at once: both go on without a word, and the set is
-    whole and vouched for."""
-    tally = run.tally("launcher race, two first starts at once")
+    """Two first starts at once, in a fresh working directory or one of an
+    install elsewhere: both go on without a word, and the set is whole and
+    vouched for."""
+    tally = run.tally("launcher race, two first starts at once, fresh or after an install "
+                      "elsewhere")
     base = run.mkdir("launch-race")
     for r in range(rounds):
         if not run.in_time(tally):
             break
         tally.round()
         work = os.path.join(base, f"w{r}")
-        if run.rng.random() < 0.5:
+        upgrade = r % 2 == 1
+        if upgrade:
+            launcher.older_install(work)
+        elif run.rng.random() < 0.5:
             os.mkdir(work)
         procs = [launcher.popen(work)]
         if run.rng.random() < 0.5:
             time.sleep(run.rng.uniform(0, 0.003))
         procs.append(launcher.popen(work))
-        for p in procs:
-            try:
-                _, err = p.communicate(timeout=HANG_SECONDS)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                _, err = p.communicate()
-            if p.returncode != 1 or err.decode(errors="replace") != WENT_ON:
-                tally.fail(f"exit {p.returncode}, {err.decode(errors='replace')!r}")
+        for status, _, err in [finish(p) for p in procs]:
+            if status != 1 or err != WENT_ON:
+                tally.fail(f"exit {status}, {err!r}")
+        # Two starts that both replace a link may each record the one it made, so the
+        # stamp written last may name a link the other replaced: one needless check.
         if launcher.whole(tally, work, "after both"):
-            launcher.vouched(tally, work, "after both")
+            launcher.vouched(tally, work, "after both", once_more=upgrade)
         shutil.rmtree(work, ignore_errors=True)
 
 
