@@ -35,6 +35,9 @@ DATE = "2026-06-01"  # one magnetic model date, so that every run of a route wri
 HIDDEN = re.compile(r"^\.([A-Z0-9]{1,6})\.[A-Za-z0-9]{6}$")
 PAGE = 4096
 HANG_SECONDS = 20  # no round waits longer for a program than this
+# A sanitizer build's leak check at exit stops the program's threads from a
+# process of its own, which says this when the program is killed meanwhile.
+SANITIZER_TRACER = re.compile(r"==\d+==Unable to get registers from thread \d+\.\n")
 
 
 class Stop(Exception):
@@ -263,6 +266,8 @@ def kill_rounds(run, routes, rounds):
         time.sleep(delay)
         p.kill()
         _, _, err = finish(p)
+        if p.returncode == -signal.SIGKILL:
+            err = SANITIZER_TRACER.sub("", err)
         if err:
             tally.fail(f"standard error: {err!r}")
         for n in listing(d):
