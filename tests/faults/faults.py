@@ -433,13 +433,7 @@ def full_disk(run, routes):
     run.mount(["-t", "tmpfs", "-o", "size=256k,nr_inodes=16,mode=0755", "tmpfs"], d)
     try:
         routes.write_set(run, d, "a", "F")
-        n = 0
-        while True:
-            try:
-                open(os.path.join(d, f"x{n}"), "w").close()
-            except OSError:
-                break
-            n += 1
+        free_inodes(d, 0)
         expect_refused(tally, run, routes, d, "b", "F", ["--force", "--split"],
                        "a set, no inode left")
         expect_refused(tally, run, routes, d, "t", "NEW", [], "a new trip, no inode left")
@@ -460,6 +454,21 @@ def fill(d, free_pages):
         os.ftruncate(fd, max(0, os.fstat(fd).st_size - free_pages * PAGE))
     finally:
         os.close(fd)
+
+
+def free_inodes(d, free):
+    """Empty files in the tmpfs at d until `free` inodes are left."""
+    names = []
+    while True:
+        name = os.path.join(d, f"filler{len(names)}")
+        try:
+            open(name, "w").close()
+        except OSError:
+            break
+        names.append(name)
+    for name in names[len(names) - free if free else len(names):]:
+        os.unlink(name)
+    return names[:len(names) - free]
 
 
 def read_only(run, routes):
@@ -531,11 +540,12 @@ class Launcher:
                      if os.path.isfile(os.path.join(data, n))}
         self.want["morvik"] = os.path.realpath(os.path.join(run.prefix, "libexec/corvalo/morvik"))
         self.cwd = run.mkdir("launch-from")
+        self.old = None  # the older install's copies, once made
 
     def older_install(self, work):
         """A working directory as an install elsewhere left it: every link to
         a copy there, and that install's stamp."""
-        if not hasattr(self, "old"):
+        if self.old is None:
             old = self.run.mkdir("launch-older")
             self.old = {}
             for name, target in self.want.items():
@@ -791,21 +801,6 @@ def launcher_stamp_rounds(run, launcher, rounds):
             shutil.rmtree(work, ignore_errors=True)
             if os.path.lexists(victim):
                 os.unlink(victim)
-
-
-def free_inodes(d, free):
-    """Empty files in the tmpfs at d until `free` inodes are left."""
-    names = []
-    while True:
-        name = os.path.join(d, f"filler{len(names)}")
-        try:
-            open(name, "w").close()
-        except OSError:
-            break
-        names.append(name)
-    for name in names[len(names) - free if free else len(names):]:
-        os.unlink(name)
-    return names[:len(names) - free]
 
 
 def launcher_full_disk(run, launcher):
