@@ -241,14 +241,14 @@ def kill_rounds(run, routes, rounds):
     d = run.mkdir("kill")
     names = part_names("K", 9)
     routes.write_set(run, d, "a", "K")
-    # How long an import takes here, from its start to its end.
+    # How long an import takes here, from its start to its end, at its quickest.
     spans = []
     for _ in range(5):
         t0 = time.monotonic()
         run_program(import_cmd(run, d, routes.file("a"), "K", "--force", "--split"), routes.dir,
                     run.env)
         spans.append(time.monotonic() - t0)
-    span = sorted(spans)[2]
+    span = min(spans)
     tally.facts.append(f"an import takes {span * 1000:.1f} ms, killed after 0 to that, "
                        "half of them in its second half")
     for _ in range(rounds):
@@ -658,7 +658,7 @@ def launcher_kill_rounds(run, launcher, rounds):
             t0 = time.monotonic()
             launcher.start(work)
             spans.append(time.monotonic() - t0)
-        span = sorted(spans)[2]
+        span = min(spans)
         tally.facts.append(f"a start takes {span * 1000:.1f} ms, killed after 0 to that")
         for r in range(rounds):
             if not run.in_time(tally):
