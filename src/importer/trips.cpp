@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "trip/trip_store.h"
@@ -55,6 +56,13 @@ std::string exists(const std::string& name) {
     return "trip " + name + " exists; --force replaces it";
 }
 
+// Why a trip could not be made or written, from the errno the failing call
+// left (0: its name is held by what is no writable plain file).
+std::string reason(int err) {
+    if (err == 0) return ": the name is held by what is not a writable plain file";
+    return std::string(": ") + std::strerror(err);
+}
+
 }  // namespace
 
 std::string write_trips(const std::vector<TripPlan>& trips, const route::Route& route,
@@ -74,13 +82,15 @@ std::string write_trips(const std::vector<TripPlan>& trips, const route::Route& 
             const route::Leg& leg = legs[t.first_leg + i];
             rows[i] = trip_row(leg, route::segment_name(route.points, leg.from, leg.to));
         }
+        errno = 0;
         const TripResult r = prepare_trip(t.name, rows, force, &pending[k]);
         if (r != TripResult::ok) {
+            const int err = errno;
             for (std::size_t j = 0; j < k; ++j) drop_trip(pending[j]);
             return "trip " + t.name +
-                   (r == TripResult::cannot_open ? " cannot be made here"
-                                                 : " could not be written (the old file, if any, "
-                                                   "is kept)");
+                   (r == TripResult::cannot_open ? " cannot be made here" + reason(err)
+                                                 : " could not be written" + reason(err) +
+                                                       " (the old file, if any, is kept)");
         }
     }
     std::string written;

@@ -488,7 +488,11 @@ TEST_F(ImportCommand, ASplitSetIsWrittenBeforeItsPartsAreRenamed) {
     fs::create_directory(at("LONG3"));  // cannot be replaced
     const Outcome r = run({"--force", "--variation", "0", "--split", "long.txt", "long"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("trip LONG3 cannot be made here"), std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find("trip LONG3 cannot be made here: the name is held by what is not a writable "
+                   "plain file"),
+        std::string::npos)
+        << r.err;
     EXPECT_EQ(slurp(at("LONG1")), old);
     EXPECT_FALSE(fs::exists(at("LONG2")));
     std::vector<std::string> names;
