@@ -1,0 +1,47 @@
+#pragma once
+// corvalo-plan's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "plan/flight_plan.h"
+
+namespace plan {
+
+enum class Format { log, form, csv, json };
+
+struct Options {
+    std::string operand;  // a trip name, or a route file
+    // The Performance Data choices as typed; unset ones keep the form's start values.
+    std::optional<std::string> aircraft, rpm, mp, altitude, temp_departure, temp_cruise, altimeter;
+    std::optional<int16_t> elev_departure, elev_arrival;
+    Triangle triangle = Triangle::planner;
+    std::optional<double> fuel, taxi;
+    double reserve_min = 30;
+    std::optional<int> departure;  // minutes after midnight, UTC
+    Format format = Format::log;
+    std::string output;  // -o FILE; empty for standard output
+    std::string save;    // --save NAME
+    std::string list;    // --list WHAT
+    // The route importer's options, for a route file.
+    std::string date;
+    std::optional<std::string> variation, wind;
+    std::string winds_aloft, station;
+};
+
+enum class Parsed { run, list, help, version, usage_error };
+
+// On usage_error, `error` says what is wrong in one line.
+Parsed parse_options(int argc, const char* const* argv, Options* o, std::string* error);
+
+std::string usage_text();
+
+// The form's choices for `--list WHAT` (the manifold pressures of the aircraft
+// chosen, where one is); false with `error` set for a list it does not know.
+bool list_text(const Options& o, std::string* text, std::string* error);
+
+// The options' choices as the form's list positions, with a note for each
+// value mapped from other units; false with `error` naming the option.
+bool choose_inputs(const Options& o, PlanInputs* in, std::string* error);
+
+}  // namespace plan
