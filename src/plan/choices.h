@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/flight_state.h"
+#include "core/lists.h"
 
 namespace plan {
 
