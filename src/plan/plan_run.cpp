@@ -1,7 +1,9 @@
 #include "plan/plan_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -15,7 +17,6 @@
 #include "plan/json_writer.h"
 #include "plan/log_text.h"
 #include "plan/usable_fuel.h"
-#include "platform/bare_name.h"
 #include "platform/replace_file.h"
 #include "trip/trip_store.h"
 
@@ -37,6 +38,18 @@ std::string trip_of(const std::string& operand) {
     return name;
 }
 
+// A file that can be made or replaced: its directory takes new files, and
+// an old one is a plain file that could be opened for writing.
+bool writable(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : file.substr(0, slash);
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    return ::access(dir.c_str(), W_OK | X_OK) == 0 && !platform::replace_refused(file.c_str());
+}
+
 bool write_out(const std::string& text, const std::string& file, std::FILE* out,
                std::string* error) {
     if (file.empty()) {
@@ -46,8 +59,17 @@ bool write_out(const std::string& text, const std::string& file, std::FILE* out,
         }
         return true;
     }
+    // The file is made beside its target; the plan is worked out by now, so
+    // the program may move to the target's directory.
+    const std::size_t slash = file.rfind('/');
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (slash != std::string::npos &&
+        ::chdir(slash == 0 ? "/" : file.substr(0, slash).c_str()) != 0) {
+        *error = file + ": cannot be written: " + std::strerror(errno);
+        return false;
+    }
     platform::ReplacingFile f;
-    if (!platform::replace_begin(f, file.c_str())) {
+    if (!platform::replace_begin(f, name.c_str())) {
         *error = file + ": cannot be written";
         return false;
     }
@@ -83,9 +105,8 @@ int run_plan(const Options& o, std::FILE* out, std::FILE* err) {
     in.departure = o.departure;
     in.source = o.operand;
     // A file that could not be replaced is refused before any work is done for it.
-    if (!o.output.empty() &&
-        (!platform::is_bare_name(o.output) || platform::replace_refused(o.output.c_str())))
-        return say(err, kRefused, o.output + ": cannot be written here");
+    if (!o.output.empty() && !writable(o.output))
+        return say(err, kRefused, o.output + ": cannot be written");
 
     FlightInputs& f = in.flight;
     const std::string trip = trip_of(o.operand);

@@ -1,0 +1,203 @@
+// corvalo-plan as a command: a trip planned with the shipped aircraft data in
+// a scratch directory of its own, its exit statuses, what it prints and the
+// file -o writes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/scratch_dir.h"
+#include "trip/trip_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(CORVALO_RUN_DIR) + "/corvalo-plan";
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// The program run in the current directory with `args`; its output collected through files.
+Outcome run(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = ::open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(".err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0) _exit(127);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(kProgram.c_str(), argv.data());
+        _exit(127);
+    }
+    Outcome r;
+    int st = 0;
+    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    r.out = slurp(".out");
+    r.err = slurp(".err");
+    fs::remove(".out");
+    fs::remove(".err");
+    return r;
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A Cessna 172 at 2400 rpm and 5000 ft from 500 ft to 500 ft over three
+// legs whose winds lie along the courses: on the nose, from behind, calm.
+class PlanCommand : public testing::Test {
+   protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.error().empty()) << dir_.error();
+        nav rows[kRouteRows];
+        for (nav& r : rows) clear_route_row(r);
+        const struct {
+            const char* name;
+            int16_t nm, course, wind_dir, wind_spd;
+        } legs[] = {{"KJOT TO DPA", 40, 90, 90, 10},
+                    {"DPA TO RFD", 30, 180, 360, 20},
+                    {"RFD TO KTOK", 20, 270, 270, 0}};
+        for (std::size_t i = 0; i < std::size(legs); ++i) {
+            std::memcpy(rows[i].name, legs[i].name, std::strlen(legs[i].name));
+            rows[i].distc = legs[i].nm;
+            rows[i].magnetic_crs = legs[i].course;
+            rows[i].wind_dir = legs[i].wind_dir;
+            rows[i].wind_spd = legs[i].wind_spd;
+        }
+        ASSERT_EQ(write_trip("THREE", rows), TripResult::ok);
+    }
+
+    static std::vector<std::string> flight(std::vector<std::string> more) {
+        std::vector<std::string> args = {
+            "--aircraft",       "cessna 172", "--rpm",         "2400", "--altitude",       "5000",
+            "--temp-departure", "60",         "--temp-cruise", "40",   "--elev-departure", "500",
+            "--elev-arrival",   "500"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    ScratchDir dir_{ScratchDir::Cwd::enter, CORVALO_RUN_DIR};
+};
+
+TEST_F(PlanCommand, LogThenFuelPlanAndTimes) {
+    const Outcome r = run(flight({"--departure", "14:00", "three"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The page first: 50 rows of 90 columns, then the plan's lines.
+    const std::string row3 = r.out.substr(3 * 91, 90);
+    EXPECT_EQ(row3.substr(0, 11), " SEGMENT   ");
+    EXPECT_EQ(r.out[90], '\n');
+    EXPECT_TRUE(has(r.out, "wind triangle: the planner's own\n"));
+    EXPECT_TRUE(has(r.out, "  usable fuel at engine start     40.0\n"));  // the 172's 40
+    EXPECT_TRUE(has(r.out, "  taxi                             1.0\n"));
+    EXPECT_TRUE(has(r.out, "  reserve, 30 min at 7.2/h         3.6\n"));
+    EXPECT_TRUE(has(r.out, "    departure 14:00Z, climb 0:07\n"));
+    EXPECT_TRUE(has(r.out, "  3 RFD TO KTOK                        1.3       32.2  14:56Z\n"));
+    EXPECT_FALSE(has(r.out, "RESERVE NOT COVERED"));
+}
+
+TEST_F(PlanCommand, ReserveNotCoveredNamesTheLegAndExitsWith3) {
+    const Outcome r = run(flight({"--fuel", "10", "--reserve", "45", "THREE"}));
+    EXPECT_EQ(r.status, 3) << r.err;
+    // 10 - 1 of taxi - 0.9 of climb - 2.9 on the first leg = 5.2 against 45 minutes at 7.2.
+    EXPECT_TRUE(has(r.out,
+                    "RESERVE NOT COVERED: after leg 1 (KJOT TO DPA) 5.2 left, the "
+                    "reserve is 5.4\n"))
+        << r.out;
+}
+
+TEST_F(PlanCommand, FaultsOfTheLogOneLineEachExit1) {
+    // The Bonanza needs a manifold pressure; the first calculation of a run
+    // then finds no data file named, as the planner's does.
+    const Outcome r = run({"--aircraft", "bonanza", "--elev-departure", "0", "--elev-arrival", "0",
+                           "--fuel", "70", "THREE"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              "corvalo-plan: manifold pressure: the BONANZA A36 is flown with one: give --mp");
+    const Outcome high = run(flight({"--elev-departure", "6000", "THREE"}));
+    EXPECT_EQ(high.status, 1);
+    EXPECT_EQ(high.err,
+              "corvalo-plan: elevations: the departure (6000 ft) or arrival (500 ft) elevation is "
+              "above the cruise altitude\n");
+}
+
+TEST_F(PlanCommand, UsageErrorsExit2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    } const cases[] = {
+        {{"--rpm", "2450", "THREE"}, "corvalo-plan: --rpm: '2450' is not a choice of the form"},
+        {{"--aircraft", "piper arrow", "--mp", "24", "--elev-departure", "0", "--elev-arrival", "0",
+          "THREE"},
+         "corvalo-plan: --fuel is needed: no published usable fuel of the PIPER ARROW is on "
+         "file\n"},
+        {{"--elev-arrival", "0", "THREE"},
+         "corvalo-plan: --elev-departure is needed: the trip gives no elevations\n"},
+        {{}, "corvalo-plan: a trip or a route file is needed\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(PlanCommand, OutputFileWrittenWholeOrNotAtAll) {
+    Outcome r = run(flight({"--format", "csv", "-o", "three.csv", "THREE"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string csv = slurp("three.csv");
+    EXPECT_EQ(csv.substr(0, 4), "leg,");
+    EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+    // A file that cannot be replaced is refused before anything is worked out.
+    spit("locked.csv", "old");
+    ::chmod("locked.csv", 0444);
+    if (::access("locked.csv", W_OK) != 0) {
+        r = run(flight({"--format", "csv", "-o", "locked.csv", "THREE"}));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "corvalo-plan: locked.csv: cannot be written\n");
+        EXPECT_EQ(slurp("locked.csv"), "old");
+    }
+    // Into another directory, and not into one that is not there.
+    fs::create_directory("out");
+    r = run(flight({"--format", "json", "-o", "out/three.json", "THREE"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp("out/three.json").substr(0, 2), "{\n");
+    r = run(flight({"-o", "none/three.txt", "THREE"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "corvalo-plan: none/three.txt: cannot be written\n");
+    // Nothing is left beside the file.
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind(".three.csv", 0), 0u) << e.path();
+}
+
+TEST_F(PlanCommand, FormIsThePrintedPage) {
+    const Outcome r = run(flight({"--format", "form", "THREE"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 4), "\r\n\r\n");
+    EXPECT_EQ(r.out.back(), '\f');
+    EXPECT_TRUE(has(r.out, "Aircraft \"CESSNA 172\""));
+}
+
+TEST_F(PlanCommand, NotATripHere) {
+    const Outcome r = run(flight({"NOSUCH"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.err, "NOSUCH")) << r.err;
+}
+
+}  // namespace
