@@ -11,6 +11,7 @@ if(TARGET morvik)
   install(TARGETS morvik RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
 endif()
 install(TARGETS corvalo-import RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
+install(TARGETS corvalo-plan RUNTIME DESTINATION ${CORVALO_INSTALL_LIBEXECDIR})
 # The magnetic model in a folder of its own: the launcher links only the
 # data directory's plain files into the working directory.
 install(FILES ${CORVALO_MAGNETIC_FILES} DESTINATION ${CORVALO_INSTALL_DATADIR}/magnetic)
@@ -50,7 +51,7 @@ install(FILES ${CMAKE_BINARY_DIR}/launcher/corvalo DESTINATION ${CMAKE_INSTALL_B
 
 # The manual pages carry the version in their footer.
 set(CORVALO_MAN_PAGES)
-foreach(page corvalo talvern morvik corvalo-import)
+foreach(page corvalo talvern morvik corvalo-import corvalo-plan)
   configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   list(APPEND CORVALO_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
 endforeach()

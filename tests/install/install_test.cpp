@@ -187,10 +187,12 @@ TEST(InstalledTree, LaysOutProgramsDataLauncherAndManualPages) {
         {"libexec/corvalo/talvern", true},
         {"libexec/corvalo/morvik", true},
         {"libexec/corvalo/corvalo-import", true},
+        {"libexec/corvalo/corvalo-plan", true},
         {"share/corvalo/n152pf.dat", false},
         {"share/corvalo/magnetic/wmm2025.wmm", false},
         {"share/corvalo/magnetic/wmm2025.wmm.cof", false},
         {"share/man/man1/corvalo-import.1.gz", false},
+        {"share/man/man1/corvalo-plan.1.gz", false},
         {"share/man/man1/corvalo.1.gz", false},
         {"share/man/man1/talvern.1.gz", false},
         {"share/man/man1/morvik.1.gz", false},
@@ -241,6 +243,9 @@ TEST(InstalledTree, CommandLines) {
         {{kTree + "/libexec/corvalo/corvalo-import", "--version"},
          0,
          std::string("corvalo-import (Corvalo) ") + CORVALO_VERSION + "\n"},
+        {{kTree + "/libexec/corvalo/corvalo-plan", "--version"},
+         0,
+         std::string("corvalo-plan (Corvalo) ") + CORVALO_VERSION + "\n"},
         {{kTree + "/bin/corvalo", "import", "--help"}, 0, "Usage: corvalo-import"},
         {{kTree + "/bin/corvalo", "import", "--date", "2026-06-01", "--version"},
          0,
@@ -761,7 +766,8 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
 // pages the build checks), a copyright file, and a changelog whose first entry is this version.
 TEST(DebianPackage, CarriesCompressedManualPagesCopyrightAndChangelog) {
     const std::string doc = kDebRoot + "/share/doc/corvalo/";
-    for (const char* page : {"corvalo.1", "talvern.1", "morvik.1", "corvalo-import.1"}) {
+    for (const char* page :
+         {"corvalo.1", "talvern.1", "morvik.1", "corvalo-import.1", "corvalo-plan.1"}) {
         SCOPED_TRACE(page);
         const std::string installed = kDebRoot + "/share/man/man1/" + page;
         EXPECT_FALSE(fs::exists(installed));
