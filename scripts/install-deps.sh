@@ -3,7 +3,8 @@
 # program; with --test also those that build and run the tests, with --deb
 # those that make the Debian package.
 set -euo pipefail
-pkgs=(g++ cmake make pkg-config libncurses-dev libgeographiclib-dev libpugixml-dev libicu-dev)
+pkgs=(g++ cmake make pkg-config libncurses-dev libgeographiclib-dev libpugixml-dev libicu-dev
+  nlohmann-json3-dev)
 case "${1:-}" in
 --test) pkgs+=(libvterm-dev libgtest-dev libgmock-dev clang-format groff-base dpkg-dev locales python3 mount) ;;
 --deb) pkgs+=(dpkg-dev) ;;
