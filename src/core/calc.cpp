@@ -9,6 +9,7 @@
 #include "core/arith.h"
 #include "core/atmosphere.h"
 #include "core/catalogue.h"
+#include "core/exact_wind.h"
 #include "core/flight_calc.h"
 #include "core/inputs.h"
 #include "core/trunc.h"
@@ -32,14 +33,41 @@ bool stop_with(Faults& faults, CalcFault fault) {
     return stop_with(faults, FaultReport{fault});
 }
 
+// Segment `i` by the exact triangle: its correction, heading and ground
+// speed, then its time and fuel as the planner's triangle has them. False,
+// with the segment's course error, where no heading holds the course.
+bool exact_segment(FlightState& s, int i, Faults& faults) {
+    const nav& seg = s.segment[i];
+    const ExactWind w = exact_wind(s.cruise_tas, seg.magnetic_crs, seg.wind_dir, seg.wind_spd);
+    if (!w.ok) {
+        faults.push_back(FaultReport{CalcFault::course_err, i});
+        s.avspeedmoment = 0;
+        return false;
+    }
+    s.correction[i] = w.correction;
+    s.course[i] = w.heading;
+    s.groundspeed[i] = w.groundspeed;
+    s.avspeedmoment = trunc32(static_cast<float>(w.groundspeed) * static_cast<float>(seg.distc));
+    fuel_time(seg, s.groundspeed[i], s.cruise_fc, &s.legtime[i], &s.legfuel[i], &s.totalfuel,
+              &s.totaltime, &s.totaldistance, &s.leghours[i], &s.legminutes[i], &s.totalhours,
+              &s.totalminutes);
+    return true;
+}
+
 // Runs wind, heading, time and fuel over the route; sets `n` to the number
 // of segments walked. False when a segment has no headway: its leg time
 // would divide by a ground speed of zero or less.
-bool segment_loop(FlightState& s, Faults& faults) {
+bool segment_loop(FlightState& s, WindTriangle triangle, Faults& faults) {
     bool headway = true;
     s.n = 0;
     for (int i = 0; i < kRouteRows && s.segment[i].distc > 0; ++i) {
         const nav& seg = s.segment[i];
+        if (triangle == WindTriangle::exact) {
+            headway = exact_segment(s, i, faults) && headway;
+            s.totlmoment = wrap32(int64_t{s.totlmoment} + s.avspeedmoment);
+            ++s.n;
+            continue;
+        }
         windmath(seg, s.cruise_tas, &s.groundspeed[i], &s.crosswind[i], &s.avspeedmoment);
         if (s.groundspeed[i] <= 0) {
             // One course/wind report for the segment, bad course or not; its
@@ -150,7 +178,7 @@ void remaining(FlightState& s) {
 }
 
 // Everything after the inputs are in `s`; false where a fault ended it.
-bool calculate(FlightState& s, const std::string& data_dir, Faults& faults) {
+bool calculate(FlightState& s, const std::string& data_dir, WindTriangle triangle, Faults& faults) {
     decode_inputs(s);
     departure_atmosphere(s);
     // A manifold-pressure fault leaves the file names blank: the run goes on
@@ -166,7 +194,7 @@ bool calculate(FlightState& s, const std::string& data_dir, Faults& faults) {
     if (const auto fault = cruise_lookup(s, data_dir)) return stop_with(faults, *fault);
 
     if (!check_route(s, faults)) return false;
-    const bool headway = segment_loop(s, faults);
+    const bool headway = segment_loop(s, triangle, faults);
     if (s.n == 0) return stop_with(faults, CalcFault::no_data);
     if (!headway) return false;  // reported per segment in the loop
 
@@ -195,7 +223,7 @@ CalcResult calc_flight(const FlightInputs& in) {
     s.arriv_elev = in.arriv_elev;
     std::memcpy(s.segment, in.segment, sizeof in.segment);
     s.calcounter = 1;
-    calculate(s, in.data_dir, result.faults);
+    calculate(s, in.data_dir, in.triangle, result.faults);
     s.r = result.faults.empty() ? 0 : 1;
     return result;
 }

@@ -12,6 +12,10 @@
 #include "core/flight_state.h"
 #include "core/nav.h"
 
+// The planner's own simplified wind triangle, or the exact one of
+// core/exact_wind.h, asked for by name.
+enum class WindTriangle : uint8_t { planner, exact };
+
 struct FlightInputs {
     // 1-based positions in the lists of core/lists.h, as the form keeps
     // them: aircraftname, rpm, mp, cruise_alt, tmps (departure), tmps
@@ -20,6 +24,7 @@ struct FlightInputs {
     int16_t depart_elev = 0, arriv_elev = 0;  // ft, as typed
     nav segment[kRouteRows]{};
     std::string data_dir = ".";  // the directory of the *.dat files
+    WindTriangle triangle = WindTriangle::planner;
 };
 
 struct CalcResult {

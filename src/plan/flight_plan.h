@@ -13,11 +13,9 @@
 
 namespace plan {
 
-enum class Triangle { planner, exact };
-
 struct PlanInputs {
     FlightInputs flight;  // the form's choices as list positions, and the route
-    Triangle triangle = Triangle::planner;
+    WindTriangle triangle = WindTriangle::planner;
     FuelInputs fuel;
     std::optional<int> departure;    // minutes after midnight, UTC
     std::string source;              // the trip's name or the route file as named

@@ -34,7 +34,7 @@ ordered_json inputs(const FlightPlan& p) {
     j["elevation_departure_ft"] = f.depart_elev;
     j["elevation_arrival_ft"] = f.arriv_elev;
     j["altimeter_inhg"] = listed_value(ListItem{selected_text(altim, f.num9), nullptr});
-    j["wind_triangle"] = p.in.triangle == Triangle::exact ? "exact" : "planner";
+    j["wind_triangle"] = p.in.flight.triangle == WindTriangle::exact ? "exact" : "planner";
     j["fuel_usable_gal"] = p.in.fuel.start;
     j["taxi_gal"] = p.in.fuel.taxi;
     j["reserve_min"] = p.in.fuel.reserve_min;

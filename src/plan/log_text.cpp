@@ -34,7 +34,8 @@ std::vector<std::string> plan_lines(const FlightPlan& p) {
     std::vector<std::string> out;
     const FlightState& s = p.log;
     for (const std::string& note : p.in.notes) out.push_back(note);
-    out.push_back(std::string("wind triangle: ") + triangle_text(p.in.triangle == Triangle::exact));
+    out.push_back(std::string("wind triangle: ") +
+                  triangle_text(p.in.flight.triangle == WindTriangle::exact));
     out.emplace_back();
 
     const FuelPlan& f = p.fuel;

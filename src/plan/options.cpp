@@ -133,9 +133,9 @@ bool take(Key key, const std::string& name, const std::string& v, Options* o, st
         }
         case Key::wind_triangle:
             if (v == "planner")
-                o->triangle = Triangle::planner;
+                o->triangle = WindTriangle::planner;
             else if (v == "exact")
-                o->triangle = Triangle::exact;
+                o->triangle = WindTriangle::exact;
             else
                 return bad("the wind triangle is 'planner' or 'exact'");
             return true;

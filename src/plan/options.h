@@ -15,7 +15,7 @@ struct Options {
     // The Performance Data choices as typed; unset ones keep the form's start values.
     std::optional<std::string> aircraft, rpm, mp, altitude, temp_departure, temp_cruise, altimeter;
     std::optional<int16_t> elev_departure, elev_arrival;
-    Triangle triangle = Triangle::planner;
+    WindTriangle triangle = WindTriangle::planner;
     std::optional<double> fuel, taxi;
     double reserve_min = 30;
     std::optional<int> departure;  // minutes after midnight, UTC

@@ -101,7 +101,7 @@ int run_plan(const Options& o, std::FILE* out, std::FILE* err) {
     PlanInputs in;
     std::string error;
     if (!choose_inputs(o, &in, &error)) return say(err, kUsage, error);
-    in.triangle = o.triangle;
+    in.flight.triangle = o.triangle;
     in.departure = o.departure;
     in.source = o.operand;
     // A file that could not be replaced is refused before any work is done for it.
