@@ -55,6 +55,7 @@ enum class Key {
     format,
     output,
     save,
+    into,
     list,
     date,
     variation,
@@ -87,6 +88,7 @@ constexpr ValueOption kValueOptions[] = {
     {"-o", Key::output},
     {"--output", Key::output},
     {"--save", Key::save},
+    {"--into", Key::into},
     {"--list", Key::list},
     {"--date", Key::date},
     {"--variation", Key::variation},
@@ -176,6 +178,10 @@ bool take(Key key, const std::string& name, const std::string& v, Options* o, st
         case Key::save:
             o->save = v;
             return true;
+        case Key::into:
+            if (v.empty()) return bad("an empty directory name");
+            o->into = v;
+            return true;
         case Key::list:
             o->list = v;
             return true;
@@ -239,6 +245,8 @@ std::string usage_text() {
            "  --format log|form|csv|json   (default log)\n"
            "  -o FILE               write to FILE (replaced only once wholly written)\n"
            "  --save NAME           keep the route as trip NAME\n"
+           "  --into DIR            work in DIR: its trips and data files (route files\n"
+           "                        and -o stay relative to the current directory)\n"
            "  --date YYYY-MM-DD  --variation VALUE  --wind DDD@SS\n"
            "  --winds-aloft FILE --station XXX      a route file's import options\n"
            "  --help, --version\n"

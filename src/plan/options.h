@@ -22,7 +22,11 @@ struct Options {
     Format format = Format::log;
     std::string output;  // -o FILE; empty for standard output
     std::string save;    // --save NAME
-    std::string list;    // --list WHAT
+    // The working directory: its trips and data files, where --save writes;
+    // empty for the current one. Route files and -o stay relative to the
+    // current directory.
+    std::string into;
+    std::string list;  // --list WHAT
     // The route importer's options, for a route file.
     std::string date;
     std::optional<std::string> variation, wind;

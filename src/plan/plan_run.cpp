@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -107,6 +108,18 @@ int run_plan(const Options& o, std::FILE* out, std::FILE* err) {
     // A file that could not be replaced is refused before any work is done for it.
     if (!o.output.empty() && !writable(o.output))
         return say(err, kRefused, o.output + ": cannot be written");
+    // Files named on the command line are found from here; the rest is the
+    // working directory's.
+    std::string output = o.output;
+    if (!o.into.empty()) {
+        char here[PATH_MAX];
+        if (!::getcwd(here, sizeof here))
+            return say(err, kRefused,
+                       std::string("cannot tell the current directory: ") + std::strerror(errno));
+        if (!output.empty() && output[0] != '/') output = std::string(here) + "/" + output;
+        if (::chdir(o.into.c_str()) != 0)
+            return say(err, kRefused, o.into + ": cannot work there: " + std::strerror(errno));
+    }
 
     FlightInputs& f = in.flight;
     const std::string trip = trip_of(o.operand);
@@ -152,7 +165,7 @@ int run_plan(const Options& o, std::FILE* out, std::FILE* err) {
     p.fuel = fuel_plan(p.log, in.fuel);
     if (in.departure) p.arrivals = arrival_times(p.log, *in.departure);
 
-    if (!write_out(plan_text(p, o.format, std::time(nullptr)), o.output, out, &error))
+    if (!write_out(plan_text(p, o.format, std::time(nullptr)), output, out, &error))
         return say(err, kRefused, error);
     return p.fuel.short_leg ? kReserveShort : kPlanned;
 }

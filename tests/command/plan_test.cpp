@@ -186,6 +186,20 @@ TEST_F(PlanCommand, OutputFileWrittenWholeOrNotAtAll) {
         EXPECT_NE(e.path().filename().string().rfind(".three.csv", 0), 0u) << e.path();
 }
 
+// As the launcher runs it: trips and data in the working directory, the
+// output file where the command was given.
+TEST_F(PlanCommand, IntoTheWorkingDirectory) {
+    const std::string work = fs::current_path().string();
+    fs::create_directory("elsewhere");
+    fs::current_path("elsewhere");
+    const Outcome r =
+        run(flight({"--into", work, "--format", "json", "-o", "three.json", "THREE"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp("three.json").substr(0, 2), "{\n");
+    EXPECT_FALSE(fs::exists(work + "/three.json"));
+    fs::current_path(work);
+}
+
 TEST_F(PlanCommand, FormIsThePrintedPage) {
     const Outcome r = run(flight({"--format", "form", "THREE"}));
     ASSERT_EQ(r.status, 0) << r.err;
