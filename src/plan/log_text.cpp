@@ -20,7 +20,7 @@ std::string line(const char* format, auto... values) {
 
 std::vector<std::string> log_page(const FlightState& log) {
     std::vector<std::string> rows(kPageRows, std::string(kPageCols, ' '));
-    log_view(log_facts(log), 0, [&](const LogText& t) {
+    log_view(log_facts(log), [&](const LogText& t) {
         if (t.row < 0 || t.row >= kPageRows) return;
         std::string& row = rows[static_cast<std::size_t>(t.row)];
         const int end = std::min(t.col + static_cast<int>(t.text.size()), kPageCols);

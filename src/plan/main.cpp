@@ -6,7 +6,7 @@
 #include "plan/plan_run.h"
 
 int main(int argc, char** argv) {
-    plan::Options o;
+    plan::PlanOptions o;
     std::string error, text;
     switch (plan::parse_options(argc, argv, &o, &error)) {
         case plan::Parsed::help:

@@ -98,7 +98,8 @@ constexpr ValueOption kValueOptions[] = {
 };
 
 // Stores one option's value; false with `error` when the value is not one it takes.
-bool take(Key key, const std::string& name, const std::string& v, Options* o, std::string* error) {
+bool take(Key key, const std::string& name, const std::string& v, PlanOptions* o,
+          std::string* error) {
     auto bad = [&](const char* what) {
         *error = name + " " + v + ": " + what;
         return false;
@@ -253,7 +254,7 @@ std::string usage_text() {
            "Exit status: 0 planned, 1 refused, 2 usage error, 3 reserve not covered.\n";
 }
 
-Parsed parse_options(int argc, const char* const* argv, Options* o, std::string* error) {
+Parsed parse_options(int argc, const char* const* argv, PlanOptions* o, std::string* error) {
     std::vector<std::string> operands;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -320,7 +321,7 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
     return Parsed::run;
 }
 
-bool list_text(const Options& o, std::string* text, std::string* error) {
+bool list_text(const PlanOptions& o, std::string* text, std::string* error) {
     const std::string& what = o.list;
     const ListItem* list = nullptr;
     if (what == "aircraft")
@@ -364,7 +365,7 @@ bool list_text(const Options& o, std::string* text, std::string* error) {
     return true;
 }
 
-bool choose_inputs(const Options& o, PlanInputs* in, std::string* error) {
+bool choose_inputs(const PlanOptions& o, PlanInputs* in, std::string* error) {
     FlightInputs& f = in->flight;
     std::vector<std::string>& notes = in->notes;
     auto listed = [](const ListItem* list) {

@@ -10,7 +10,7 @@ namespace plan {
 
 enum class Format { log, form, csv, json };
 
-struct Options {
+struct PlanOptions {
     std::string operand;  // a trip name, or a route file
     // The Performance Data choices as typed; unset ones keep the form's start values.
     std::optional<std::string> aircraft, rpm, mp, altitude, temp_departure, temp_cruise, altimeter;
@@ -36,16 +36,16 @@ struct Options {
 enum class Parsed { run, list, help, version, usage_error };
 
 // On usage_error, `error` says what is wrong in one line.
-Parsed parse_options(int argc, const char* const* argv, Options* o, std::string* error);
+Parsed parse_options(int argc, const char* const* argv, PlanOptions* o, std::string* error);
 
 std::string usage_text();
 
 // The form's choices for `--list WHAT` (the manifold pressures of the aircraft
 // chosen, where one is); false with `error` set for a list it does not know.
-bool list_text(const Options& o, std::string* text, std::string* error);
+bool list_text(const PlanOptions& o, std::string* text, std::string* error);
 
 // The options' choices as the form's list positions, with a note for each
 // value mapped from other units; false with `error` naming the option.
-bool choose_inputs(const Options& o, PlanInputs* in, std::string* error);
+bool choose_inputs(const PlanOptions& o, PlanInputs* in, std::string* error);
 
 }  // namespace plan

@@ -98,7 +98,7 @@ std::string plan_text(const FlightPlan& p, Format format, std::time_t now) {
     return {};
 }
 
-int run_plan(const Options& o, std::FILE* out, std::FILE* err) {
+int run_plan(const PlanOptions& o, std::FILE* out, std::FILE* err) {
     PlanInputs in;
     std::string error;
     if (!choose_inputs(o, &in, &error)) return say(err, kUsage, error);

@@ -16,7 +16,7 @@ constexpr int kRefused = 1;  // a fault of the log or of the route, or a write t
 constexpr int kUsage = 2;
 constexpr int kReserveShort = 3;  // planned, but the fuel does not cover the reserve
 
-int run_plan(const Options& o, std::FILE* out, std::FILE* err);
+int run_plan(const PlanOptions& o, std::FILE* out, std::FILE* err);
 
 // The plan in `format`; the form is stamped with `now`.
 std::string plan_text(const FlightPlan& p, Format format, std::time_t now);

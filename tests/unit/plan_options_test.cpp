@@ -20,7 +20,7 @@ struct Outcome {
 Outcome parse(std::vector<const char*> args) {
     args.insert(args.begin(), "corvalo-plan");
     Outcome o;
-    plan::Options opts;
+    plan::PlanOptions opts;
     o.parsed = plan::parse_options(static_cast<int>(args.size()), args.data(), &opts, &o.error);
     if (o.parsed == plan::Parsed::run && !plan::choose_inputs(opts, &o.in, &o.error))
         o.parsed = plan::Parsed::usage_error;
@@ -188,7 +188,7 @@ TEST(PlanOptions, ValuesBecomeTheFormsChoices) {
 TEST(PlanOptions, Lists) {
     auto list = [](std::vector<const char*> args) {
         args.insert(args.begin(), "corvalo-plan");
-        plan::Options o;
+        plan::PlanOptions o;
         std::string error, text;
         EXPECT_EQ(plan::parse_options(static_cast<int>(args.size()), args.data(), &o, &error),
                   plan::Parsed::list);
