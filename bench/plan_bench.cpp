@@ -122,11 +122,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     Cost plan, import;
-    medians({planner, "--aircraft", "cessna 182", "--rpm", "2400", "--mp", "23", "--altitude",
-             "6000", "--temp-departure", "60", "--temp-cruise", "40", "--elev-departure", "582",
-             "--elev-arrival", "625", "--fuel", "56", "--departure", "14:00", "EIGHT"},
-            {importer, "--dry-run", "--date", "2026-06-01", "--wind", "270@15", "route.txt"},
-            runs, &plan, &import);
+    medians({planner,      "--aircraft",
+             "cessna 182", "--rpm",
+             "2400",       "--mp",
+             "23",         "--altitude",
+             "6000",       "--temp-departure",
+             "60",         "--temp-cruise",
+             "40",         "--elev-departure",
+             "582",        "--elev-arrival",
+             "625",        "--fuel",
+             "56",         "--departure",
+             "14:00",      "EIGHT"},
+            {importer, "--dry-run", "--date", "2026-06-01", "--wind", "270@15", "route.txt"}, runs,
+            &plan, &import);
     fs::current_path("/");
     fs::remove_all(dir);
 
