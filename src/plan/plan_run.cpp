@@ -98,32 +98,18 @@ std::string plan_text(const FlightPlan& p, Format format, std::time_t now) {
     return {};
 }
 
-int run_plan(const PlanOptions& o, std::FILE* out, std::FILE* err) {
+int make_plan(const PlanOptions& o, const std::string& here, FlightPlan* plan, std::FILE* err) {
     PlanInputs in;
     std::string error;
     if (!choose_inputs(o, &in, &error)) return say(err, kUsage, error);
     in.flight.triangle = o.triangle;
     in.departure = o.departure;
     in.source = o.operand;
-    // A file that could not be replaced is refused before any work is done for it.
-    if (!o.output.empty() && !writable(o.output))
-        return say(err, kRefused, o.output + ": cannot be written");
-    // Files named on the command line are found from here; the rest is the
-    // working directory's.
-    std::string output = o.output;
-    if (!o.into.empty()) {
-        char here[PATH_MAX];
-        if (!::getcwd(here, sizeof here))
-            return say(err, kRefused,
-                       std::string("cannot tell the current directory: ") + std::strerror(errno));
-        if (!output.empty() && output[0] != '/') output = std::string(here) + "/" + output;
-        if (::chdir(o.into.c_str()) != 0)
-            return say(err, kRefused, o.into + ": cannot work there: " + std::strerror(errno));
-    }
 
     FlightInputs& f = in.flight;
     const std::string trip = trip_of(o.operand);
-    if (trip.empty()) return say(err, kRefused, o.operand + ": no trip of that name here");
+    if (trip.empty())
+        return say(err, kRefused, named_path(here, o.operand) + ": no trip of that name here");
     for (nav& row : f.segment) clear_route_row(row);
     if (read_trip(trip, f.segment) != TripResult::ok)
         return say(err, kRefused, trip + ": cannot be read");
@@ -159,13 +145,40 @@ int run_plan(const PlanOptions& o, std::FILE* out, std::FILE* err) {
         for (const FaultReport& fault : r.faults) say(err, kRefused, fault_text(fault, f));
         return kRefused;
     }
-    FlightPlan p;
-    p.in = in;
-    p.log = r.log;
-    p.fuel = fuel_plan(p.log, in.fuel);
-    if (in.departure) p.arrivals = arrival_times(p.log, *in.departure);
+    plan->in = in;
+    plan->log = r.log;
+    plan->fuel = fuel_plan(plan->log, in.fuel);
+    plan->arrivals.clear();
+    if (in.departure) plan->arrivals = arrival_times(plan->log, *in.departure);
+    return kPlanned;
+}
 
-    if (!write_out(plan_text(p, o.format, std::time(nullptr)), output, out, &error))
+std::string named_path(const std::string& here, const std::string& file) {
+    if (here.empty() || file.empty() || file[0] == '/') return file;
+    return here + "/" + file;
+}
+
+int run_plan(const PlanOptions& o, std::FILE* out, std::FILE* err) {
+    // A file that could not be replaced is refused before any work is done for it.
+    if (!o.output.empty() && !writable(o.output))
+        return say(err, kRefused, o.output + ": cannot be written");
+    // Files named on the command line are found from here; the rest is the
+    // working directory's.
+    std::string here;
+    if (!o.into.empty()) {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd))
+            return say(err, kRefused,
+                       std::string("cannot tell the current directory: ") + std::strerror(errno));
+        here = cwd;
+        if (::chdir(o.into.c_str()) != 0)
+            return say(err, kRefused, o.into + ": cannot work there: " + std::strerror(errno));
+    }
+    FlightPlan p;
+    if (const int status = make_plan(o, here, &p, err); status != kPlanned) return status;
+    std::string error;
+    if (!write_out(plan_text(p, o.format, std::time(nullptr)), named_path(here, o.output), out,
+                   &error))
         return say(err, kRefused, error);
     return p.fuel.short_leg ? kReserveShort : kPlanned;
 }
