@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
              "40",         "--elev-departure",
              "582",        "--elev-arrival",
              "625",        "--fuel",
-             "56",         "--departure",
+             "80",         "--departure",
              "14:00",      "EIGHT"},
             {importer, "--dry-run", "--date", "2026-06-01", "--wind", "270@15", "route.txt"}, runs,
             &plan, &import);
