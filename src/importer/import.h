@@ -24,10 +24,4 @@ void report(std::FILE* err, const route::Refusal& r);
 
 int run_import(const Options& o, std::FILE* out, std::FILE* err);
 
-// The bytes of an input file, at most route::kMaxRouteBytes, or why not (its
-// file left for the caller to name). A FIFO or device is read only when it
-// has something to read within a second: one that nothing writes to is
-// refused rather than waited on.
-std::optional<route::Refusal> read_input_file(const std::string& path, std::string* bytes);
-
 }  // namespace importer

@@ -5,71 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "route/number.h"
+#include "route/import_values.h"
 #include "route/winds_aloft.h"
 
 namespace importer {
-
-namespace {
-
-bool parse_int(std::string_view s, int digits_max, int* out) {
-    if (s.empty() || static_cast<int>(s.size()) > digits_max) return false;
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    *out = v;
-    return true;
-}
-
-}  // namespace
-
-bool parse_variation(const std::string& text, double* out) {
-    std::string_view s = text;
-    double sign = 1;
-    if (!s.empty() && (s.back() == 'E' || s.back() == 'e' || s.back() == 'W' || s.back() == 'w')) {
-        sign = (s.back() == 'W' || s.back() == 'w') ? -1 : 1;
-        s.remove_suffix(1);
-        if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;
-    }
-    double v = 0;
-    // A blank would be trimmed off the number: "4 W" is no chart's variation.
-    if (s.find_first_of(" \t") != std::string_view::npos || !route::parse_number(s, &v) ||
-        std::fabs(v) > 180.0)
-        return false;
-    *out = sign * v;
-    return true;
-}
-
-bool parse_wind(const std::string& text, route::TrueWind* out) {
-    const std::size_t at = text.find('@');
-    if (at == std::string::npos) return false;
-    int dir = 0, speed = 0;
-    if (!parse_int(std::string_view(text).substr(0, at), 3, &dir) || dir > 360) return false;
-    if (!parse_int(std::string_view(text).substr(at + 1), 3, &speed)) return false;
-    *out = route::TrueWind{static_cast<double>(dir), static_cast<double>(speed)};
-    return true;
-}
-
-bool parse_date(const std::string& text, double* year) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    int y = 0, m = 0, d = 0;
-    const std::string_view s = text;
-    if (!parse_int(s.substr(0, 4), 4, &y) || !parse_int(s.substr(5, 2), 2, &m) ||
-        !parse_int(s.substr(8, 2), 2, &d))
-        return false;
-    return route::decimal_year(y, m, d, year);
-}
-
-std::string today_utc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-    return buf;
-}
 
 std::string usage_text() {
     return "Usage: corvalo-import [options] ROUTE-FILE TRIPNAME\n"
@@ -139,7 +78,7 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
             ok = flag(&o->split);
         } else if (arg == "--date") {
             ok = take_value();
-            if (ok && !parse_date(value, &o->year)) {
+            if (ok && !route::parse_date(value, &o->year)) {
                 *error = "--date '" + value + "' is not a date YYYY-MM-DD";
                 ok = false;
             }
@@ -148,7 +87,7 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
         } else if (arg == "--variation") {
             double v = 0;
             ok = take_value();
-            if (ok && !parse_variation(value, &v)) {
+            if (ok && !route::parse_variation(value, &v)) {
                 *error = "--variation '" + value + "' is not a variation such as 4W, 12.5E or -4";
                 ok = false;
             }
@@ -156,7 +95,7 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
         } else if (arg == "--wind") {
             route::TrueWind w;
             ok = take_value();
-            if (ok && !parse_wind(value, &w)) {
+            if (ok && !route::parse_wind(value, &w)) {
                 *error = "--wind '" + value +
                          "' is not DDD@SS (direction true 0 to 360, speed 0 to 999 knots)";
                 ok = false;
@@ -179,7 +118,7 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
         } else if (arg == "--altitude") {
             int feet = 0;
             ok = take_value();
-            if (ok && !parse_int(value, 5, &feet)) {
+            if (ok && !route::parse_int(value, 5, &feet)) {
                 *error = "--altitude '" + value + "' is not an altitude in feet (0 to 99999)";
                 ok = false;
             }
@@ -222,8 +161,8 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
     o->route_file = operands[0];
     if (operands.size() > 1) o->trip_name = operands[1];
     if (!date_given) {
-        o->date = today_utc();
-        parse_date(o->date, &o->year);
+        o->date = route::today_utc();
+        route::parse_date(o->date, &o->year);
     }
     return Parsed::run;
 }

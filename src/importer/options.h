@@ -35,15 +35,6 @@ enum class Parsed { run, help, version, usage_error };
 // On usage_error, `error` says what is wrong in one line.
 Parsed parse_options(int argc, const char* const* argv, Options* o, std::string* error);
 
-// "4W", "12.5E" or a signed number, east positive; false when it is none.
-bool parse_variation(const std::string& text, double* out);
-// "DDD@SS": a true direction 0 to 360 and knots 0 to 999.
-bool parse_wind(const std::string& text, route::TrueWind* out);
-// YYYY-MM-DD as a decimal year.
-bool parse_date(const std::string& text, double* year);
-// Today's date (UTC) as YYYY-MM-DD.
-std::string today_utc();
-
 std::string usage_text();
 
 // What follows the one line of a usage error: the usage itself is --help's.

@@ -99,45 +99,6 @@ std::string shown_label(const route::Waypoint& w, std::size_t index) {
 
 }  // namespace
 
-std::vector<std::string> winds_aloft_notes(const std::string& file, const route::WindAloft& w) {
-    std::vector<std::string> lines;
-    char buf[160];
-    std::string wind = "calm";
-    if (w.speed > 0) {
-        // "+": a 199-kt-or-more group took part, the wind may be stronger.
-        std::snprintf(buf, sizeof buf, "%03d@%d%s true", w.direction, w.speed,
-                      w.or_more ? "+" : "");
-        wind = buf;
-    }
-    std::string temperature = "no temperature";
-    if (w.has_temperature) {
-        std::snprintf(buf, sizeof buf, "%+d C", w.temperature);
-        temperature = buf;
-    }
-    lines.push_back("winds aloft from " + format::terminal_safe(file) + ", " + w.station + " at " +
-                    std::to_string(w.altitude) + " ft: " + wind + ", " + temperature +
-                    ", on every leg");
-    lines.push_back("  " + (w.validity.empty() ? std::string("the bulletin has no VALID line")
-                                               : format::terminal_safe(w.validity)));
-    if (w.has_temperature) {
-        const int choice = route::nearest_cruise_temperature(w.temperature);
-        const int f = route::round_half_away(route::fahrenheit(w.temperature));
-        const char* choice_text = tmps[choice - 1].str;
-        const char* where = " on the Performance Data form";
-        if (choice == 1 && f < std::atoi(choice_text)) where = ", the form's coldest";
-        if (choice == list_length(tmps) && f > std::atoi(choice_text))
-            where = ", the form's warmest";
-        std::snprintf(buf, sizeof buf, "  %+d C = %d F: choose cruise temperature %s%s",
-                      w.temperature, f, choice_text, where);
-    } else {
-        std::snprintf(buf, sizeof buf,
-                      "  no temperature forecast at %d ft: choose the cruise temperature yourself",
-                      static_cast<int>(w.altitude));
-    }
-    lines.emplace_back(buf);
-    return lines;
-}
-
 std::vector<std::string> elevations_note(const route::Route& r) {
     if (r.points.empty()) return {};
     const std::size_t last = r.points.size() - 1;

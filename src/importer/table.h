@@ -25,11 +25,6 @@ struct Table {
 
 void print_table(std::FILE* out, const Table& t);
 
-// The lines under the heading for the wind of a winds-aloft bulletin: the
-// forecast at the altitude, its validity, and the cruise-temperature choice
-// of the Performance Data form nearest to its temperature.
-std::vector<std::string> winds_aloft_notes(const std::string& file, const route::WindAloft& w);
-
 // The lines under the heading for the departure and arrival elevations the
 // file gives (its first and last waypoints'), in whole feet, as they are
 // typed into the Performance Data form; none when it gives neither.

@@ -6,20 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "route/route_file.h"
 #include "trip/trip_store.h"
 
 namespace importer {
-
-nav trip_row(const route::Leg& leg, const std::string& name) {
-    nav row{};
-    clear_route_row(row);
-    std::memcpy(row.name, name.data(), std::min(name.size(), sizeof row.name - 1));
-    row.distc = leg.distc;
-    row.magnetic_crs = leg.magnetic_crs;
-    row.wind_dir = leg.nav_wind.direction;
-    row.wind_spd = leg.nav_wind.speed;
-    return row;
-}
 
 std::vector<TripPlan> plan_trips(const std::string& name, std::size_t legs, bool split,
                                  std::string* error) {
@@ -80,7 +70,7 @@ std::string write_trips(const std::vector<TripPlan>& trips, const route::Route& 
         for (nav& row : rows) clear_route_row(row);
         for (std::size_t i = 0; i < t.legs; ++i) {
             const route::Leg& leg = legs[t.first_leg + i];
-            rows[i] = trip_row(leg, route::segment_name(route.points, leg.from, leg.to));
+            rows[i] = route::trip_row(leg, route::segment_name(route.points, leg.from, leg.to));
         }
         errno = 0;
         const TripResult r = prepare_trip(t.name, rows, force, &pending[k]);

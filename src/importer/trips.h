@@ -10,11 +10,6 @@
 
 namespace importer {
 
-// A trip row of a leg: its segment name padded with blanks as the
-// worksheet's field leaves it, the rounded distance and magnetic course, the
-// magnetic wind.
-nav trip_row(const route::Leg& leg, const std::string& name);
-
 struct TripPlan {
     std::string name;
     std::size_t first_leg = 0, legs = 0;

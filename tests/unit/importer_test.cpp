@@ -10,6 +10,8 @@
 #include "importer/options.h"
 #include "importer/table.h"
 #include "importer/trips.h"
+#include "route/import_values.h"
+#include "route/route_file.h"
 #include "trip/trip_store.h"
 
 namespace {
@@ -38,7 +40,7 @@ TEST(ImportOptions, ValuesOfVariationWindAndDate) {
                       {"181E", false, 0}, {"4 W", false, 0},     {"nanE", false, 0}};
     for (const auto& v : vars) {
         double got = 99;
-        EXPECT_EQ(importer::parse_variation(v.text, &got), v.ok) << v.text;
+        EXPECT_EQ(route::parse_variation(v.text, &got), v.ok) << v.text;
         if (v.ok) {
             EXPECT_EQ(got, v.value) << v.text;
         }
@@ -53,17 +55,17 @@ TEST(ImportOptions, ValuesOfVariationWindAndDate) {
                        {"2700@5", false, 0, 0},   {"270@1000", false, 0, 0}};
     for (const auto& w : winds) {
         route::TrueWind got;
-        EXPECT_EQ(importer::parse_wind(w.text, &got), w.ok) << w.text;
+        EXPECT_EQ(route::parse_wind(w.text, &got), w.ok) << w.text;
         if (w.ok) {
             EXPECT_EQ(got.direction, w.dir) << w.text;
             EXPECT_EQ(got.speed, w.speed) << w.text;
         }
     }
     double y = 0;
-    EXPECT_TRUE(importer::parse_date("2025-01-01", &y));
+    EXPECT_TRUE(route::parse_date("2025-01-01", &y));
     EXPECT_EQ(y, 2025.0);
     for (const char* bad : {"2025-1-1", "2025-02-30", "20250101", "2025-01-01x", "yyyy-mm-dd"})
-        EXPECT_FALSE(importer::parse_date(bad, &y)) << bad;
+        EXPECT_FALSE(route::parse_date(bad, &y)) << bad;
 }
 
 TEST(ImportOptions, CommandLines) {
@@ -144,7 +146,7 @@ TEST(PlanTrips, RowOfALegAsTheWorksheetSavesIt) {
     leg.magnetic_crs = 360;
     leg.nav_wind = {255, 15};
     unsigned char bytes[kTripRecordSize];
-    encode_trip_record(importer::trip_row(leg, "KJOT TO KTOK"), bytes);
+    encode_trip_record(route::trip_row(leg, "KJOT TO KTOK"), bytes);
     const std::string name(reinterpret_cast<const char*>(bytes), 31);
     EXPECT_EQ(name, std::string("KJOT TO KTOK") + std::string(18, ' ') + '\0');
     const unsigned char numbers[] = {21, 0, 0x68, 1, 255, 0, 15, 0};

@@ -9,6 +9,7 @@
 #include "command_lines.h"
 #include "importer/options.h"
 #include "importer/table.h"
+#include "route/route_file.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(ImportWindsAloft, TableLinesForTheForecast) {
           "  VALID ?[2J",
           "  no temperature forecast at 3000 ft: choose the cruise temperature yourself"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(importer::winds_aloft_notes("fd.txt", c.wind), c.lines);
+    for (const auto& c : cases) EXPECT_EQ(route::winds_aloft_notes("fd.txt", c.wind), c.lines);
 }
 
 }  // namespace

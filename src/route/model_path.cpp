@@ -1,11 +1,11 @@
-#include "importer/model_path.h"
+#include "route/model_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "route/magnetic.h"
 
-namespace importer {
+namespace route {
 
 namespace {
 
@@ -19,18 +19,18 @@ std::string own_dir() {
 
 bool has_model(const std::string& dir) {
     struct stat st {};
-    return ::stat((dir + "/" + route::kMagneticModel + ".wmm").c_str(), &st) == 0;
+    return ::stat((dir + "/" + kMagneticModel + ".wmm").c_str(), &st) == 0;
 }
 
 }  // namespace
 
 std::string magnetic_model_dir() {
     const std::string here = own_dir();
-    const std::string beside = here + "/" + route::kMagneticFolder;
+    const std::string beside = here + "/" + kMagneticFolder;
     if (has_model(beside)) return beside;
     // CORVALO_DATA_FROM_LIBEXEC: the installed data directory as seen from the
     // installed programs' one.
-    return here + "/" CORVALO_DATA_FROM_LIBEXEC "/" + route::kMagneticFolder;
+    return here + "/" CORVALO_DATA_FROM_LIBEXEC "/" + kMagneticFolder;
 }
 
-}  // namespace importer
+}  // namespace route
