@@ -9,6 +9,7 @@
 #include "core/lists.h"
 #include "plan/arrival_times.h"
 #include "plan/choices.h"
+#include "route/import_values.h"
 
 namespace plan {
 
@@ -187,12 +188,17 @@ bool take(Key key, const std::string& name, const std::string& v, PlanOptions* o
             o->list = v;
             return true;
         case Key::date:
+            if (double year = 0; !route::parse_date(v, &year)) return bad("not a date YYYY-MM-DD");
             o->date = v;
             return true;
         case Key::variation:
+            if (double east = 0; !route::parse_variation(v, &east))
+                return bad("not a variation (4W, 12.5E, -4)");
             o->variation = v;
             return true;
         case Key::wind:
+            if (route::TrueWind w; !route::parse_wind(v, &w))
+                return bad("not a wind DDD@SS, degrees true and knots");
             o->wind = v;
             return true;
         case Key::winds_aloft:

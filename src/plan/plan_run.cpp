@@ -19,6 +19,9 @@
 #include "plan/log_text.h"
 #include "plan/usable_fuel.h"
 #include "platform/replace_file.h"
+#include "route/import_values.h"
+#include "route/model_path.h"
+#include "route/route_file.h"
 #include "trip/trip_store.h"
 
 namespace plan {
@@ -28,6 +31,11 @@ namespace {
 int say(std::FILE* err, int status, const std::string& what) {
     std::fprintf(err, "corvalo-plan: %s\n", safe_text(what).c_str());
     return status;
+}
+
+int refuse(std::FILE* err, const route::Refusal& r) {
+    std::fprintf(err, "%s\n", route::refusal_line("corvalo-plan", r).c_str());
+    return kRefused;
 }
 
 // The trip of that name in the current directory, when the operand names one.
@@ -82,6 +90,64 @@ bool write_out(const std::string& text, const std::string& file, std::FILE* out,
     return true;
 }
 
+// The departure and arrival elevations a route file gives, ft.
+struct Elevations {
+    std::optional<int16_t> departure, arrival;
+};
+
+// The route file named `o.operand` imported as corvalo-import imports it,
+// as the trip rows of `in`; its elevations in `given`. kPlanned, or the
+// status of a refusal told on `err`.
+int route_rows(const PlanOptions& o, const std::string& here, PlanInputs* in, Elevations* given,
+               std::FILE* err) {
+    route::RouteFile rf;
+    if (auto why = route::read_route_file(named_path(here, o.operand), o.operand, &rf))
+        return refuse(err, *why);
+    // A route that no trip holds is refused before its legs are worked out.
+    if (const std::size_t legs = rf.thinned.legs(); legs > static_cast<std::size_t>(kRouteRows))
+        return refuse(err,
+                      route::Refusal{"the route has " + std::to_string(legs) +
+                                         " legs and a trip holds " + std::to_string(kRouteRows),
+                                     o.operand, 0, 0});
+    route::LegSettings s;
+    s.date = o.date.empty() ? route::today_utc() : o.date;
+    route::parse_date(s.date, &s.year);
+    if (o.variation) {
+        double east = 0;
+        route::parse_variation(*o.variation, &east);
+        s.variation = east;
+    }
+    if (o.wind) {
+        route::TrueWind w;
+        route::parse_wind(*o.wind, &w);
+        s.wind = w;
+    }
+    s.winds_aloft = o.winds_aloft;
+    s.winds_aloft_path = named_path(here, o.winds_aloft);
+    s.station = o.station;
+    if (o.altitude) {
+        int feet = 0;
+        route::parse_int(*o.altitude, 5, &feet);
+        s.altitude = feet;
+    }
+    route::RouteLegs made;
+    if (auto why = route::make_route_legs(rf, s, route::magnetic_model_dir(), &made))
+        return refuse(err, *why);
+    for (const std::string& w : made.warnings) say(err, kPlanned, w);
+    route::trip_rows(rf.route, made.legs, in->flight.segment);
+
+    // The route's own lines come first, as the importer's heading has them.
+    const route::Route& r = rf.route;
+    std::vector<std::string> notes = {
+        safe_text(o.operand) + ": " + r.format + " route of " + std::to_string(r.points.size()) +
+        " waypoints, " + std::to_string(made.legs.size()) + " legs, variation from " +
+        (o.variation ? "the chart (" + *o.variation + ")" : "WMM2025 on " + s.date)};
+    for (std::string& note : made.notes) notes.push_back(std::move(note));
+    in->notes.insert(in->notes.begin(), notes.begin(), notes.end());
+    (void)given;
+    return kPlanned;
+}
+
 }  // namespace
 
 std::string plan_text(const FlightPlan& p, Format format, std::time_t now) {
@@ -107,19 +173,25 @@ int make_plan(const PlanOptions& o, const std::string& here, FlightPlan* plan, s
     in.source = o.operand;
 
     FlightInputs& f = in.flight;
-    const std::string trip = trip_of(o.operand);
-    if (trip.empty())
-        return say(err, kRefused, named_path(here, o.operand) + ": no trip of that name here");
     for (nav& row : f.segment) clear_route_row(row);
-    if (read_trip(trip, f.segment) != TripResult::ok)
-        return say(err, kRefused, trip + ": cannot be read");
+    Elevations given;
+    const std::string trip = trip_of(o.operand);
+    if (!trip.empty()) {
+        if (read_trip(trip, f.segment) != TripResult::ok)
+            return say(err, kRefused, trip + ": cannot be read");
+    } else if (const int status = route_rows(o, here, &in, &given, err); status != kPlanned) {
+        return status;
+    }
 
-    if (!o.elev_departure || !o.elev_arrival)
+    const char* missing = !o.elev_departure && !given.departure ? "--elev-departure"
+                          : !o.elev_arrival && !given.arrival   ? "--elev-arrival"
+                                                                : nullptr;
+    if (missing)
         return say(err, kUsage,
-                   std::string(!o.elev_departure ? "--elev-departure" : "--elev-arrival") +
-                       " is needed: the trip gives no elevations");
-    f.depart_elev = *o.elev_departure;
-    f.arriv_elev = *o.elev_arrival;
+                   std::string(missing) + " is needed: the " + (trip.empty() ? "route" : "trip") +
+                       " gives no elevation for it");
+    f.depart_elev = o.elev_departure ? *o.elev_departure : *given.departure;
+    f.arriv_elev = o.elev_arrival ? *o.elev_arrival : *given.arrival;
 
     const AircraftFuel* fuel = aircraft_fuel(f.num1);
     if (o.fuel)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bulletin.h"
 #include "support/files.h"
 #include "support/scratch_dir.h"
 #include "trip/trip_store.h"
@@ -146,7 +147,7 @@ TEST_F(PlanCommand, UsageErrorsExit2) {
          "corvalo-plan: --fuel is needed: no published usable fuel of the PIPER ARROW is on "
          "file\n"},
         {{"--elev-arrival", "0", "THREE"},
-         "corvalo-plan: --elev-departure is needed: the trip gives no elevations\n"},
+         "corvalo-plan: --elev-departure is needed: the trip gives no elevation for it\n"},
         {{}, "corvalo-plan: a trip or a route file is needed\n"},
     };
     for (const Case& c : cases) {
@@ -211,7 +212,106 @@ TEST_F(PlanCommand, FormIsThePrintedPage) {
 TEST_F(PlanCommand, NotATripHere) {
     const Outcome r = run(flight({"NOSUCH"}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(has(r.err, "NOSUCH")) << r.err;
+    EXPECT_EQ(r.err, "corvalo-plan: NOSUCH: No such file or directory\n");
+}
+
+// The importer's program, for the trip it writes from a route.
+Outcome import(const std::vector<std::string>& args) {
+    const std::string importer = std::string(CORVALO_RUN_DIR) + "/corvalo-import";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        std::vector<char*> argv = {const_cast<char*>(importer.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(importer.c_str(), argv.data());
+        _exit(127);
+    }
+    Outcome r;
+    int st = 0;
+    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    return r;
+}
+
+// Joliet, DuPage, Rockford, Kankakee.
+constexpr const char* kGpx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="chart planner" xmlns="http://www.topografix.com/GPX/1/1">
+  <rte>
+    <rtept lat="41.517778" lon="-88.175556"><name>KJOT</name></rtept>
+    <rtept lat="41.907778" lon="-88.248611"><name>DPA</name></rtept>
+    <rtept lat="42.195361" lon="-89.097222"><name>RFD</name></rtept>
+    <rtept lat="41.071389" lon="-87.846111"><name>KIKK</name></rtept>
+  </rte>
+</gpx>
+)";
+
+// A route file is planned as the trip corvalo-import makes of it with the same
+// options: the same rows, so the same log to the byte; --save keeps that trip.
+TEST_F(PlanCommand, RouteFileIsPlannedAsItsImportedTrip) {
+    spit("kjot.gpx", kGpx);
+    const std::vector<std::string> route = {"--date", "2026-06-01", "--wind", "270@15"};
+    std::vector<std::string> args = route;
+    args.insert(args.end(), {"kjot.gpx", "KJOT"});
+    ASSERT_EQ(import(args).status, 0);
+    args = route;
+    args.insert(args.end(), {"--format", "csv", "KJOT"});
+    const Outcome from_trip = run(flight(args));
+    args = route;
+    args.insert(args.end(), {"--format", "csv", "--save", "again", "kjot.gpx"});
+    const Outcome from_route = run(flight(args));
+    ASSERT_EQ(from_route.status, 0) << from_route.err;
+    EXPECT_EQ(from_route.out, from_trip.out);
+    EXPECT_TRUE(has(from_route.out, "1,KJOT TO DPA,356,274@15,"));
+    EXPECT_EQ(slurp("AGAIN"), slurp("KJOT"));
+
+    const Outcome log = run(flight({"--date", "2026-06-01", "--variation", "4W", "kjot.gpx"}));
+    EXPECT_EQ(log.status, 0) << log.err;
+    EXPECT_TRUE(has(log.out,
+                    "\nkjot.gpx: GPX route of 4 waypoints, 3 legs, variation from the "
+                    "chart (4W)\n"))
+        << log.out;
+}
+
+TEST_F(PlanCommand, RouteFileRefusals) {
+    std::string nine;
+    for (int i = 0; i <= 9; ++i)
+        nine += "P" + std::to_string(i) + " 41 " + std::to_string(-88 + i) + "\n";
+    spit("nine.txt", nine);
+    spit("bad.txt", "KJOT 41.5 -88.1\nDPA 91 -88\n");
+    spit("fd.txt", "FT  3000    6000\nCHI 2715 2823+09\n");
+    spit("kjot.gpx", kGpx);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } const cases[] = {
+        {{"nine.txt"}, 1, "corvalo-plan: nine.txt: the route has 9 legs and a trip holds 8\n"},
+        {{"bad.txt"}, 1, "corvalo-plan: bad.txt:2: "},
+        {{"--winds-aloft", "fd.txt", "--station", "ORD", "kjot.gpx"}, 1, "corvalo-plan: fd.txt"},
+        {{"--wind", "270/15", "kjot.gpx"},
+         2,
+         "corvalo-plan: --wind 270/15: not a wind DDD@SS, degrees true and knots\n"},
+        {{"--date", "2026-13-01", "kjot.gpx"},
+         2,
+         "corvalo-plan: --date 2026-13-01: not a date YYYY-MM-DD\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(flight(c.args));
+        EXPECT_EQ(r.status, c.status) << c.err;
+        EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// The winds of a bulletin at the cruise altitude, on every leg.
+TEST_F(PlanCommand, RouteFileWithTheWindsAloft) {
+    spit("kjot.gpx", kGpx);
+    spit("fd.txt", kSampleBulletin);
+    const Outcome r = run(flight(
+        {"--date", "2026-06-01", "--winds-aloft", "fd.txt", "--station", "bff", "kjot.gpx"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, "\nwinds aloft from fd.txt, BFF at 5000 ft: ")) << r.out;
 }
 
 }  // namespace
