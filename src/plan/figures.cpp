@@ -6,6 +6,7 @@
 
 #include "core/trunc.h"
 #include "format/mask.h"
+#include "format/terminal_text.h"
 #include "plan/flight_plan.h"
 
 namespace plan {
@@ -52,12 +53,7 @@ std::string clock_text(int minutes) {
 }
 
 std::string safe_text(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        out += (b < 0x20 || b == 0x7f) ? '?' : c;
-    }
-    return out;
+    return format::terminal_safe(text);
 }
 
 std::string segment_text(const nav& segment) {
