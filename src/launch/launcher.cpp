@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: corvalo [--version | --help]\n"
     "       corvalo import [options] ROUTE-FILE TRIPNAME   (see corvalo import --help)\n"
+    "       corvalo plan [options] TRIP|ROUTE-FILE         (see corvalo plan --help)\n"
     "Starts the Corvalo flight-log planner in your working directory:\n"
     "$CORVALO_HOME, else $XDG_DATA_HOME/corvalo, else ~/.local/share/corvalo.\n";
 
@@ -31,6 +32,7 @@ struct Subcommand {
 };
 constexpr Subcommand kSubcommands[] = {
     {"import", "corvalo-import"},
+    {"plan", "corvalo-plan"},
 };
 
 const Subcommand* subcommand(const char* arg) {

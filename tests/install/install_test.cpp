@@ -247,6 +247,7 @@ TEST(InstalledTree, CommandLines) {
          0,
          std::string("corvalo-plan (Corvalo) ") + CORVALO_VERSION + "\n"},
         {{kTree + "/bin/corvalo", "import", "--help"}, 0, "Usage: corvalo-import"},
+        {{kTree + "/bin/corvalo", "plan", "--help"}, 0, "Usage: corvalo-plan"},
         {{kTree + "/bin/corvalo", "import", "--date", "2026-06-01", "--version"},
          0,
          std::string("corvalo-import (Corvalo) ") + CORVALO_VERSION + "\n"},
@@ -462,6 +463,41 @@ TEST_F(WorkingDirectory, ImportedRouteIsLoadedAndCalculated) {
     EXPECT_TRUE(t().wait_for_text(totals.row, totals.col + 16, "TOTALS ->> 152", kStepTimeout))
         << t().screen_text();
     ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// `corvalo plan` from the directory holding the route: the flight log of the route file read
+// there, worked out with the working directory's data, and its output file written there too.
+TEST_F(WorkingDirectory, RoutePlannedFromWhereTheCommandIsGiven) {
+    spit(fs::path(elsewhere_.path()) / "route.txt",
+         "KJOT 41.517778 -88.175556\nDPA 41.907778 -88.248611\nKIKK 41.071389 -87.846111\n");
+    const Output planned = run({"env",
+                                "-u",
+                                "XDG_DATA_HOME",
+                                "-u",
+                                "CORVALO_HOME",
+                                "-C",
+                                elsewhere_.path(),
+                                "HOME=" + home_.path(),
+                                kTree + "/bin/corvalo",
+                                "plan",
+                                "--date",
+                                "2026-06-01",
+                                "--aircraft",
+                                "cessna 172",
+                                "--elev-departure",
+                                "582",
+                                "--elev-arrival",
+                                "625",
+                                "--format",
+                                "csv",
+                                "-o",
+                                "route.csv",
+                                "route.txt"});
+    ASSERT_EQ(planned.status, 0) << planned.text;
+    const std::string csv = slurp(fs::path(elsewhere_.path()) / "route.csv");
+    EXPECT_NE(csv.find("\r\n1,KJOT TO DPA,"), std::string::npos) << csv;
+    EXPECT_FALSE(fs::exists(default_home() + "/route.csv"));
+    EXPECT_EQ(links_in(default_home()).size(), DATA_FILE_COUNT + 1u);
 }
 
 TEST_F(WorkingDirectory, LinksAreRefreshedAndTheUsersFilesLeftAlone) {
