@@ -12,8 +12,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "an 80 x 25 terminal with keyboard and mouse. It saves routes as trip\n"
        "files and prints the log as a one-page form; corvalo import turns a\n"
        "route from another planner (GPX, .fpl, .pln, .fms, .lnmpln, .fgfp)\n"
-       "into a trip file.\n"
-       "Start it with the command corvalo.")
+       "into a trip file, and corvalo plan makes the log, a fuel plan and the\n"
+       "times of arrival from the command line. Start it with the command\n"
+       "corvalo.")
 # The same name and address close the entries of packaging/changelog.
 set(CPACK_PACKAGE_CONTACT "Corvalo developers <corvalo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
