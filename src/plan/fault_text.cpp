@@ -39,7 +39,8 @@ std::string fault_text(const FaultReport& f, const FlightInputs& in) {
         case CalcFault::file_error:
             return std::string("aircraft data: ") +
                    (f.status ? f.status : "a data file is missing") + " (the *.dat files of the " +
-                   aircraft + " in " + in.data_dir + ")";
+                   aircraft + " in " +
+                   (in.data_dir == "." ? std::string("the working directory") : in.data_dir) + ")";
     }
     return "the calculation failed";
 }
