@@ -20,6 +20,7 @@
 #include "plan/usable_fuel.h"
 #include "platform/replace_file.h"
 #include "route/import_values.h"
+#include "route/legs.h"
 #include "route/model_path.h"
 #include "route/route_file.h"
 #include "trip/trip_store.h"
@@ -143,8 +144,24 @@ int route_rows(const PlanOptions& o, const std::string& here, PlanInputs* in, El
         " waypoints, " + std::to_string(made.legs.size()) + " legs, variation from " +
         (o.variation ? "the chart (" + *o.variation + ")" : "WMM2025 on " + s.date)};
     for (std::string& note : made.notes) notes.push_back(std::move(note));
+    // The route's first and last waypoints give the elevations where the
+    // file has them and the form's field can take them.
+    const auto elevation = [](const route::Waypoint& w) -> std::optional<int16_t> {
+        if (!w.elevation_ft) return std::nullopt;
+        const int32_t feet = route::round_half_away(*w.elevation_ft);
+        if (feet < -9999 || feet > 32767) return std::nullopt;
+        return static_cast<int16_t>(feet);
+    };
+    given->departure = elevation(r.points.front());
+    given->arrival = elevation(r.points.back());
+    std::string used;
+    if (given->departure && !o.elev_departure)
+        used += " departure " + std::to_string(*given->departure) + " ft";
+    if (given->arrival && !o.elev_arrival)
+        used += std::string(used.empty() ? "" : ",") + " arrival " +
+                std::to_string(*given->arrival) + " ft";
+    if (!used.empty()) notes.push_back("elevations from the route file:" + used);
     in->notes.insert(in->notes.begin(), notes.begin(), notes.end());
-    (void)given;
     return kPlanned;
 }
 

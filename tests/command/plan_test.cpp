@@ -304,6 +304,40 @@ TEST_F(PlanCommand, RouteFileRefusals) {
     }
 }
 
+// The route file's first and last elevations stand in for the options, each
+// where it gives one; an option still wins.
+TEST_F(PlanCommand, ElevationsFromTheRouteFile) {
+    const auto route = [](const char* first, const char* last) {
+        return std::string("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><rte>\n") +
+               "<rtept lat=\"41.517778\" lon=\"-88.175556\">" + first +
+               "<name>KJOT</name></rtept>\n" +
+               "<rtept lat=\"41.907778\" lon=\"-88.248611\"><name>DPA</name></rtept>\n" +
+               "<rtept lat=\"41.071389\" lon=\"-87.846111\">" + last +
+               "<name>KIKK</name></rtept>\n" + "</rte></gpx>\n";
+    };
+    spit("both.gpx", route("<ele>177.4</ele>", "<ele>190.5</ele>"));  // 582 and 625 ft
+    spit("first.gpx", route("<ele>177.4</ele>", ""));
+    const std::vector<std::string> base = {"--date", "2026-06-01", "--aircraft", "cessna 172"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    Outcome r = with({"--format", "json", "both.gpx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, "\"elevation_departure_ft\": 582,")) << r.out;
+    EXPECT_TRUE(has(r.out, "\"elevation_arrival_ft\": 625,"));
+    EXPECT_TRUE(has(r.out, "\"elevations from the route file: departure 582 ft, arrival 625 ft\""));
+    r = with({"--format", "json", "--elev-arrival", "600", "both.gpx"});
+    EXPECT_TRUE(has(r.out, "\"elevation_arrival_ft\": 600,")) << r.out;
+    EXPECT_TRUE(has(r.out, "\"elevations from the route file: departure 582 ft\""));
+    r = with({"first.gpx"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "corvalo-plan: --elev-arrival is needed: the route gives no elevation for it\n");
+    EXPECT_EQ(with({"--elev-arrival", "625", "first.gpx"}).status, 0);
+}
+
 // The winds of a bulletin at the cruise altitude, on every leg.
 TEST_F(PlanCommand, RouteFileWithTheWindsAloft) {
     spit("kjot.gpx", kGpx);
