@@ -43,9 +43,25 @@ mode_t mode_for(const char* target) {
     return 0666 & ~mask;
 }
 
+// Where `target` lies: the directory part with its closing slash (empty for
+// a bare name of the current directory) and the name in it.
+struct Place {
+    std::string dir, name;
+};
+
+Place place_of(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return {"", target};
+    return {target.substr(0, slash + 1), target.substr(slash + 1)};
+}
+
+std::string directory_of(const Place& place) {
+    return place.dir.empty() ? "." : place.dir;
+}
+
 // A hidden name: never listed as a trip, never taken for a user's file.
-std::string temp_prefix(const char* target) {
-    return std::string(".") + target + ".";
+std::string temp_prefix(const std::string& name) {
+    return "." + name + ".";
 }
 
 bool is_temp_suffix(const char* suffix) {
@@ -71,7 +87,8 @@ constexpr time_t kStaleSeconds = 60;
 // target, for the rename that puts it in place.
 bool link_unnamed(ReplacingFile& file) {
     const std::string proc = "/proc/self/fd/" + std::to_string(file.unnamed_fd);
-    const std::string prefix = temp_prefix(file.target_name.c_str());
+    const Place place = place_of(file.target_name);
+    const std::string prefix = place.dir + temp_prefix(place.name);
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[kTempSuffix];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
@@ -95,17 +112,18 @@ void close_unnamed(ReplacingFile& file) {
 // Left by a save that was killed, now or by an older version of the program:
 // every temporary of this name, and those of other names that no save still
 // running can own.
-void remove_stale_temporaries(const char* target) {
-    DIR* dir = ::opendir(".");
+void remove_stale_temporaries(const Place& place) {
+    DIR* dir = ::opendir(directory_of(place).c_str());
     if (!dir) return;
-    const std::string prefix = temp_prefix(target);
+    const std::string prefix = temp_prefix(place.name);
     const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
+        const std::string path = place.dir + entry->d_name;
         struct stat st {};
-        if (!is_any_temp(entry->d_name) || ::lstat(entry->d_name, &st) != 0 || !S_ISREG(st.st_mode))
+        if (!is_any_temp(entry->d_name) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         if (is_temp_of(entry->d_name, prefix) || now - st.st_mtime > kStaleSeconds)
-            ::unlink(entry->d_name);
+            ::unlink(path.c_str());
     }
     ::closedir(dir);
 }
@@ -122,13 +140,15 @@ bool replace_refused(const char* target) {
 
 bool replace_begin(ReplacingFile& file, const char* target) {
     file = ReplacingFile{};
-    remove_stale_temporaries(target);
+    const Place place = place_of(target);
+    if (place.name.empty()) return false;
+    remove_stale_temporaries(place);
     const mode_t mode = mode_for(target);
     std::string temp;
     int fd = -1;
     // Linking the unnamed file goes through /proc: without it, a named one.
     if (unnamed_allowed && ::access("/proc/self/fd", X_OK) == 0) {
-        fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        fd = ::open(directory_of(place).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0) {
             file.unnamed_fd = ::dup(fd);
             if (file.unnamed_fd < 0) {
@@ -138,7 +158,7 @@ bool replace_begin(ReplacingFile& file, const char* target) {
         }
     }
     if (fd < 0) {
-        temp = temp_prefix(target) + "XXXXXX";
+        temp = place.dir + temp_prefix(place.name) + "XXXXXX";
         fd = ::mkstemp(temp.data());
         if (fd < 0) return false;
     }
@@ -171,14 +191,22 @@ bool replace_ready(ReplacingFile& file) {
     return ok;
 }
 
+namespace {
+
 // The directory's own entry for the new name: without its sync a power cut
 // can bring back the old file, or none.
-bool sync_directory() {
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool sync_directory_at(const std::string& path) {
+    const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return false;
     const bool ok = synced(dir);
     ::close(dir);
     return ok;
+}
+
+}  // namespace
+
+bool sync_directory() {
+    return sync_directory_at(".");
 }
 
 Named replace_name(ReplacingFile& file, bool exclusive, DirectorySync sync) {
@@ -201,7 +229,10 @@ Named replace_name(ReplacingFile& file, bool exclusive, DirectorySync sync) {
     const bool exists = !ok && exclusive && errno == EEXIST;
     replace_abort(file);
     if (!ok) return exists ? Named::exists : Named::failed;
-    return sync == DirectorySync::later || sync_directory() ? Named::ok : Named::failed;
+    return sync == DirectorySync::later ||
+                   sync_directory_at(directory_of(place_of(file.target_name)))
+               ? Named::ok
+               : Named::failed;
 }
 
 bool replace_commit(ReplacingFile& file) {

@@ -31,8 +31,9 @@ struct ReplacingFile {
 // a plain file, read-only, someone else's): it is not replaced behind its back.
 bool replace_refused(const char* target);
 
-// Opens the temporary file for `target` (a bare name of the current
-// directory). False, with nothing created, when it cannot be made.
+// Opens the temporary file for `target`, a bare name of the current directory
+// or a path (the temporary file then lies in the path's directory). False,
+// with nothing created, when it cannot be made.
 bool replace_begin(ReplacingFile& file, const char* target);
 
 // Closes the temporary file and renames it over the target. False when any

@@ -221,6 +221,27 @@ TEST(ReplaceFile, TheNextSaveOfAnyNameRemovesOldTemporariesOfOthers) {
     EXPECT_EQ(names(), (std::vector<std::string>{".FRESH.a1B2c3", ".keep.me", "NEW"}));
 }
 
+// A path names the file in another directory: the temporary file, the stale
+// ones removed and the synced directory are all that directory's.
+TEST_P(ReplaceFileEither, APathIsReplacedInItsOwnDirectory) {
+    ScratchDir dir;
+    std::filesystem::create_directory("sub");
+    std::ofstream("sub/KNEE.pdf") << "old";
+    std::ofstream("sub/.KNEE.pdf.a1B2c3") << "stale";
+    platform::ReplacingFile f;
+    ASSERT_TRUE(platform::replace_begin(f, "sub/KNEE.pdf"));
+    std::fputs("new", f.stream);
+    ASSERT_TRUE(platform::replace_commit(f));
+    EXPECT_EQ(slurp("sub/KNEE.pdf"), "new");
+    EXPECT_EQ(names(), std::vector<std::string>{"sub"});
+    std::vector<std::string> in_sub;
+    for (const auto& e : std::filesystem::directory_iterator("sub"))
+        in_sub.push_back(e.path().filename().string());
+    EXPECT_EQ(in_sub, std::vector<std::string>{"KNEE.pdf"});
+
+    EXPECT_FALSE(platform::replace_begin(f, "sub/"));  // a directory, no file name
+}
+
 // Each sync a save asks for: whether of a directory, and what the target
 // held at that moment.
 struct Sync {
