@@ -1,0 +1,275 @@
+// The kneeboard page read back by the real PDF tools: one page of the chosen
+// paper, its fonts embedded, every figure it was given present as text, and
+// a file that qpdf finds clean; and the file replaced as every save is.
+#include "output/kneeboard.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/replace_file.h"
+#include "support/files.h"
+#include "support/pdf_tools.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+KneeboardLeg leg(const char* name, const char* mc, const char* wind, const char* wca,
+                 const char* mh, const char* dist, const char* gs, const char* ete, const char* eta,
+                 const char* used, const char* left) {
+    return {name, mc, wind, wca, mh, dist, gs, ete, eta, used, left};
+}
+
+// Eight legs, a departure time and a reserve that is not covered: every part
+// of the page in use.
+Kneeboard eight_legs() {
+    Kneeboard k;
+    k.trip = "KJOT";
+    k.date = "2026-06-01";
+    k.aircraft = "CESSNA 172";
+    k.altitude = "7500";
+    k.rpm = "2400";
+    k.manifold = "0";
+    k.bhp = "65";
+    k.tas = "112";
+    k.fuel_flow = "7.9";
+    k.temp_departure = "60";
+    k.temp_cruise = "40";
+    k.altimeter = "29.92";
+    k.departure = "14:05";
+    k.legs = {
+        leg("KJOT TO DPA", "356", "274@15", "-14", "342", "24", "107", ":13", "14:24", "2.7",
+            "36.3"),
+        leg("DPA TO RFD", "298", "273@15", "-3", "295", "42", "98", ":26", "14:50", "3.4", "32.9"),
+        leg("RFD TO KIKK", "144", "274@15", "+8", "152", "88", "121", ":44", "15:34", "5.8",
+            "27.1"),
+        leg("KIKK TO BVT", "161", "270@18", "+9", "170", "41", "120", ":21", "15:55", "2.7",
+            "24.4"),
+        leg("BVT TO OXI", "62", "265@20", "-6", "56", "55", "128", ":26", "16:21", "3.4", "21.0"),
+        leg("OXI TO GSH", "8", "260@22", "-9", "359", "31", "126", ":15", "16:36", "1.9", "19.1"),
+        leg("GSH TO AZO", "48", "255@25", "-9", "39", "36", "132", ":16", "16:52", "2.1", "17.0"),
+        leg("AZO TO KBEH", "264", "250@25", "-3", "261", "47", "88", ":32", "17:24", "4.2", "12.8"),
+    };
+    k.totals = leg("Totals", "", "", "", "", "364", "", "3:13", "17:24", "26.2", "12.8");
+    k.climb_distance = "8";
+    k.climb_time = ":05";
+    k.descent_distance = "12";
+    k.descent_time = ":07";
+    k.usable = "40.0";
+    k.taxi = "1.0";
+    k.trip_fuel = "26.2";
+    k.reserve = "4.0";
+    k.extra = "8.8";
+    k.endurance = "4:55";
+    k.warning = "Fuel below the reserve after leg 8 (AZO TO KBEH)";
+    return k;
+}
+
+// Every figure of the page outside the leg table.
+std::vector<std::string> figures(const Kneeboard& k) {
+    std::vector<std::string> out = {k.trip,
+                                    k.date,
+                                    k.aircraft,
+                                    k.altitude,
+                                    k.rpm,
+                                    k.bhp,
+                                    k.tas,
+                                    k.fuel_flow,
+                                    k.altimeter,
+                                    k.departure,
+                                    k.climb_distance,
+                                    k.climb_time,
+                                    k.descent_distance,
+                                    k.descent_time,
+                                    k.usable,
+                                    k.taxi,
+                                    k.trip_fuel,
+                                    k.reserve,
+                                    k.extra,
+                                    k.endurance};
+    return out;
+}
+
+std::string all_text(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + '\n';
+    return s;
+}
+
+// The line of the text that holds `words` in this order, or -1.
+int line_with(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t at = 0;
+        bool all = true;
+        for (const std::string& w : words) {
+            if (w.empty()) continue;
+            const std::size_t found = lines[i].find(w, at);
+            if (found == std::string::npos) {
+                all = false;
+                break;
+            }
+            at = found + w.size();
+        }
+        if (all) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<std::string> row_figures(const KneeboardLeg& l) {
+    return {l.course,      l.wind, l.correction, l.heading,   l.distance,
+            l.groundspeed, l.time, l.arrival,    l.fuel_used, l.fuel_left};
+}
+
+constexpr std::time_t kJune2026 = 1780322705;  // 2026-06-01 14:05:05 UTC
+
+struct PaperCase {
+    Paper paper;
+    const char* name;
+    double width, height;  // points
+};
+const PaperCase kPaperCases[] = {
+    {Paper::a5, "a5", 419.53, 595.28},
+    {Paper::half_letter, "half-letter", 396, 612},
+    {Paper::a4, "a4", 595.28, 841.89},
+    {Paper::letter, "letter", 612, 792},
+};
+
+class KneeboardPaper : public ::testing::TestWithParam<PaperCase> {};
+INSTANTIATE_TEST_SUITE_P(Papers, KneeboardPaper, ::testing::ValuesIn(kPaperCases),
+                         [](const auto& p) {
+                             std::string n = p.param.name;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+TEST_P(KneeboardPaper, OnePageOfThePaperWithEveryFigureAsText) {
+    ScratchDir dir;
+    const Kneeboard k = eight_legs();
+    ASSERT_EQ(write_kneeboard(k, GetParam().paper, "KJOT.pdf", kJune2026), KneeboardWrite::ok);
+
+    const PdfInfo info = pdf_info("KJOT.pdf");
+    EXPECT_EQ(info.pages, 1) << info.raw;
+    EXPECT_NEAR(info.width, GetParam().width, 0.01) << info.raw;
+    EXPECT_NEAR(info.height, GetParam().height, 0.01) << info.raw;
+    EXPECT_EQ(info.creation, "2026-06-01T14:05:05Z") << info.raw;
+
+    const std::vector<PdfFont> fonts = pdf_fonts("KJOT.pdf");
+    ASSERT_FALSE(fonts.empty());
+    bool mono = false;
+    for (const PdfFont& f : fonts) {
+        EXPECT_TRUE(f.embedded) << f.name;
+        EXPECT_NE(f.name.find("DejaVu"), std::string::npos) << f.name;
+        mono = mono || f.name.find("DejaVuSansMono") != std::string::npos;
+    }
+    EXPECT_TRUE(mono) << "the figures' face with digits of one width";
+
+    const ToolRun check = qpdf_check("KJOT.pdf");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos)
+        << check.out;
+
+    // Each leg's figures on the line of its checkpoint, in the table's order.
+    const std::vector<std::string> lines = pdf_text_lines("KJOT.pdf");
+    const std::string text = all_text(lines);
+    for (const KneeboardLeg& l : k.legs) {
+        std::vector<std::string> row = {l.checkpoint};
+        for (const std::string& f : row_figures(l)) row.push_back(f);
+        EXPECT_GE(line_with(lines, row), 0) << l.checkpoint << " in\n" << text;
+    }
+    std::vector<std::string> totals = {k.totals.checkpoint};
+    for (const std::string& f : row_figures(k.totals)) totals.push_back(f);
+    EXPECT_GE(line_with(lines, totals), 0) << text;
+    for (const std::string& f : figures(k)) EXPECT_NE(text.find(f), std::string::npos) << f;
+    EXPECT_NE(text.find(k.warning), std::string::npos) << text;
+    for (const char* blank : {"ATA", "check", "Frequencies", "ATIS", "Runways", "Clearance",
+                              "Squawk", "Notes", "Time off"})
+        EXPECT_NE(text.find(blank), std::string::npos) << blank;
+}
+
+TEST(Kneeboard, PaperNames) {
+    for (const PaperCase& c : kPaperCases) {
+        Paper p = Paper::letter == c.paper ? Paper::a5 : Paper::letter;
+        EXPECT_TRUE(paper_by_name(c.name, p)) << c.name;
+        EXPECT_EQ(p, c.paper) << c.name;
+        EXPECT_STREQ(paper_name(c.paper), c.name);
+    }
+    Paper p = Paper::a5;
+    for (const char* bad : {"A5", "half_letter", "legal", ""})
+        EXPECT_FALSE(paper_by_name(bad, p)) << bad;
+}
+
+// The same page twice is the same file: nothing of the moment it was
+// written gets in but the date it is given.
+TEST(Kneeboard, TheSamePageGivesTheSameBytes) {
+    ScratchDir dir;
+    ASSERT_EQ(write_kneeboard(eight_legs(), Paper::a5, "a.pdf", kJune2026), KneeboardWrite::ok);
+    ASSERT_EQ(write_kneeboard(eight_legs(), Paper::a5, "b.pdf", kJune2026), KneeboardWrite::ok);
+    EXPECT_EQ(slurp("a.pdf"), slurp("b.pdf"));
+}
+
+// What the route and the plan may leave in a text: a name of 30 characters
+// that needs more than one line, one with bytes that are no UTF-8, one too
+// long for the row, no departure time
+// (blank cells to write the times of arrival in), no warning.
+TEST(Kneeboard, AwkwardTextsStillMakeThePage) {
+    ScratchDir dir;
+    Kneeboard k = eight_legs();
+    k.departure.clear();
+    k.warning.clear();
+    for (KneeboardLeg& l : k.legs) l.arrival.clear();
+    k.totals.arrival.clear();
+    k.legs[0].checkpoint = "CHICAGO EXECUTIVE TO ROCKFORD1";
+    k.legs[1].checkpoint = "DPA TO \xE9VREUX \xC3\xA9\x01\xFF";
+    k.legs[2].checkpoint = std::string(60, 'W');  // more than three lines: cut short
+    ASSERT_EQ(write_kneeboard(k, Paper::half_letter, "K.pdf", kJune2026), KneeboardWrite::ok);
+    EXPECT_EQ(pdf_info("K.pdf").pages, 1);
+    EXPECT_EQ(qpdf_check("K.pdf").status, 0);
+    const std::string text = all_text(pdf_text_lines("K.pdf"));
+    for (const char* word :
+         {"CHICAGO", "EXECUTIVE", "ROCKFORD1", "?VREUX", "\xC3\xA9??", "W\xE2\x80\xA6"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+    EXPECT_EQ(text.find("Fuel below"), std::string::npos);
+}
+
+// Refused before anything is made, or made and then kept from the old file
+// until it is whole.
+TEST(Kneeboard, ReplacesOnlyWithACompletePage) {
+    ScratchDir dir;
+    spit("K.pdf", "old");
+    Kneeboard nine = eight_legs();
+    nine.legs.push_back(nine.legs.back());
+    EXPECT_EQ(write_kneeboard(nine, Paper::a5, "K.pdf", kJune2026), KneeboardWrite::too_many_legs);
+    EXPECT_EQ(slurp("K.pdf"), "old");
+
+    platform::set_replace_stream_filter([](std::FILE* real) {
+        std::fclose(real);
+        cookie_io_functions_t io{};
+        io.write = [](void*, const char*, size_t) -> ssize_t { return -1; };
+        return fopencookie(nullptr, "w", io);
+    });
+    EXPECT_EQ(write_kneeboard(eight_legs(), Paper::a5, "K.pdf", kJune2026),
+              KneeboardWrite::write_error);
+    platform::set_replace_stream_filter(nullptr);
+    EXPECT_EQ(slurp("K.pdf"), "old");
+
+    ::chmod("K.pdf", 0444);
+    EXPECT_EQ(write_kneeboard(eight_legs(), Paper::a5, "K.pdf", kJune2026),
+              KneeboardWrite::cannot_open);
+    EXPECT_EQ(write_kneeboard(eight_legs(), Paper::a5, "no/such/dir/K.pdf", kJune2026),
+              KneeboardWrite::cannot_open);
+    EXPECT_EQ(slurp("K.pdf"), "old");
+
+    std::filesystem::create_directory("out");
+    ASSERT_EQ(write_kneeboard(eight_legs(), Paper::a5, "out/K.pdf", kJune2026), KneeboardWrite::ok);
+    EXPECT_EQ(pdf_info("out/K.pdf").pages, 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+}  // namespace
