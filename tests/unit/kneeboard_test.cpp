@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ struct PaperCase {
     Paper paper;
     const char* name;
     double width, height;  // points
+    friend void PrintTo(const PaperCase& c, std::ostream* os) { *os << c.name; }
 };
 const PaperCase kPaperCases[] = {
     {Paper::a5, "a5", 419.53, 595.28},
