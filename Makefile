@@ -62,9 +62,10 @@ deb: deps
 	cmake --build --preset package -j $(JOBS)
 	cd $(DEB) && cpack -G DEB
 
-# Redraws the README's pictures (docs/*.svg) from the program; `make test`
+# Redraws the README's pictures (docs/*.svg, and docs/kneeboard.png through
+# poppler's pdftoppm, one of the test tools) from the program; `make test`
 # fails while they differ from what it draws.
-pictures: build
+pictures: build test-deps
 	cmake --build $(BUILD) --target update_pictures
 
 clean:

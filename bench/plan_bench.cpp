@@ -1,6 +1,7 @@
 // corvalo-plan of an 8-leg trip beside corvalo-import --dry-run of the same
-// route: wall time, CPU time and peak memory of each over several runs (the
-// median is printed), and their ratios. Both run in a scratch working
+// route, and the same plan with its kneeboard (--pdf) beside it written as
+// text alone: wall time, CPU time and peak memory of each over several runs
+// (the median is printed), and their ratios. All run in a scratch working
 // directory holding links to the run directory's data files and the trip,
 // which the importer itself writes from the route first.
 //
@@ -121,20 +122,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plan_bench: the importer could not write the trip\n");
         return 1;
     }
-    Cost plan, import;
-    medians({planner,      "--aircraft",
-             "cessna 182", "--rpm",
-             "2400",       "--mp",
-             "23",         "--altitude",
-             "6000",       "--temp-departure",
-             "60",         "--temp-cruise",
-             "40",         "--elev-departure",
-             "582",        "--elev-arrival",
-             "625",        "--fuel",
-             "80",         "--departure",
-             "14:00",      "EIGHT"},
-            {importer, "--dry-run", "--date", "2026-06-01", "--wind", "270@15", "route.txt"}, runs,
-            &plan, &import);
+    const std::vector<std::string> log = {planner,      "--aircraft",
+                                          "cessna 182", "--rpm",
+                                          "2400",       "--mp",
+                                          "23",         "--altitude",
+                                          "6000",       "--temp-departure",
+                                          "60",         "--temp-cruise",
+                                          "40",         "--elev-departure",
+                                          "582",        "--elev-arrival",
+                                          "625",        "--fuel",
+                                          "80",         "--departure",
+                                          "14:00",      "--format",
+                                          "log",        "EIGHT"};
+    std::vector<std::string> pdf = log;
+    pdf.insert(pdf.end() - 1, {"--pdf", "EIGHT.pdf"});
+    Cost plan, import, kneeboard, text;
+    medians(log, {importer, "--dry-run", "--date", "2026-06-01", "--wind", "270@15", "route.txt"},
+            runs, &plan, &import);
+    // The kneeboard beside the same plan written as text alone.
+    medians(pdf, log, runs, &kneeboard, &text);
     fs::current_path("/");
     fs::remove_all(dir);
 
@@ -147,8 +153,15 @@ int main(int argc, char** argv) {
     };
     row("corvalo plan (trip of 8 legs)", plan);
     row("corvalo-import --dry-run (route)", import);
-    std::printf("\nplan / import: wall %.2f x, CPU %.2f x, peak memory %.2f x\n",
-                plan.wall_s / import.wall_s, plan.cpu_s / import.cpu_s,
-                static_cast<double>(plan.peak_kb) / static_cast<double>(import.peak_kb));
+    row("corvalo plan --pdf", kneeboard);
+    row("corvalo plan --format log", text);
+    auto ratio = [](const char* name, const Cost& a, const Cost& b) {
+        std::printf("%s: wall %.2f x, CPU %.2f x, peak memory %.2f x\n", name, a.wall_s / b.wall_s,
+                    a.cpu_s / b.cpu_s,
+                    static_cast<double>(a.peak_kb) / static_cast<double>(b.peak_kb));
+    };
+    std::printf("\n");
+    ratio("plan / import", plan, import);
+    ratio("--pdf / --format log", kneeboard, text);
     return 0;
 }

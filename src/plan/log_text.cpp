@@ -18,6 +18,15 @@ std::string line(const char* format, auto... values) {
 
 }  // namespace
 
+std::string reserve_warning(const FlightPlan& p) {
+    if (!p.fuel.short_leg) return {};
+    const int i = *p.fuel.short_leg;
+    return line("RESERVE NOT COVERED: after leg %d (%s) %s left, the reserve is %s", i + 1,
+                safe_text(segment_text(p.log.segment[i])).c_str(),
+                fuel_text(p.fuel.remaining[static_cast<std::size_t>(i)]).c_str(),
+                fuel_text(p.fuel.reserve).c_str());
+}
+
 std::vector<std::string> log_page(const FlightState& log) {
     std::vector<std::string> rows(kPageRows, std::string(kPageCols, ' '));
     log_view(log_facts(log), [&](const LogText& t) {
@@ -67,13 +76,7 @@ std::vector<std::string> plan_lines(const FlightPlan& p) {
         if (times) row += "  " + clock_text(p.arrivals[k]);
         out.push_back(row);
     }
-    if (f.short_leg) {
-        const int i = *f.short_leg;
-        out.push_back(line("RESERVE NOT COVERED: after leg %d (%s) %s left, the reserve is %s",
-                           i + 1, safe_text(segment_text(s.segment[i])).c_str(),
-                           fuel_text(f.remaining[static_cast<std::size_t>(i)]).c_str(),
-                           fuel_text(f.reserve).c_str()));
-    }
+    if (f.short_leg) out.push_back(reserve_warning(p));
     return out;
 }
 

@@ -15,6 +15,10 @@ constexpr int kPageRows = 50, kPageCols = 90;
 // The page's rows, laid out by the log's own layout over blanks.
 std::vector<std::string> log_page(const FlightState& log);
 
+// The line that names the first leg ending below the reserve; empty when
+// the reserve is covered.
+std::string reserve_warning(const FlightPlan& p);
+
 // The lines after the page.
 std::vector<std::string> plan_lines(const FlightPlan& p);
 

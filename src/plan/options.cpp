@@ -7,6 +7,7 @@
 
 #include "core/catalogue.h"
 #include "core/lists.h"
+#include "output/kneeboard.h"
 #include "plan/arrival_times.h"
 #include "plan/choices.h"
 #include "route/import_values.h"
@@ -55,6 +56,8 @@ enum class Key {
     departure,
     format,
     output,
+    pdf,
+    paper,
     save,
     into,
     list,
@@ -88,6 +91,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--format", Key::format},
     {"-o", Key::output},
     {"--output", Key::output},
+    {"--pdf", Key::pdf},
+    {"--paper", Key::paper},
     {"--save", Key::save},
     {"--into", Key::into},
     {"--list", Key::list},
@@ -177,6 +182,17 @@ bool take(Key key, const std::string& name, const std::string& v, PlanOptions* o
             if (v.empty()) return bad("an empty file name");
             o->output = v;
             return true;
+        case Key::pdf:
+            if (v.empty()) return bad("an empty file name");
+            o->pdf = v;
+            return true;
+        case Key::paper: {
+            Paper paper = Paper::a5;
+            if (!paper_by_name(v, paper))
+                return bad("the papers are a5, half-letter, a4 and letter");
+            o->paper = v;
+            return true;
+        }
         case Key::save:
             o->save = v;
             return true;
@@ -251,6 +267,8 @@ std::string usage_text() {
            "  --departure HH:MM     UTC, for the times of arrival\n"
            "  --format log|form|csv|json   (default log)\n"
            "  -o FILE               write to FILE (replaced only once wholly written)\n"
+           "  --pdf FILE            also the kneeboard, a one-page PDF, to FILE\n"
+           "  --paper a5|half-letter|a4|letter   its paper (default a5)\n"
            "  --save NAME           keep the route as trip NAME\n"
            "  --into DIR            work in DIR: its trips and data files (route files\n"
            "                        and -o stay relative to the current directory)\n"
@@ -312,6 +330,10 @@ Parsed parse_options(int argc, const char* const* argv, PlanOptions* o, std::str
         return Parsed::usage_error;
     }
     o->operand = operands[0];
+    if (!o->paper.empty() && o->pdf.empty()) {
+        *error = "--paper goes with --pdf";
+        return Parsed::usage_error;
+    }
     if (!o->station.empty() && o->winds_aloft.empty()) {
         *error = "--station goes with --winds-aloft";
         return Parsed::usage_error;

@@ -21,6 +21,8 @@ struct PlanOptions {
     std::optional<int> departure;  // minutes after midnight, UTC
     Format format = Format::log;
     std::string output;  // -o FILE; empty for standard output
+    std::string pdf;     // --pdf FILE: the kneeboard as well; empty for none
+    std::string paper;   // --paper, a name paper_by_name knows; empty for A5
     std::string save;    // --save NAME
     // The working directory: its trips and data files, where --save writes;
     // empty for the current one. Route files and -o stay relative to the

@@ -16,6 +16,7 @@
 #include "plan/fault_text.h"
 #include "plan/figures.h"
 #include "plan/json_writer.h"
+#include "plan/kneeboard_page.h"
 #include "plan/log_text.h"
 #include "plan/usable_fuel.h"
 #include "platform/replace_file.h"
@@ -165,6 +166,22 @@ int route_rows(const PlanOptions& o, const std::string& here, PlanInputs* in, El
     return kPlanned;
 }
 
+const char* kneeboard_error(KneeboardWrite w) {
+    switch (w) {
+        case KneeboardWrite::ok:
+            break;
+        case KneeboardWrite::too_many_legs:
+            return "not written: one kneeboard page holds 8 legs";
+        case KneeboardWrite::no_font:
+            return "not written: no font found (the DejaVu fonts, fonts-dejavu-core)";
+        case KneeboardWrite::cannot_open:
+            return "cannot be written";
+        case KneeboardWrite::write_error:
+            return "not written (write error); an old file of that name is as it was";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string plan_text(const FlightPlan& p, Format format, std::time_t now) {
@@ -251,6 +268,8 @@ int run_plan(const PlanOptions& o, std::FILE* out, std::FILE* err) {
     // A file that could not be replaced is refused before any work is done for it.
     if (!o.output.empty() && !writable(o.output))
         return say(err, kRefused, o.output + ": cannot be written");
+    if (!o.pdf.empty() && !writable(o.pdf))
+        return say(err, kRefused, o.pdf + ": cannot be written");
     // Files named on the command line are found from here; the rest is the
     // working directory's.
     std::string here;
@@ -265,9 +284,18 @@ int run_plan(const PlanOptions& o, std::FILE* out, std::FILE* err) {
     }
     FlightPlan p;
     if (const int status = make_plan(o, here, &p, err); status != kPlanned) return status;
+    const std::time_t now = std::time(nullptr);
+    // Before the text: writing -o may move to its file's directory.
+    if (!o.pdf.empty()) {
+        Paper paper = Paper::a5;
+        if (!o.paper.empty()) paper_by_name(o.paper, paper);
+        const KneeboardWrite w =
+            write_kneeboard(kneeboard_page(p, o.date.empty() ? route::today_utc() : o.date), paper,
+                            named_path(here, o.pdf), now);
+        if (w != KneeboardWrite::ok) return say(err, kRefused, o.pdf + ": " + kneeboard_error(w));
+    }
     std::string error;
-    if (!write_out(plan_text(p, o.format, std::time(nullptr)), named_path(here, o.output), out,
-                   &error))
+    if (!write_out(plan_text(p, o.format, now), named_path(here, o.output), out, &error))
         return say(err, kRefused, error);
     return p.fuel.short_leg ? kReserveShort : kPlanned;
 }

@@ -774,8 +774,14 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
     const Output depends = run({"dpkg-deb", "-f", kDebFile, "Depends"});
     ASSERT_EQ(depends.status, 0) << depends.text;
     EXPECT_NE(depends.text.find("libncursesw6"), std::string::npos) << depends.text;
-    for (const char* wanted : {"libgeographiclib", "libpugixml", "libicu"})
+    for (const char* wanted : {"libgeographiclib", "libpugixml", "libicu", "libcairo2",
+                               "libfontconfig1", "fonts-dejavu-core"})
         EXPECT_NE(depends.text.find(wanted), std::string::npos) << depends.text;
+    // Only corvalo-plan writes the kneeboard: the planner does not load cairo.
+    const Output talvern = run({"readelf", "-d", kDebRoot + "/libexec/corvalo/talvern"});
+    ASSERT_EQ(talvern.status, 0) << talvern.text;
+    for (const char* unloaded : {"libcairo", "libfontconfig"})
+        EXPECT_EQ(talvern.text.find(unloaded), std::string::npos) << talvern.text;
     for (const char* unwanted : {"-dev", "vterm", "gtest", "gmock"})
         EXPECT_EQ(depends.text.find(unwanted), std::string::npos) << depends.text;
     // The C++ runtime is linked into the planner and the lister (but for a sanitizer build's);

@@ -26,6 +26,7 @@
 #include "screens/screen_state.h"
 #include "screens/screens.h"
 #include "screens/theme.h"
+#include "trip/trip_store.h"
 
 namespace {
 
@@ -78,6 +79,12 @@ struct Leg {
     const char* wind_speed;
 };
 
+const Leg kLegs[] = {
+    {"KJOT TO DPA VOR", "344", "24", "270", "15"},
+    {"DPA TO RFD", "292", "44", "280", "20"},
+    {"RFD TO KJVL", "336", "27", "290", "20"},
+};
+
 // A Cessna 172 from Joliet to Rockford and on to Janesville, three legs with the winds aloft.
 std::deque<Step> flight() {
     Script s;
@@ -101,13 +108,8 @@ std::deque<Step> flight() {
     s.picture("performance-data");
     s.press(VK_ENTER);
 
-    const Leg legs[] = {
-        {"KJOT TO DPA VOR", "344", "24", "270", "15"},
-        {"DPA TO RFD", "292", "44", "280", "20"},
-        {"RFD TO KJVL", "336", "27", "290", "20"},
-    };
     s.press(VK_TAB);  // past Get Trip to the first segment
-    for (const Leg& l : legs)
+    for (const Leg& l : kLegs)
         for (const char* field : {l.name, l.course, l.nm, l.wind_dir, l.wind_speed}) {
             s.type(field);
             s.press(VK_TAB);
@@ -127,6 +129,7 @@ const std::map<std::string, std::string> kTitles = {
     {"navigation", "Corvalo: the Navigation worksheet"},
     {"flight-log", "Corvalo: a calculated Flight Log"},
     {"printed-form", "Corvalo: the printed flight log form"},
+    {"kneeboard", "Corvalo: the kneeboard PDF"},
 };
 
 // The form as PRINT writes it for the calculated flight, one string a line.
@@ -146,6 +149,39 @@ std::vector<std::string> printed_form() {
     return lines;  // the closing form feed is the paper's end
 }
 
+std::string slurp(const fsys::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The same flight as corvalo-plan's kneeboard, its page drawn by poppler's
+// pdftoppm in grey, as a printer shows it; made in `work`, the current
+// directory, which holds the data files. Empty when either program fails.
+std::string kneeboard_png(const fsys::path& run_dir, const fsys::path& work) {
+    nav rows[kRouteRows];
+    for (nav& r : rows) clear_route_row(r);
+    for (std::size_t i = 0; i < std::size(kLegs); ++i) {
+        const Leg& l = kLegs[i];
+        std::snprintf(rows[i].name, sizeof rows[i].name, "%s", l.name);
+        rows[i].magnetic_crs = static_cast<int16_t>(std::atoi(l.course));
+        rows[i].distc = static_cast<int16_t>(std::atoi(l.nm));
+        rows[i].wind_dir = static_cast<int16_t>(std::atoi(l.wind_dir));
+        rows[i].wind_spd = static_cast<int16_t>(std::atoi(l.wind_speed));
+    }
+    if (write_trip("JOTJVL", rows) != TripResult::ok) return {};
+    const std::string plan = (run_dir / "corvalo-plan").string();
+    const std::string command =
+        "'" + plan +
+        "' --aircraft 'CESSNA 172' --rpm 2400 --altitude 5000 --temp-departure 70"
+        " --temp-cruise 50 --elev-departure 582 --elev-arrival 808 --departure 14:05"
+        " --date 2026-06-14 -o plan.txt --pdf kneeboard.pdf JOTJVL"
+        " && pdftoppm -png -gray -r 100 -singlefile kneeboard.pdf kneeboard";
+    if (std::system(command.c_str()) != 0) return {};
+    return slurp(work / "kneeboard.png");
+}
+
 // The pictures, by file name, drawn in a scratch directory that holds links to the data files.
 std::map<std::string, std::string> draw(const fsys::path& data) {
     std::map<std::string, std::string> files;
@@ -153,6 +189,7 @@ std::map<std::string, std::string> draw(const fsys::path& data) {
     if (!mkdtemp(tmpl)) return files;
     const fsys::path work = tmpl;
     const fsys::path back = fsys::current_path();
+    const fsys::path run_dir = fsys::absolute(data);
     for (const auto& e : fsys::directory_iterator(data))
         if (e.path().extension() == ".dat")
             fsys::create_symlink(fsys::absolute(e.path()), work / e.path().filename());
@@ -169,19 +206,14 @@ std::map<std::string, std::string> draw(const fsys::path& data) {
     vcEnd();
     vcSetBackend(nullptr);
 
+    const std::string kneeboard = kneeboard_png(run_dir, work);
+    if (!kneeboard.empty()) files["kneeboard.png"] = kneeboard;
     fsys::current_path(back);
     fsys::remove_all(work);
     for (const auto& [name, shot] : backend.shots)
         files[name + ".svg"] = screen_svg(shot, kTitles.at(name));
     files["printed-form.svg"] = paper_svg(printed_form(), kTitles.at("printed-form"));
     return files;
-}
-
-std::string slurp(const fsys::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 }  // namespace
