@@ -22,8 +22,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The run-time libraries (ncurses, GeographicLib, pugixml, ICU, cairo and
-# fontconfig, the C and C++ libraries) come from what the programs are linked
-# against; the fonts the kneeboard is set in are no library, so they are named.
+# fontconfig, ecCodes with its definitions in libeccodes-data, the C and C++
+# libraries) come from what the programs are linked against; the fonts the
+# kneeboard is set in are no library, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

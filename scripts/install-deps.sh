@@ -4,10 +4,11 @@
 # those that make the Debian package.
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libncurses-dev libgeographiclib-dev libpugixml-dev libicu-dev
-  nlohmann-json3-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core)
+  nlohmann-json3-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core libeccodes-dev
+  libeccodes-data)
 case "${1:-}" in
 --test) pkgs+=(libvterm-dev libgtest-dev libgmock-dev clang-format groff-base dpkg-dev locales python3 mount
-  poppler-utils qpdf) ;;
+  poppler-utils qpdf python-grib-doc) ;;
 --deb) pkgs+=(dpkg-dev) ;;
 esac
 need=()

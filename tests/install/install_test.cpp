@@ -775,7 +775,7 @@ TEST(DebianPackage, ControlFieldsNameTheVersionAndOnlyRunTimeLibraries) {
     ASSERT_EQ(depends.status, 0) << depends.text;
     EXPECT_NE(depends.text.find("libncursesw6"), std::string::npos) << depends.text;
     for (const char* wanted : {"libgeographiclib", "libpugixml", "libicu", "libcairo2",
-                               "libfontconfig1", "fonts-dejavu-core"})
+                               "libfontconfig1", "fonts-dejavu-core", "libeccodes0"})
         EXPECT_NE(depends.text.find(wanted), std::string::npos) << depends.text;
     // Only corvalo-plan writes the kneeboard: the planner does not load cairo.
     const Output talvern = run({"readelf", "-d", kDebRoot + "/libexec/corvalo/talvern"});
