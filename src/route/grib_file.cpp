@@ -32,6 +32,13 @@ codes_context* context() {
     return c;
 }
 
+// ecCodes keeps the rest of a multi-field message it is part way through for
+// the file; this lets it go when a pass over the file ends, however it ends.
+struct MultiReset {
+    std::FILE* f;
+    ~MultiReset() { codes_grib_multi_support_reset_file(context(), f); }
+};
+
 // The next field of the file; null at its end (with `err` 0) or on a fault.
 Handle next_field(std::FILE* f, int* err) {
     *err = 0;
@@ -111,6 +118,83 @@ std::string fault(int n, int err) {
     return message_text(n) + " is truncated or damaged (" + (why ? why : "unreadable") + ")";
 }
 
+uint64_t big_endian(const unsigned char* b, std::size_t n) {
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v = v << 8 | b[i];
+    return v;
+}
+
+bool read_at(std::FILE* f, int64_t at, unsigned char* buf, std::size_t n) {
+    return fseeko(f, static_cast<off_t>(at), SEEK_SET) == 0 && std::fread(buf, 1, n, f) == n;
+}
+
+// Where the next "GRIB" starts at or after `from`; -1 when none does.
+int64_t find_grib(std::FILE* f, int64_t from) {
+    if (fseeko(f, static_cast<off_t>(from), SEEK_SET) != 0) return -1;
+    static constexpr char kSign[] = "GRIB";
+    std::size_t matched = 0;
+    int64_t at = from;
+    for (int c; (c = std::fgetc(f)) != EOF; ++at) {
+        matched = c == kSign[matched] ? matched + 1 : (c == 'G' ? 1 : 0);
+        if (matched == 4) return at - 3;
+    }
+    return -1;
+}
+
+// Checks the frame of every message before ecCodes reads the file: the
+// length its first section gives, the chain of an edition-2 message's
+// sections, and the "7777" that ends it. ecCodes' reader of multi-field
+// messages frees a damaged message twice, so a damaged one never reaches it.
+// Returns the number of messages, or -1 with `error` set.
+int check_frames(std::FILE* f, std::string* error) {
+    int messages = 0;
+    for (int64_t at = find_grib(f, 0); at >= 0;) {
+        ++messages;
+        unsigned char head[16];
+        const auto damaged = [&](const char* why) {
+            *error = message_text(messages) + " is truncated or damaged (" + why + ")";
+            return -1;
+        };
+        if (!read_at(f, at, head, 8)) return damaged("it ends within its first section");
+        const int edition = head[7];
+        uint64_t length = 0;
+        if (edition == 1) {
+            length = big_endian(head + 4, 3);
+        } else if (edition == 2) {
+            if (!read_at(f, at, head, 16)) return damaged("it ends within its first section");
+            length = big_endian(head + 8, 8);
+        } else {
+            return damaged(("edition " + std::to_string(edition) + " is neither 1 nor 2").c_str());
+        }
+        // An edition-1 length with its top bit set is ECMWF's scheme for a
+        // message over 8 MiB, which ecCodes unravels itself.
+        const bool large_grib1 = edition == 1 && (length & 0x800000) != 0;
+        if (!large_grib1) {
+            unsigned char end[4];
+            if (length < 16 || length > static_cast<uint64_t>(kMaxGribFileBytes) ||
+                !read_at(f, at + static_cast<int64_t>(length) - 4, end, 4))
+                return damaged("it is shorter than its length says");
+            if (std::memcmp(end, "7777", 4) != 0) return damaged("no 7777 where it should end");
+        }
+        if (edition == 2) {
+            const int64_t last = at + static_cast<int64_t>(length) - 4;
+            int64_t section = at + 16;
+            while (section < last) {
+                unsigned char s[5];
+                if (section + 5 > last || !read_at(f, section, s, 5))
+                    return damaged("its sections overrun it");
+                const uint64_t size = big_endian(s, 4);
+                if (size < 5 || s[4] < 1 || s[4] > 7 ||
+                    size > static_cast<uint64_t>(last - section))
+                    return damaged("its sections overrun it");
+                section += static_cast<int64_t>(size);
+            }
+        }
+        at = large_grib1 ? find_grib(f, at + 8) : find_grib(f, at + static_cast<int64_t>(length));
+    }
+    return messages;
+}
+
 }  // namespace
 
 const char* quantity_name(Quantity q) {
@@ -160,6 +244,18 @@ std::string utc_text(int64_t minutes) {
 
 CatalogueOutcome read_catalogue(std::FILE* f) {
     CatalogueOutcome out;
+    const int frames = check_frames(f, &out.error);
+    if (frames < 0) return out;
+    if (frames == 0) {
+        out.error = "not a GRIB file: it holds no GRIB message";
+        return out;
+    }
+    if (fseeko(f, 0, SEEK_SET) != 0) {
+        out.error = std::strerror(errno);
+        return out;
+    }
+    codes_grib_multi_support_reset_file(context(), f);
+    const MultiReset reset{f};
     GribCatalogue& cat = out.catalogue;
     long centre = 0;
     int message = 0;
@@ -251,6 +347,7 @@ DecodeOutcome decode_at(std::FILE* f, const LatLonGrid& grid, std::span<const Gr
             return out;
         }
         codes_grib_multi_support_reset_file(context(), f);
+        const MultiReset reset{f};
         Handle h;
         for (int k = 0; k <= field.part; ++k) {
             int err = 0;

@@ -13,6 +13,10 @@
 
 namespace route {
 
+// The largest file read: a continent's forecast at a few levels is a few
+// hundred MiB.
+constexpr int64_t kMaxGribFileBytes = int64_t{2} * 1024 * 1024 * 1024;
+
 enum class Quantity { u, v, t, gh };
 const char* quantity_name(Quantity q);
 

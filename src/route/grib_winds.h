@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "route/grib_file.h"
 #include "route/route.h"
 
 namespace route {
 
 // A file larger than this is refused before it is read.
-constexpr int64_t kMaxGribBytes = int64_t{2} * 1024 * 1024 * 1024;
+constexpr int64_t kMaxGribBytes = kMaxGribFileBytes;
 
 // The wind is taken this often along a leg, and at both its ends.
 constexpr double kGribStepNm = 10.0;

@@ -1,18 +1,28 @@
 // The route readers: any bytes, through the reader the content picks or
 // through each reader directly, give either a refusal (printed without a
-// control byte) or a route of at least two waypoints in range; its legs have names of at most 30
-// printable characters and whole numbers in the trip's ranges. A first byte of 6 (mod 7) reads a
-// winds-aloft bulletin instead: three bytes of station, two of the altitude in hundreds of feet,
-// then the bulletin, which gives either a wind the worksheet can take or a refusal that points into
-// the text.
+// control byte) or a route of at least two waypoints in range; its legs have
+// names of at most 30 printable characters and whole numbers in the trip's
+// ranges. A first byte of 6 (mod 7) reads a winds-aloft bulletin instead:
+// three bytes of station, two of the altitude in hundreds of feet, then the
+// bulletin, which gives either a wind the worksheet can take or a refusal
+// that points into the text. With the next multiple of 7 (13, 27, ...) the
+// bytes are a GRIB file instead: two of the altitude in hundreds of feet, one
+// of the departure in half hours from three hours before the file's first
+// field, four of a leg, then the file, which gives every leg a wind the
+// worksheet can take or a one-line refusal.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/lists.h"
+#include "route/grib_file.h"
+#include "route/grib_winds.h"
 #include "route/legs.h"
 #include "route/plan.h"
 #include "route/refusal.h"
@@ -54,7 +64,54 @@ void bulletin(std::string_view bytes, double variation) {
     }
 }
 
+void grib(std::string_view bytes) {
+    if (bytes.size() < 7) return;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const int32_t altitude = (byte(0) | byte(1) << 8) * 100 - 1000;
+    std::string file(bytes.substr(7));
+    if (file.empty()) return;
+    std::FILE* f = fmemopen(file.data(), file.size(), "rb");
+    if (!f) return;
+    const route::CatalogueOutcome cat = route::read_catalogue(f);
+    const int64_t first =
+        cat.ok && !cat.catalogue.fields.empty() ? cat.catalogue.fields[0].valid : 0;
+    const int64_t when = first - route::kGribSlackMinutes + byte(2) * 30;
+    // A leg of a few miles somewhere on the earth, and one from there on.
+    route::GribLegEnds a;
+    a.from.lat = (byte(3) - 128) * 0.7;
+    a.from.lon = byte(4) * 1.41 - 180;
+    a.to.lat = a.from.lat + (byte(5) - 128) * 0.01;
+    a.to.lon = a.from.lon + (byte(6) - 128) * 0.01;
+    if (std::fabs(a.to.lat) > 90) a.to.lat = a.from.lat;
+    route::GribLegEnds b;
+    b.from = a.to;
+    b.to = a.from;
+    const std::vector<route::GribLegEnds> legs{a, b};
+    std::rewind(f);
+    const route::GribWindsOutcome out = route::grib_winds(f, legs, altitude, when);
+    std::fclose(f);
+    if (!out.ok) {
+        if (out.error.empty() || out.error.find('\n') != std::string::npos) std::abort();
+        for (char c : out.error)
+            if (c < 0x20 || c > 0x7E) std::abort();
+        return;
+    }
+    if (out.winds.legs.size() != legs.size()) std::abort();
+    for (const route::GribLegWind& w : out.winds.legs) {
+        if (w.direction < 0 || w.direction > 360 || w.speed < 0 || w.speed > 999) std::abort();
+        if ((w.direction == 0) != (w.speed == 0)) std::abort();
+        if (w.points < 2 || !std::isfinite(w.temperature)) std::abort();
+    }
+    if (out.winds.valid.empty() || out.winds.valid.size() > 2) std::abort();
+}
+
 }  // namespace
+
+// ecCodes 2.28 itself leaks a few hundred bytes on some damaged messages
+// (a grid section of nonsense); what this program allocates is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libeccodes.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -82,7 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             r = route::read_text(bytes);
             break;
         default:
-            bulletin(bytes, variation);
+            if (data[0] / 7 % 2 == 1)
+                grib(bytes);
+            else
+                bulletin(bytes, variation);
             return 0;
     }
     if (!r.ok()) {

@@ -4,8 +4,10 @@
 The seeds are a few well-formed inputs of each reader, so that fuzzing starts
 from the shapes real files and terminals produce. Run it again after changing
 an input layout; the files it writes are checked in."""
+import base64
 import os
 import struct
+import zlib
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
 
@@ -215,4 +217,32 @@ seeds("fuzz_route", {
     "winds_crlf_two_parts": winds(b"GJT", 49000,
                                   (BULLETIN + "FT   45000  53000\nGJT 269065 279057\n")
                                   .replace("\n", "\r\n")),
+})
+
+
+# The forecast grid's GRIB files through the same target: 13 chooses them,
+# then the altitude in hundreds of feet plus ten (two bytes), the departure
+# in half hours from three hours before the file's first field, a leg's
+# start (latitude (b - 128) * 0.7, longitude b * 1.41 - 180) and its length
+# in hundredths of a degree from 128, then the file. The files are two levels
+# of u, v, t and gh on a grid of 3 by 3 points over 42N 90W, written with
+# ecCodes (tests/support/grib_writer.h) and kept here compressed; the second
+# carries u and v in one message, as NCEP's files do.
+def grib(feet, half_hours, file):
+    return (b"\x0d" + struct.pack("<H", feet // 100 + 10) +
+            bytes([half_hours, 188, 64, 138, 128]) + zlib.decompress(base64.b64decode(file)))
+
+
+GRIB_ONE_FIELD_A_MESSAGE = (
+    "eNpzD/J0+v+fgYkBAq4DsSgjAzsDAwsDI/srNkYeoABI0oMZJM0JItj+owKgEDMUM4D4TPOTGfh/RjMYMCVFMQiYpTAw"
+    "yLU0gDEQKLGASGZWhv8gLiOIA1TA6MMBN0uUFWKRyz4FhgZZBgYFsJ1sIClNdpCmBUB8AIgdgDgBiBugbleAipkDgfuA"
+    "eAukkpC3nHsZhpq3mJgIe+ugwdDzFvOw9BZG3hIswPCWq13AkM9bWLw1HPIWFm8Nh7xFbW8BAA1Kc1c=")
+GRIB_U_AND_V_TOGETHER = (
+    "eNpzD/J0+v+fgYkBAq4DsSgjAzsDAwsDI/srNkYeoABI0oMZJM0JItj+owKgEDMUM4D4TPOTGfh/RjMYMCVFMQiYpTAw"
+    "yLU0gDEQKLGASGZWhv8gLiOIA1TA6MMBN0uUFWKRyz4FhgZZBgYFsJ1sIClNdpCmBUB8AIgdgDgBiBugbleAipkDgfuA"
+    "eAukkpC3nHsZqOUtRlv6eIuJibC3DhqQ6S2ELcw0tGXg0gRGUhcswPCWq13AkE/qWLw1HJI6Fm/RIKlT0xZQ4AEAU9UzBw==")
+seeds("fuzz_route", {
+    "grib_at_7500_ft": grib(7500, 6, GRIB_ONE_FIELD_A_MESSAGE),
+    "grib_u_and_v_in_one_message": grib(6000, 7, GRIB_U_AND_V_TOGETHER),
+    "grib_too_high": grib(20000, 6, GRIB_ONE_FIELD_A_MESSAGE),
 })
