@@ -142,9 +142,11 @@ GribWindsOutcome grib_winds(std::FILE* f, std::span<const GribLegEnds> legs, int
     w.first_valid = times.front();
     w.last_valid = times.back();
     if (when < w.first_valid - kGribSlackMinutes || when > w.last_valid + kGribSlackMinutes)
-        return refuse("no forecast for " + utc_text(when) + ": the file's fields are valid from " +
-                      utc_text(w.first_valid) + " to " + utc_text(w.last_valid) +
-                      " (3 hours either side are taken as the nearest)");
+        return refuse("no forecast for " + utc_text(when) + ": the file's fields are valid " +
+                      (w.first_valid == w.last_valid
+                           ? "at " + utc_text(w.first_valid)
+                           : "from " + utc_text(w.first_valid) + " to " + utc_text(w.last_valid)) +
+                      ", and 3 hours either side take the nearest");
     double a = 0;  // the weight of the second time
     if (when <= w.first_valid) {
         w.valid = {w.first_valid};

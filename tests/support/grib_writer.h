@@ -29,6 +29,8 @@ struct Field {
     long date = 20260601, time = 1200, step = 0;  // the run, and hours after it
     std::function<double(double lat, double lon)> value = [](double, double) { return 0.0; };
     std::vector<std::size_t> missing;  // the places in the file's order without a value
+    // Enough that a test's hand-worked values come back to 1e-6 or so.
+    long bits = 32;
 };
 
 inline Field field(std::string name, long level, std::string level_type = "isobaricInhPa") {
@@ -97,8 +99,7 @@ inline codes_handle* handle(const Grid& g, const Field& f,
     check(codes_set_long(h, "dataDate", f.date), "dataDate");
     check(codes_set_long(h, "dataTime", f.time), "dataTime");
     check(codes_set_long(h, "stepRange", f.step), "stepRange");
-    // Enough bits that a test's hand-worked values come back to 1e-6 or so.
-    check(codes_set_long(h, "bitsPerValue", 32), "bitsPerValue");
+    check(codes_set_long(h, "bitsPerValue", f.bits), "bitsPerValue");
     const std::size_t n = static_cast<std::size_t>(g.ni * g.nj);
     std::vector<double> values(n);
     for (std::size_t k = 0; k < n; ++k) {
