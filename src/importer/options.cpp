@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "route/grib_file.h"
 #include "route/import_values.h"
 #include "route/winds_aloft.h"
 
@@ -22,6 +23,9 @@ std::string usage_text() {
            "  --winds-aloft FILE  the wind of a winds-aloft bulletin for every leg, at\n"
            "  --station XXX         this station's forecast\n"
            "  --altitude FT         and this cruise altitude in feet\n"
+           "  --winds-grib FILE   each leg's own wind from a forecast grid (a GRIB file)\n"
+           "                        at --altitude FT, for a departure at\n"
+           "  --time YYYY-MM-DDTHH:MMZ  (UTC; default: now)\n"
            "  --into DIR          write the trip into DIR (the route is read from here)\n"
            "  --split             a route of more than 8 legs as trips NAME1 to NAME9\n"
            "  --force             replace an existing trip\n"
@@ -123,6 +127,21 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
                 ok = false;
             }
             o->altitude = feet;
+        } else if (arg == "--winds-grib") {
+            ok = take_value();
+            o->winds_grib = value;
+            if (ok && value.empty()) {
+                *error = "--winds-grib needs a file name";
+                ok = false;
+            }
+        } else if (arg == "--time") {
+            int64_t t = 0;
+            ok = take_value();
+            if (ok && !route::parse_time(value, &t)) {
+                *error = "--time '" + value + "' is not a time YYYY-MM-DDTHH:MMZ (UTC)";
+                ok = false;
+            }
+            o->time = t;
         } else if (arg == "--into") {
             ok = take_value();
             o->into = value;
@@ -139,11 +158,29 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
         }
         if (!ok) return Parsed::usage_error;
     }
+    const bool grib = !o->winds_grib.empty();
+    if (grib && (o->wind || !o->winds_aloft.empty())) {
+        *error = std::string(o->wind ? "--wind" : "--winds-aloft") +
+                 " and --winds-grib both give the wind: use one";
+        return Parsed::usage_error;
+    }
+    if (grib && !o->altitude) {
+        *error = "--winds-grib needs --altitude";
+        return Parsed::usage_error;
+    }
+    if (!grib && o->time) {
+        *error = "--time belongs to --winds-grib";
+        return Parsed::usage_error;
+    }
+    if (grib && !o->station.empty()) {
+        *error = "--station belongs to --winds-aloft";
+        return Parsed::usage_error;
+    }
     if (!o->winds_aloft.empty() && (o->station.empty() || !o->altitude)) {
         *error = "--winds-aloft needs --station and --altitude";
         return Parsed::usage_error;
     }
-    if (o->winds_aloft.empty() && (!o->station.empty() || o->altitude)) {
+    if (!grib && o->winds_aloft.empty() && (!o->station.empty() || o->altitude)) {
         *error = "--station and --altitude belong to --winds-aloft";
         return Parsed::usage_error;
     }
@@ -164,6 +201,7 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
         o->date = route::today_utc();
         route::parse_date(o->date, &o->year);
     }
+    if (grib && !o->time) o->time = std::time(nullptr) / 60;
     return Parsed::run;
 }
 

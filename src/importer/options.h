@@ -23,6 +23,10 @@ struct Options {
     std::string winds_aloft;
     std::string station;
     std::optional<int32_t> altitude;
+    // Or each leg's wind from a forecast grid (a GRIB file) at the altitude,
+    // for a departure at `time` (minutes since 1970, UTC; now by default).
+    std::string winds_grib;
+    std::optional<int64_t> time;
     // Where the trips are written; empty for the current directory.
     std::string into;
     // Relative input files are read from here; empty for the current

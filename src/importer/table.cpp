@@ -56,8 +56,8 @@ void pad_left(std::string& line, std::string_view field, std::size_t width, char
     line += field;
 }
 
-void append_leg_line(std::string& line, std::size_t n, const route::Route& r,
-                     const route::Leg& leg) {
+void append_leg_line(std::string& line, std::size_t n, const route::Route& r, const route::Leg& leg,
+                     const double* temperature) {
     pad_left(line, number(n).view(), 3);
     line += ' ';
     const std::size_t name_at = line.size();
@@ -73,11 +73,27 @@ void append_leg_line(std::string& line, std::size_t n, const route::Route& r,
     pad_left(line, fixed(leg.geometry.distance_nm, 2).view(), 10);
     line += ' ';
     pad_left(line, number(leg.distc).view(), 5);
+    if (temperature && leg.wind) {
+        line += "  ";
+        const std::size_t at = line.size();
+        pad_left(line, number(route::round_half_away(leg.wind->direction)).view(), 3, '0');
+        line += '@';
+        line += number(route::round_half_away(leg.wind->speed)).view();
+        line.append(at + 7 > line.size() ? at + 7 - line.size() : 0, ' ');
+    }
     if (leg.wind) {
         line += "  ";
+        const std::size_t at = line.size();
         pad_left(line, number(leg.nav_wind.direction).view(), 3, '0');
         line += '@';
         line += number(leg.nav_wind.speed).view();
+        if (temperature) {
+            line.append(at + 7 > line.size() ? at + 7 - line.size() : 0, ' ');
+            char t[16];
+            std::snprintf(t, sizeof t, "%+d", route::round_half_away(*temperature));
+            line += "  ";
+            pad_left(line, t, 4);
+        }
     }
     line += '\n';
 }
@@ -98,6 +114,49 @@ std::string shown_label(const route::Waypoint& w, std::size_t index) {
 }
 
 }  // namespace
+
+std::string cruise_temperature_text(int celsius) {
+    const int choice = route::nearest_cruise_temperature(celsius);
+    const int f = route::round_half_away(route::fahrenheit(celsius));
+    const char* choice_text = tmps[choice - 1].str;
+    const char* where = " on the Performance Data form";
+    if (choice == 1 && f < std::atoi(choice_text)) where = ", the form's coldest";
+    if (choice == list_length(tmps) && f > std::atoi(choice_text)) where = ", the form's warmest";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%+d C = %d F: choose cruise temperature %s%s", celsius, f,
+                  choice_text, where);
+    return buf;
+}
+
+std::vector<std::string> winds_grib_notes(const std::string& file, const route::GribWinds& w,
+                                          int32_t altitude, int64_t departure,
+                                          std::span<const route::Leg> legs) {
+    std::string centre = format::terminal_safe(w.centre);
+    if (!w.centre_name.empty()) centre += " (" + format::terminal_safe(w.centre_name) + ")";
+    std::string runs = w.runs.size() == 1 ? "run " : "runs ";
+    for (std::size_t i = 0; i < w.runs.size(); ++i) {
+        if (i > 0) runs += i + 1 == w.runs.size() ? " and " : ", ";
+        runs += route::utc_text(w.runs[i]);
+    }
+    std::string valid = "valid " + route::utc_text(w.valid.front());
+    if (w.valid.size() == 2)
+        valid += " and " + route::utc_text(w.valid.back()) + ", interpolated to " +
+                 route::utc_text(departure);
+    else if (w.outside != 0)
+        valid += std::string(w.outside < 0 ? " (the file's first" : " (the file's last") +
+                 "; departure " + route::utc_text(departure) + ")";
+    std::vector<std::string> lines;
+    lines.push_back("winds from " + format::terminal_safe(file) + " at " +
+                    std::to_string(altitude) + " ft: " + centre + ", " + runs + ", " + valid);
+    double weighted = 0, total = 0;
+    for (std::size_t i = 0; i < legs.size() && i < w.legs.size(); ++i) {
+        weighted += w.legs[i].temperature * legs[i].geometry.distance_nm;
+        total += legs[i].geometry.distance_nm;
+    }
+    const int celsius = route::round_half_away(total > 0 ? weighted / total : 0);
+    lines.push_back("  " + cruise_temperature_text(celsius));
+    return lines;
+}
 
 std::vector<std::string> elevations_note(const route::Route& r) {
     if (r.points.empty()) return {};
@@ -121,14 +180,18 @@ void print_table(std::FILE* out, const Table& t) {
                  t.variation_from.c_str());
     for (const std::string& note : t.notes) std::fprintf(out, "%s\n", note.c_str());
     const bool wind = !t.legs.empty() && t.legs.front().wind.has_value();
+    const bool grid = wind && t.temperatures.size() == t.legs.size();
     std::fprintf(out, "%-3s %-30s %6s %6s %4s %10s %5s%s\n", "LEG", "SEGMENT", "TRUE", "VAR", "MAG",
-                 "DIST NM", "NM", wind ? "  WIND(M)" : "");
+                 "DIST NM", "NM",
+                 grid   ? "  WIND(T)  WIND(M)  TEMP"
+                 : wind ? "  WIND(M)"
+                        : "");
     // Built by hand rather than by fprintf: a line per leg, and formatting
     // them is much of a long dry run's time.
     std::string line;
     for (std::size_t i = 0; i < t.legs.size(); ++i) {
         line.clear();
-        append_leg_line(line, i + 1, r, t.legs[i]);
+        append_leg_line(line, i + 1, r, t.legs[i], grid ? &t.temperatures[i] : nullptr);
         std::fwrite(line.data(), 1, line.size(), out);
     }
     for (const route::LeftOut& l : t.thinned->left_out) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "importer/trips.h"
+#include "route/grib_winds.h"
 #include "route/plan.h"
 #include "route/winds_aloft.h"
 
@@ -19,7 +20,10 @@ struct Table {
     std::span<const route::Leg> legs;
     std::string variation_from;      // "WMM2025 on 2025-06-01" or "the chart (4W)"
     std::vector<std::string> notes;  // further lines under the heading (a wind's source)
-    std::vector<TripPlan> trips;     // to be written; empty on a dry run
+    // Each leg's temperature in degrees Celsius, when its wind comes from a
+    // forecast grid: the table then shows the true wind and the temperature too.
+    std::vector<double> temperatures;
+    std::vector<TripPlan> trips;  // to be written; empty on a dry run
     bool dry_run = false;
 };
 
@@ -29,6 +33,17 @@ void print_table(std::FILE* out, const Table& t);
 // file gives (its first and last waypoints'), in whole feet, as they are
 // typed into the Performance Data form; none when it gives neither.
 std::vector<std::string> elevations_note(const route::Route& r);
+
+// The lines under the heading for the winds of a forecast grid: the file's
+// centre, the model run, the validity times used and the altitude; then the
+// route's temperature, the legs' weighted by their distances, as the
+// cruise-temperature choice of the Performance Data form nearest to it.
+std::vector<std::string> winds_grib_notes(const std::string& file, const route::GribWinds& w,
+                                          int32_t altitude, int64_t departure,
+                                          std::span<const route::Leg> legs);
+
+// "+6 C = 43 F: choose cruise temperature 40 on the Performance Data form".
+std::string cruise_temperature_text(int celsius);
 
 // A variation as a chart prints it: "15.3E", "4.0W", "0.0".
 std::string variation_text(double v);

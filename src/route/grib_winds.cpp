@@ -84,7 +84,7 @@ struct Bracket {
 
 GribWindsOutcome refuse(std::string why) {
     GribWindsOutcome out;
-    out.error = std::move(why);
+    out.error.message = std::move(why);
     return out;
 }
 

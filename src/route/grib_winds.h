@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "route/grib_file.h"
+#include "route/refusal.h"
 #include "route/route.h"
 
 namespace route {
@@ -49,7 +50,7 @@ struct GribWinds {
 struct GribWindsOutcome {
     bool ok = false;
     GribWinds winds;
-    std::string error;  // one line, without the file's name
+    Refusal error;  // its file is the caller's to fill in
 };
 
 // Every leg's wind at `altitude_ft` for a departure at `when` (minutes since

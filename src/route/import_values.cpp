@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "route/grib_file.h"
 #include "route/magnetic.h"
 #include "route/number.h"
 
@@ -55,6 +56,20 @@ bool parse_date(const std::string& text, double* year) {
         !parse_int(s.substr(8, 2), 2, &d))
         return false;
     return decimal_year(y, m, d, year);
+}
+
+bool parse_time(const std::string& s, int64_t* minutes) {
+    int y = 0, m = 0, d = 0, hh = 0, mm = 0;
+    double year = 0;
+    if (s.size() != 17 || s[10] != 'T' || s[13] != ':' || s[16] != 'Z' ||
+        !parse_date(s.substr(0, 10), &year) || !parse_int(s.substr(11, 2), 2, &hh) ||
+        !parse_int(s.substr(14, 2), 2, &mm) || hh > 23 || mm > 59)
+        return false;
+    parse_int(s.substr(0, 4), 4, &y);
+    parse_int(s.substr(5, 2), 2, &m);
+    parse_int(s.substr(8, 2), 2, &d);
+    *minutes = utc_minutes(y, m, d, hh, mm);
+    return true;
 }
 
 std::string today_utc() {

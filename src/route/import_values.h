@@ -1,6 +1,7 @@
 #pragma once
 // The values of the route options, as corvalo-import and corvalo-plan take
 // them: a chart's variation, one wind, the magnetic model's date.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ bool parse_variation(const std::string& text, double* out);
 bool parse_wind(const std::string& text, TrueWind* out);
 // YYYY-MM-DD as a decimal year.
 bool parse_date(const std::string& text, double* year);
+// YYYY-MM-DDTHH:MMZ as minutes since 1970 (UTC).
+bool parse_time(const std::string& text, int64_t* minutes);
 // Today's date (UTC) as YYYY-MM-DD.
 std::string today_utc();
 

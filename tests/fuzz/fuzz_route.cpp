@@ -91,8 +91,9 @@ void grib(std::string_view bytes) {
     const route::GribWindsOutcome out = route::grib_winds(f, legs, altitude, when);
     std::fclose(f);
     if (!out.ok) {
-        if (out.error.empty() || out.error.find('\n') != std::string::npos) std::abort();
-        for (char c : out.error)
+        const std::string& why = out.error.message;
+        if (why.empty() || out.error.line != 0 || out.error.column != 0) std::abort();
+        for (char c : why)
             if (c < 0x20 || c > 0x7E) std::abort();
         return;
     }

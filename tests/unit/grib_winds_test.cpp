@@ -89,7 +89,7 @@ TEST(GribWinds, AUniformWindOnEveryLeg) {
     const std::string file =
         file_of(Grid{}, two_levels(constant(-10), constant(0), constant(-10), constant(0)));
     const auto out = winds(file, {leg(41, -91, 43, -89), leg(43, -89, 43.05, -89)});
-    ASSERT_TRUE(out.ok) << out.error;
+    ASSERT_TRUE(out.ok) << out.error.message;
     ASSERT_EQ(out.winds.legs.size(), 2u);
     for (const route::GribLegWind& w : out.winds.legs) {
         EXPECT_EQ(w.direction, 90);
@@ -114,7 +114,7 @@ TEST(GribWinds, AWindTurningAcrossNorthAveragesAsAVector) {
     const Fn u = [&](double, double lon) { return s * std::sin(a) * (-(lon + 90)); };
     const Fn v = constant(-s * std::cos(a));
     const auto out = winds(file_of(Grid{}, two_levels(u, v, u, v)), {leg(42, -91, 42, -89)});
-    ASSERT_TRUE(out.ok) << out.error;
+    ASSERT_TRUE(out.ok) << out.error.message;
     const route::GribLegWind& w = out.winds.legs[0];
     EXPECT_NEAR(w.u, 0, 1e-6);
     EXPECT_EQ(w.direction, 360);
@@ -137,17 +137,17 @@ TEST(GribWinds, HeightBetweenTheLevelsThatEncloseIt) {
     };
     for (const Case& c : cases) {
         const auto out = winds(file, short_leg, c.feet);
-        ASSERT_TRUE(out.ok) << c.feet << ": " << out.error;
+        ASSERT_TRUE(out.ok) << c.feet << ": " << out.error.message;
         EXPECT_NEAR(out.winds.legs[0].u, c.u, 1e-3) << c.feet;
         EXPECT_NEAR(out.winds.legs[0].temperature, c.t - 273.15, 1e-3) << c.feet;
     }
     // 12000 ft is above 700 hPa's 10000.
     const auto high = winds(file, short_leg, 12000);
     ASSERT_FALSE(high.ok);
-    EXPECT_NE(high.error.find("leg 1: 12000 ft is above the file's highest level there, 700 hPa at "
+    EXPECT_NE(high.error.message.find("leg 1: 12000 ft is above the file's highest level there, 700 hPa at "
                               "3048 m (10000 ft)"),
               std::string::npos)
-        << high.error;
+        << high.error.message;
 }
 
 TEST(GribWinds, HeightsVaryAcrossTheGridAndTheLevelsNeedNoOrder) {
@@ -157,7 +157,7 @@ TEST(GribWinds, HeightsVaryAcrossTheGridAndTheLevelsNeedNoOrder) {
     std::swap(levels[0], levels[1]);
     levels[1].gh = [](double, double lon) { return 1524 + 100 * (lon + 90); };
     const auto out = winds(file_of(Grid{}, levels), {leg(42, -91, 42.05, -91)});
-    ASSERT_TRUE(out.ok) << out.error;
+    ASSERT_TRUE(out.ok) << out.error.message;
     EXPECT_NEAR(out.winds.legs[0].u, -20 * (2286 - 1424) / (3048 - 1424.0), 1e-3);
 }
 
@@ -185,7 +185,7 @@ TEST(GribWinds, TwoTimesInterpolateLinearly) {
     };
     for (const Case& c : cases) {
         const auto out = winds(file, one, 7500, k12z + c.after_12z);
-        ASSERT_TRUE(out.ok) << c.after_12z << ": " << out.error;
+        ASSERT_TRUE(out.ok) << c.after_12z << ": " << out.error.message;
         EXPECT_NEAR(out.winds.legs[0].u, c.u, 1e-6) << c.after_12z;
         EXPECT_EQ(out.winds.valid, c.valid) << c.after_12z;
         EXPECT_EQ(out.winds.outside, c.outside) << c.after_12z;
@@ -193,10 +193,10 @@ TEST(GribWinds, TwoTimesInterpolateLinearly) {
     for (int64_t late : {-181, 541}) {
         const auto out = winds(file, one, 7500, k12z + late);
         ASSERT_FALSE(out.ok) << late;
-        EXPECT_NE(out.error.find("the file's fields are valid from 2026-06-01 12:00Z to "
-                                 "2026-06-01 18:00Z"),
+        EXPECT_NE(out.error.message.find("the file's fields are valid from 2026-06-01 12:00Z to "
+                                 "2026-06-01 18:00Z, and 3 hours either side take the nearest"),
                   std::string::npos)
-            << out.error;
+            << out.error.message;
     }
 }
 
@@ -225,7 +225,7 @@ TEST(GribWinds, EveryScanningOrderGivesTheSameWind) {
     {
         const auto out =
             winds(file_of(north_first, two_levels(u, constant(0), u, constant(0))), legs);
-        ASSERT_TRUE(out.ok) << out.error;
+        ASSERT_TRUE(out.ok) << out.error.message;
         expect = out.winds.legs[0].u;
         // The mean of a linear field over equally spaced points is nearly its
         // value at the middle of the leg.
@@ -233,7 +233,7 @@ TEST(GribWinds, EveryScanningOrderGivesTheSameWind) {
     }
     for (std::size_t k = 0; k < std::size(grids); ++k) {
         const auto out = winds(file_of(grids[k], two_levels(u, constant(0), u, constant(0))), legs);
-        ASSERT_TRUE(out.ok) << k << ": " << out.error;
+        ASSERT_TRUE(out.ok) << k << ": " << out.error.message;
         EXPECT_NEAR(out.winds.legs[0].u, expect, 1e-4) << k;
     }
 }
@@ -248,7 +248,7 @@ TEST(GribWinds, AGlobalGridWrapsRoundAndARegionalOneEnds) {
     const auto legs = std::vector{leg(50, -1.25, 50.05, -1.25)};
     const auto out =
         winds(file_of(global, two_levels(by_column, constant(0), by_column, constant(0))), legs);
-    ASSERT_TRUE(out.ok) << out.error;
+    ASSERT_TRUE(out.ok) << out.error.message;
     EXPECT_NEAR(out.winds.legs[0].u, 20, 1e-6);
 
     Grid regional = global;
@@ -257,7 +257,7 @@ TEST(GribWinds, AGlobalGridWrapsRoundAndARegionalOneEnds) {
     const auto outside =
         winds(file_of(regional, two_levels(by_column, constant(0), by_column, constant(0))), legs);
     ASSERT_FALSE(outside.ok);
-    EXPECT_EQ(outside.error.rfind("leg 1 leaves the grid at 50.00N 1.25W", 0), 0u) << outside.error;
+    EXPECT_EQ(outside.error.message.rfind("leg 1 leaves the grid at 50.00N 1.25W", 0), 0u) << outside.error.message;
 }
 
 TEST(GribWinds, FieldsOfOneMessageAndOfTheFirstEdition) {
@@ -280,7 +280,7 @@ TEST(GribWinds, FieldsOfOneMessageAndOfTheFirstEdition) {
                 "regular_ll_pl_grib1");
     for (const std::string* file : {&std::as_const(multi), &grib1}) {
         const auto out = winds(*file, {leg(42, -90, 42.05, -90)});
-        ASSERT_TRUE(out.ok) << out.error;
+        ASSERT_TRUE(out.ok) << out.error.message;
         EXPECT_EQ(out.winds.legs[0].direction, 45);
         EXPECT_EQ(out.winds.legs[0].speed, 27);  // 14.14 m/s
     }
@@ -319,7 +319,7 @@ TEST(GribWinds, OnlyTheLevelsNeededAreDecoded) {
     EXPECT_TRUE(winds(file, legs, 7500).ok);
     const auto high = winds(file, legs, 18000);
     ASSERT_FALSE(high.ok);
-    EXPECT_EQ(high.error,
+    EXPECT_EQ(high.error.message,
               "leg 1: u at 500 hPa (message 11) has no value at a grid point by "
               "42.00N 90.00W");
 }
@@ -365,7 +365,7 @@ TEST(GribWinds, Refusals) {
     for (const Refusal& c : cases) {
         const auto out = winds(c.file, {leg(42, -90, 42.05, -90)});
         ASSERT_FALSE(out.ok) << c.what;
-        EXPECT_NE(out.error.find(c.says), std::string::npos) << c.what << ": " << out.error;
+        EXPECT_NE(out.error.message.find(c.says), std::string::npos) << c.what << ": " << out.error.message;
     }
 }
 
@@ -379,8 +379,8 @@ TEST(GribWinds, AFileLargerThan2GiBIsRefusedUnread) {
     const std::vector<route::GribLegEnds> legs{leg(42, -90, 42.05, -90)};
     const auto out = route::grib_winds_file("big.grib2", legs, 7500, k12z);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(out.error, "larger than 2 GiB");
-    EXPECT_EQ(route::grib_winds_file(".", legs, 7500, k12z).error, "not a regular file");
+    EXPECT_EQ(out.error.message, "larger than 2 GiB");
+    EXPECT_EQ(route::grib_winds_file(".", legs, 7500, k12z).error.message, "not a regular file");
 }
 
 TEST(GribWinds, UtcMinutesAndText) {
