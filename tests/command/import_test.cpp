@@ -1,13 +1,17 @@
 // corvalo-import as a command: its exit statuses, what it prints and writes,
 // --force, --split and --dry-run, and refusals that name the file and line.
 // Each case runs the built program in a scratch directory of its own.
+#include <eccodes.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -578,6 +582,191 @@ TEST_F(ImportCommand, AFifoIsReadOnlyWhenSomethingWritesToIt) {
     ::waitpid(writer, &st, 0);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("  1 KJOT TO DPA"), std::string::npos) << r.out;
+}
+
+// ---- winds from a forecast grid
+
+// Real GFS output from Debian's python-grib-doc: a global 2.5-degree forecast
+// of 2011-01-10 12Z, valid 2011-01-15 12Z, at 26 isobaric levels.
+const std::string kGfs = "/usr/share/doc/python-grib-doc/examples/gfs.t12z.pgrbf120.2p5deg.grib2";
+
+struct GfsLevel {
+    long hpa = 0;
+    std::vector<double> u, v, t, gh;
+};
+
+// Every isobaric level's u, v, t and gh, read here with ecCodes.
+std::vector<GfsLevel> gfs_levels() {
+    std::vector<GfsLevel> levels;
+    std::FILE* f = std::fopen(kGfs.c_str(), "rb");
+    if (!f) return levels;
+    codes_grib_multi_support_on(nullptr);
+    int err = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, f, PRODUCT_GRIB, &err)) {
+        char name[32] = {}, type[64] = {};
+        std::size_t len = sizeof name;
+        codes_get_string(h, "shortName", name, &len);
+        len = sizeof type;
+        codes_get_string(h, "typeOfLevel", type, &len);
+        long level = 0;
+        codes_get_long(h, "level", &level);
+        const std::string n = name;
+        if (std::string(type) == "isobaricInhPa" &&
+            (n == "u" || n == "v" || n == "t" || n == "gh")) {
+            auto it = std::find_if(levels.begin(), levels.end(),
+                                   [&](const GfsLevel& l) { return l.hpa == level; });
+            if (it == levels.end())
+                it = levels.insert(levels.end(), GfsLevel{level, {}, {}, {}, {}});
+            std::vector<double>& field = n == "u"   ? it->u
+                                         : n == "v" ? it->v
+                                         : n == "t" ? it->t
+                                                    : it->gh;
+            std::size_t size = 0;
+            codes_get_size(h, "values", &size);
+            field.resize(size);
+            codes_get_double_array(h, "values", field.data(), &size);
+        }
+        codes_handle_delete(h);
+    }
+    std::fclose(f);
+    return levels;
+}
+
+// A field of that grid (rows from 90N southwards, columns from 0 eastwards,
+// every 2.5 degrees) at a place, from the four grid points around it.
+double gfs_at(const std::vector<double>& field, double lat, double lon) {
+    const double x = std::fmod(lon + 360, 360) / 2.5, y = (90 - lat) / 2.5;
+    const int i0 = static_cast<int>(x), j0 = static_cast<int>(y);
+    const int i1 = (i0 + 1) % 144, j1 = j0 + 1;
+    const double s = x - i0, t = y - j0;
+    const auto g = [&](int i, int j) { return field[static_cast<std::size_t>(j * 144 + i)]; };
+    return (1 - s) * (1 - t) * g(i0, j0) + s * (1 - t) * g(i1, j0) + (1 - s) * t * g(i0, j1) +
+           s * t * g(i1, j1);
+}
+
+struct Wind {
+    double u = 0, v = 0, t = 0;
+};
+
+// u, v and t at a height: between the two levels whose heights there enclose it.
+Wind gfs_wind(const std::vector<GfsLevel>& levels, double lat, double lon, double metres) {
+    std::vector<std::pair<double, const GfsLevel*>> by_height;
+    for (const GfsLevel& l : levels) by_height.push_back({gfs_at(l.gh, lat, lon), &l});
+    std::sort(by_height.begin(), by_height.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t k = 1;
+    while (by_height[k].first < metres) ++k;
+    const auto& [h0, lo] = by_height[k - 1];
+    const auto& [h1, hi] = by_height[k];
+    const double f = (metres - h0) / (h1 - h0);
+    const auto lerp = [&](const std::vector<double> GfsLevel::*field) {
+        const double a = gfs_at(lo->*field, lat, lon), b = gfs_at(hi->*field, lat, lon);
+        return a + f * (b - a);
+    };
+    return {lerp(&GfsLevel::u), lerp(&GfsLevel::v), lerp(&GfsLevel::t)};
+}
+
+// The leg's wind as the table shows it: the mean vector over its points
+// every 10 NM or less, from where it blows and in knots, and the mean
+// temperature in whole degrees.
+std::string gfs_leg(const std::vector<GfsLevel>& levels, double lat1, double lon1, double lat2,
+                    double lon2, double metres, double variation) {
+    const GeographicLib::GeodesicLine line =
+        GeographicLib::Geodesic::WGS84().InverseLine(lat1, lon1, lat2, lon2);
+    const int n = std::max(1, static_cast<int>(std::ceil(line.Distance() / 1852 / 10)));
+    Wind sum;
+    for (int k = 0; k <= n; ++k) {
+        double lat = 0, lon = 0;
+        line.Position(line.Distance() * k / n, lat, lon);
+        const Wind w = gfs_wind(levels, lat, lon, metres);
+        sum.u += w.u / (n + 1);
+        sum.v += w.v / (n + 1);
+        sum.t += w.t / (n + 1);
+    }
+    const int speed = static_cast<int>(std::lround(std::hypot(sum.u, sum.v) * 3600 / 1852));
+    const double from = std::atan2(-sum.u, -sum.v) * 180 / M_PI;
+    const auto whole = [](double d) {
+        const int r = static_cast<int>(std::lround(std::fmod(d + 720, 360)));
+        return r == 0 ? 360 : r;
+    };
+    const int true_dir = whole(from);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%03d@%-3d  %03d@%-3d  %+4ld", true_dir, speed,
+                  whole(true_dir - variation), speed, std::lround(sum.t - 273.15));
+    return buf;
+}
+
+// A route near Peoria: from a grid point north along the meridian, a short
+// step west, and 150 NM north, at 7500 ft, with a chart's variation of 4W.
+TEST_F(ImportCommand, WindsFromTheGfsForecastAreThoseOfItsGridPoints) {
+    const std::vector<GfsLevel> levels = gfs_levels();
+    ASSERT_EQ(levels.size(), 26u) << kGfs << " (Debian's python-grib-doc) is not installed";
+    spit(at("route.txt"), "A 40 -90\nB 40.1 -90\nC 40.1 -90.1\nD 42.6 -90.1\n");
+    fs::copy_file(kGfs, at("gfs.grib2"));
+    const Outcome r = run({"--variation", "4W", "--winds-grib", "gfs.grib2", "--altitude", "7500",
+                           "--time", "2011-01-15T12:00Z", "route.txt", "peoria"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("winds from gfs.grib2 at 7500 ft: kwbc (US National Weather Service - "
+                         "NCEP), run 2011-01-10 12:00Z, valid 2011-01-15 12:00Z\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("DIST NM    NM  WIND(T)  WIND(M)  TEMP\n"), std::string::npos) << r.out;
+    const double metres = 7500 * 0.3048;
+    const double points[][2] = {{40, -90}, {40.1, -90}, {40.1, -90.1}, {42.6, -90.1}};
+    const auto rows = trip_rows(at("PEORIA"));
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const std::string expect = gfs_leg(levels, points[i][0], points[i][1], points[i + 1][0],
+                                           points[i + 1][1], metres, -4);
+        SCOPED_TRACE(expect);
+        const std::size_t line = r.out.find("\n  " + std::to_string(i + 1) + " ");
+        ASSERT_NE(line, std::string::npos) << r.out;
+        const std::string row = r.out.substr(line + 1, r.out.find('\n', line + 1) - line - 1);
+        // The wind and temperature columns follow the 70 of the legs and two blanks.
+        EXPECT_EQ(row.substr(std::min<std::size_t>(72, row.size())), expect) << row;
+        // The trip keeps the magnetic wind.
+        const int dir = std::stoi(expect.substr(9, 3)), speed = std::stoi(expect.substr(13, 3));
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].wind_dir, dir);
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].wind_spd, speed);
+    }
+}
+
+TEST_F(ImportCommand, GridWindsAreRefusedWithTheFileAndUsedAloneWithAnAltitude) {
+    spit(at("route.gpx"), kGpx);
+    fs::copy_file(kGfs, at("gfs.grib2"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const std::vector<std::string> grid = {"--winds-grib", "gfs.grib2", "--altitude", "7500"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> a = grid;
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    const Case cases[] = {
+        {with({"--time", "2011-01-15T15:01Z", "route.gpx", "kjot"}), 1,
+         "corvalo-import: gfs.grib2: no forecast for 2011-01-15 15:01Z: the file's fields are "
+         "valid at 2011-01-15 12:00Z, and 3 hours either side take the nearest\n"},
+        {{"--winds-grib", "route.gpx", "--altitude", "7500", "route.gpx", "kjot"},
+         1,
+         "corvalo-import: route.gpx: not a GRIB file: it holds no GRIB message\n"},
+        {with({"--time", "2011-01-15T12:00Z", "--altitude", "99000", "route.gpx", "kjot"}), 1,
+         "corvalo-import: gfs.grib2: leg 1: 99000 ft is above the file's highest level there"},
+        {with({"--wind", "270@15", "route.gpx", "kjot"}), 2,
+         "--wind and --winds-grib both give the wind: use one"},
+        {{"--winds-grib", "gfs.grib2", "route.gpx", "kjot"}, 2, "--winds-grib needs --altitude"},
+        {{"--time", "2011-01-15T12:00Z", "route.gpx", "kjot"}, 2, "--time belongs to --winds-grib"},
+        {with({"--time", "2011-01-15 12:00", "route.gpx", "kjot"}), 2,
+         "--time '2011-01-15 12:00' is not a time YYYY-MM-DDTHH:MMZ (UTC)"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(at("KJOT"))) << c.err;
+    }
 }
 
 }  // namespace
