@@ -171,9 +171,15 @@ int main(int argc, char** argv) {
     // 01:30Z: between the fields of 00Z and 03Z, both read.
     const Cost floor =
         median({argv[2], grib, "202606010000", "202606010300", "--", "850", "700"}, runs);
-    const Cost import = median({argv[1], "--dry-run", "--variation", "0", "--winds-grib", grib,
-                                "--altitude", "7500", "--time", "2026-06-01T01:30Z", route},
-                               runs);
+    const std::vector<std::string> grid = {
+        "--winds-grib", grib, "--altitude", "7500", "--time", "2026-06-01T01:30Z", route};
+    const auto importer = [&](std::vector<std::string> first) {
+        first.insert(first.begin(), {argv[1], "--dry-run"});
+        first.insert(first.end(), grid.begin(), grid.end());
+        return first;
+    };
+    const Cost chart = median(importer({"--variation", "0"}), runs);
+    const Cost model = median(importer({"--date", "2026-06-01"}), runs);
     std::FILE* probe = std::fopen(grib.c_str(), "rb");
     std::fseek(probe, 0, SEEK_END);
     const long bytes = std::ftell(probe);
@@ -190,10 +196,12 @@ int main(int argc, char** argv) {
                     static_cast<double>(c.peak_kb) / 1024.0);
     };
     row("ecCodes floor", floor);
-    row("corvalo-import --winds-grib", import);
-    std::printf(
-        "\nimport / floor: wall %.2f x, CPU %.2f x, peak memory %.2f x (goal: 1.20 x, 1.5 x)\n",
-        import.wall_s / floor.wall_s, import.cpu_s / floor.cpu_s,
-        static_cast<double>(import.peak_kb) / static_cast<double>(floor.peak_kb));
+    row("corvalo-import (chart variation)", chart);
+    row("corvalo-import (WMM variation)", model);
+    for (const auto& [name, c] : {std::pair{"chart", chart}, std::pair{"WMM", model}})
+        std::printf("\nimport (%s) / floor: wall %.2f x, CPU %.2f x, peak memory %.2f x", name,
+                    c.wall_s / floor.wall_s, c.cpu_s / floor.cpu_s,
+                    static_cast<double>(c.peak_kb) / static_cast<double>(floor.peak_kb));
+    std::printf("\n(goal: 1.20 x in time, 1.5 x in memory)\n");
     return 0;
 }

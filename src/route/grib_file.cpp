@@ -2,6 +2,7 @@
 
 #include <eccodes.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -339,17 +340,33 @@ DecodeOutcome decode_at(std::FILE* f, const LatLonGrid& grid, std::span<const Gr
     std::vector<double> values(points);
     // Set for the decoding: a value no field of the atmosphere takes.
     constexpr double kMissing = 1.0e37;
-    out.values.reserve(fields.size());
-    for (const GribField& field : fields) {
-        if (fseeko(f, static_cast<off_t>(field.offset), SEEK_SET) != 0) {
-            out.error =
-                message_text(field.message) + " cannot be read again: " + std::strerror(errno);
-            return out;
+    out.values.resize(fields.size());
+    // In the file's order, so that the fields of one message are read in one
+    // go: NCEP's v follows its u.
+    std::vector<std::size_t> order(fields.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return fields[a].offset != fields[b].offset ? fields[a].offset < fields[b].offset
+                                                    : fields[a].part < fields[b].part;
+    });
+    const MultiReset reset{f};
+    Handle h;
+    int64_t open_offset = -1;  // the message being read, and its last field read
+    int open_part = -1;
+    for (const std::size_t index : order) {
+        const GribField& field = fields[index];
+        if (field.offset != open_offset || field.part <= open_part) {
+            h.reset();
+            if (fseeko(f, static_cast<off_t>(field.offset), SEEK_SET) != 0) {
+                out.error =
+                    message_text(field.message) + " cannot be read again: " + std::strerror(errno);
+                return out;
+            }
+            codes_grib_multi_support_reset_file(context(), f);
+            open_offset = field.offset;
+            open_part = -1;
         }
-        codes_grib_multi_support_reset_file(context(), f);
-        const MultiReset reset{f};
-        Handle h;
-        for (int k = 0; k <= field.part; ++k) {
+        for (; open_part < field.part; ++open_part) {
             int err = 0;
             h = next_field(f, &err);
             if (err != 0 || !h) {
@@ -370,7 +387,8 @@ DecodeOutcome decode_at(std::FILE* f, const LatLonGrid& grid, std::span<const Gr
             out.error = fault(field.message, err);
             return out;
         }
-        std::vector<double>& at = out.values.emplace_back(cells.size());
+        std::vector<double>& at = out.values[index];
+        at.resize(cells.size());
         for (std::size_t p = 0; p < cells.size(); ++p) {
             double sum = 0;
             for (std::size_t k = 0; k < 4; ++k) {
