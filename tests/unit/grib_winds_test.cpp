@@ -144,8 +144,9 @@ TEST(GribWinds, HeightBetweenTheLevelsThatEncloseIt) {
     // 12000 ft is above 700 hPa's 10000.
     const auto high = winds(file, short_leg, 12000);
     ASSERT_FALSE(high.ok);
-    EXPECT_NE(high.error.message.find("leg 1: 12000 ft is above the file's highest level there, 700 hPa at "
-                              "3048 m (10000 ft)"),
+    EXPECT_NE(high.error.message.find(
+                  "leg 1: 12000 ft is above the file's highest level there, 700 hPa at "
+                  "3048 m (10000 ft)"),
               std::string::npos)
         << high.error.message;
 }
@@ -193,9 +194,10 @@ TEST(GribWinds, TwoTimesInterpolateLinearly) {
     for (int64_t late : {-181, 541}) {
         const auto out = winds(file, one, 7500, k12z + late);
         ASSERT_FALSE(out.ok) << late;
-        EXPECT_NE(out.error.message.find("the file's fields are valid from 2026-06-01 12:00Z to "
-                                 "2026-06-01 18:00Z, and 3 hours either side take the nearest"),
-                  std::string::npos)
+        EXPECT_NE(
+            out.error.message.find("the file's fields are valid from 2026-06-01 12:00Z to "
+                                   "2026-06-01 18:00Z, and 3 hours either side take the nearest"),
+            std::string::npos)
             << out.error.message;
     }
 }
@@ -257,7 +259,8 @@ TEST(GribWinds, AGlobalGridWrapsRoundAndARegionalOneEnds) {
     const auto outside =
         winds(file_of(regional, two_levels(by_column, constant(0), by_column, constant(0))), legs);
     ASSERT_FALSE(outside.ok);
-    EXPECT_EQ(outside.error.message.rfind("leg 1 leaves the grid at 50.00N 1.25W", 0), 0u) << outside.error.message;
+    EXPECT_EQ(outside.error.message.rfind("leg 1 leaves the grid at 50.00N 1.25W", 0), 0u)
+        << outside.error.message;
 }
 
 TEST(GribWinds, FieldsOfOneMessageAndOfTheFirstEdition) {
@@ -365,7 +368,8 @@ TEST(GribWinds, Refusals) {
     for (const Refusal& c : cases) {
         const auto out = winds(c.file, {leg(42, -90, 42.05, -90)});
         ASSERT_FALSE(out.ok) << c.what;
-        EXPECT_NE(out.error.message.find(c.says), std::string::npos) << c.what << ": " << out.error.message;
+        EXPECT_NE(out.error.message.find(c.says), std::string::npos)
+            << c.what << ": " << out.error.message;
     }
 }
 
