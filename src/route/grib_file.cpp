@@ -132,14 +132,21 @@ bool read_at(std::FILE* f, int64_t at, unsigned char* buf, std::size_t n) {
 // Where the next "GRIB" starts at or after `from`; -1 when none does.
 int64_t find_grib(std::FILE* f, int64_t from) {
     if (fseeko(f, static_cast<off_t>(from), SEEK_SET) != 0) return -1;
-    static constexpr char kSign[] = "GRIB";
-    std::size_t matched = 0;
-    int64_t at = from;
-    for (int c; (c = std::fgetc(f)) != EOF; ++at) {
-        matched = c == kSign[matched] ? matched + 1 : (c == 'G' ? 1 : 0);
-        if (matched == 4) return at - 3;
+    // Read in blocks, each starting with the last three bytes of the one
+    // before, so that a "GRIB" across two blocks is found.
+    char buf[1 << 16];
+    std::size_t kept = 0;
+    int64_t at = from;  // of buf[0]
+    for (;;) {
+        const std::size_t n = std::fread(buf + kept, 1, sizeof buf - kept, f);
+        if (n == 0) return -1;
+        const std::size_t size = kept + n;
+        const void* hit = memmem(buf, size, "GRIB", 4);
+        if (hit) return at + (static_cast<const char*>(hit) - buf);
+        kept = std::min<std::size_t>(3, size);
+        std::memmove(buf, buf + size - kept, kept);
+        at += static_cast<int64_t>(size - kept);
     }
-    return -1;
 }
 
 // Checks the frame of every message before ecCodes reads the file: the

@@ -202,6 +202,20 @@ TEST(GribWinds, TwoTimesInterpolateLinearly) {
     }
 }
 
+TEST(GribWinds, OfTwoRunsForOneTimeTheLaterCounts) {
+    // 12Z from the 06Z run (6 hours on) and from the 12Z run itself; junk
+    // between the messages is skipped, as ecCodes skips it.
+    const auto run = [](double u, long hhmm, long step) {
+        return file_of(Grid{}, two_levels(constant(u), constant(0), constant(u), constant(0)), step,
+                       "regular_ll_pl_grib2", [&](Field& f) { f.time = hhmm; });
+    };
+    const std::string file = run(-20, 1200, 0) + "padding" + run(-10, 600, 6);
+    const auto out = winds(file, {leg(42, -90, 42.05, -90)});
+    ASSERT_TRUE(out.ok) << out.error.message;
+    EXPECT_NEAR(out.winds.legs[0].u, -20, 1e-6);
+    EXPECT_EQ(out.winds.runs, std::vector<int64_t>{k12z});
+}
+
 TEST(GribWinds, EveryScanningOrderGivesTheSameWind) {
     // A field linear in latitude and longitude: bilinear interpolation gives
     // it back exactly, whatever order the file's values come in.
