@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         codes_get_long(h, "validityDate", &date);
         codes_get_long(h, "validityTime", &hhmm);
         const long when = date * 10000 + hhmm;
-        int wanted = strcmp(type, "isobaricInhPa") == 0 && (when == times[0] || (ntimes > 1 && when == times[1]));
+        int wanted = strcmp(type, "isobaricInhPa") == 0 &&
+                     (when == times[0] || (ntimes > 1 && when == times[1]));
         if (wanted && strcmp(name, "gh") != 0) {
             int at_level = 0;
             if (strcmp(name, "u") == 0 || strcmp(name, "v") == 0 || strcmp(name, "t") == 0)
