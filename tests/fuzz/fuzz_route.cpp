@@ -2,14 +2,14 @@
 // through each reader directly, give either a refusal (printed without a
 // control byte) or a route of at least two waypoints in range; its legs have
 // names of at most 30 printable characters and whole numbers in the trip's
-// ranges. A first byte of 6 (mod 7) reads a winds-aloft bulletin instead:
-// three bytes of station, two of the altitude in hundreds of feet, then the
-// bulletin, which gives either a wind the worksheet can take or a refusal
-// that points into the text. With the next multiple of 7 (13, 27, ...) the
-// bytes are a GRIB file instead: two of the altitude in hundreds of feet, one
-// of the departure in half hours from three hours before the file's first
-// field, four of a leg, then the file, which gives every leg a wind the
-// worksheet can take or a one-line refusal.
+// ranges. A first byte of 6 (mod 7) with an even quotient (6, 20, 34, ...)
+// reads a winds-aloft bulletin instead: three bytes of station, two of the
+// altitude in hundreds of feet, then the bulletin, which gives either a wind
+// the worksheet can take or a refusal that points into the text. With an odd
+// quotient (13, 27, ...) the bytes are a GRIB file instead: two of the
+// altitude in hundreds of feet, one of the departure in half hours from three
+// hours before the file's first field, four of a leg, then the file, which
+// gives every leg a wind the worksheet can take or a one-line refusal.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
