@@ -20,6 +20,9 @@ using Handle = std::unique_ptr<codes_handle, HandleDelete>;
 
 void quiet(const codes_context*, int, const char*) {}
 
+// Ten years ahead of its run: beyond every model's longest forecast.
+constexpr long kMaxStepHours = 10L * 366 * 24;
+
 // ecCodes reads NCEP's files, which carry u and v in one message, as two
 // fields only with its multi-field support on; its own messages would reach
 // the user's terminal.
@@ -298,7 +301,7 @@ CatalogueOutcome read_catalogue(std::FILE* f) {
         if (message == 1 && part == 0) {
             if (!usable_grid(grid)) {
                 out.error = message_text(message) + ": its grid (" + grid_text(grid) +
-                            ") has too few points or no longitude step";
+                            ") has too few or too many points, or no longitude step";
                 return out;
             }
             cat.grid = grid;
@@ -318,6 +321,17 @@ CatalogueOutcome read_catalogue(std::FILE* f) {
         if (text_key(h.get(), "typeOfLevel") != "isobaricInhPa") continue;
         GribField field;
         if (!is_quantity(text_key(h.get(), "shortName"), &field.quantity)) continue;
+        // ecCodes works the validity time out from the run a day at a time: a
+        // damaged step of a billion hours would hold it for minutes.
+        long step = 0;
+        if (codes_set_long(h.get(), "stepUnits", 1) != 0 ||
+            codes_get_long(h.get(), "endStep", &step) != 0 || step < -kMaxStepHours ||
+            step > kMaxStepHours) {
+            out.error =
+                message_text(message) +
+                ": its forecast step is none a model makes (more than ten years, or unreadable)";
+            return out;
+        }
         if (!date_time(long_key(h.get(), "validityDate", -1), long_key(h.get(), "validityTime", -1),
                        &field.valid) ||
             !date_time(long_key(h.get(), "dataDate", -1), long_key(h.get(), "dataTime", -1),
@@ -344,7 +358,7 @@ DecodeOutcome decode_at(std::FILE* f, const LatLonGrid& grid, std::span<const Gr
     DecodeOutcome out;
     const std::size_t points =
         static_cast<std::size_t>(grid.ni) * static_cast<std::size_t>(grid.nj);
-    std::vector<double> values(points);
+    std::vector<double> values;  // made once a message says it holds that many
     // Set for the decoding: a value no field of the atmosphere takes.
     constexpr double kMissing = 1.0e37;
     out.values.resize(fields.size());
@@ -388,6 +402,7 @@ DecodeOutcome decode_at(std::FILE* f, const LatLonGrid& grid, std::span<const Gr
                         " values for a grid of " + std::to_string(points) + " points";
             return out;
         }
+        values.resize(points);
         if (err == 0) err = codes_set_double(h.get(), "missingValue", kMissing);
         if (err == 0) err = codes_get_double_array(h.get(), "values", values.data(), &size);
         if (err != 0) {

@@ -37,7 +37,9 @@ bool close(double a, double b) {
 }  // namespace
 
 bool usable_grid(const LatLonGrid& g) {
-    if (g.ni < 2 || g.nj < 2 || g.ni > 100000 || g.nj > 100000) return false;
+    // A 0.1-degree global grid has 6.5 million points; one of more than
+    // 2^27 would take its values gigabytes before anything is looked at.
+    if (g.ni < 2 || g.nj < 2 || g.ni > (1L << 27) / g.nj) return false;
     if (!std::isfinite(g.lat_first) || !std::isfinite(g.lat_last) || !std::isfinite(g.lon_first) ||
         !std::isfinite(g.lon_last))
         return false;

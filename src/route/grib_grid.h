@@ -24,7 +24,8 @@ struct GridCell {
 };
 
 // True when the grid is one this reader can place points on: at least two
-// points each way and a longitude step that fits round the earth.
+// points each way, at most 2^27 in all, and a longitude step that fits round
+// the earth.
 bool usable_grid(const LatLonGrid& g);
 
 // The same points in the same order.

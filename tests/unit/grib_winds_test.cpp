@@ -378,6 +378,9 @@ TEST(GribWinds, Refusals) {
         {"rotated", sample("rotated_ll_pl_grib2") + base, "message 1: its grid is rotated_ll"},
         {"Gaussian", base + sample("regular_gg_pl_grib2"), "message 9: its grid is regular_gg"},
         {"a missing value", gap, "leg 1: t at 850 hPa (message 2) has no value at a grid point"},
+        // ecCodes would take minutes to date it.
+        {"a step of 100 years", file_of(Grid{}, good, 876600),
+         "message 1: its forecast step is none a model makes"},
     };
     for (const Refusal& c : cases) {
         const auto out = winds(c.file, {leg(42, -90, 42.05, -90)});
