@@ -11,6 +11,7 @@
 #include "importer/options.h"
 #include "importer/table.h"
 #include "route/grib_file.h"
+#include "route/import_values.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(ImportWindsGrib, TheDepartureIsAMinuteOfTheCalendarInUtc) {
     };
     for (const Case& c : cases) {
         int64_t m = -1;
-        EXPECT_EQ(importer::parse_time(c.text, &m), c.ok) << c.text;
+        EXPECT_EQ(route::parse_time(c.text, &m), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(m, c.minutes) << c.text;
         }
