@@ -19,35 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "run_cost.h"
+
 namespace {
-
-struct Cost {
-    double wall_s = 0, cpu_s = 0;
-    long peak_kb = 0;
-};
-
-// Runs argv with stdout to /dev/null; false when it fails.
-bool measure(const std::vector<std::string>& argv, Cost* c) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage ru {};
-    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid) return false;
-    const auto t1 = std::chrono::steady_clock::now();
-    c->wall_s = std::chrono::duration<double>(t1 - t0).count();
-    c->cpu_s = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-               static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    c->peak_kb = ru.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 struct Measure {
     const char* name;
@@ -69,18 +43,7 @@ void run_interleaved(std::vector<Measure>& measures, int runs) {
             }
             if (i >= 0) m.runs.push_back(c);
         }
-    for (Measure& m : measures) {
-        auto mid = [&](auto field) {
-            std::vector<double> v;
-            for (const Cost& c : m.runs) v.push_back(field(c));
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        m.median.wall_s = mid([](const Cost& c) { return c.wall_s; });
-        m.median.cpu_s = mid([](const Cost& c) { return c.cpu_s; });
-        m.median.peak_kb =
-            static_cast<long>(mid([](const Cost& c) { return static_cast<double>(c.peak_kb); }));
-    }
+    for (Measure& m : measures) m.median = median_cost(m.runs);
 }
 
 // A survey-like route over the American midwest: rows 0.05 degrees apart

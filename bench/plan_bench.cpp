@@ -19,35 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "run_cost.h"
+
 namespace {
-
-struct Cost {
-    double wall_s = 0, cpu_s = 0;
-    long peak_kb = 0;
-};
-
-// Runs argv in the current directory with stdout to /dev/null; false when it fails.
-bool measure(const std::vector<std::string>& argv, Cost* c) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage ru {};
-    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid) return false;
-    const auto t1 = std::chrono::steady_clock::now();
-    c->wall_s = std::chrono::duration<double>(t1 - t0).count();
-    c->cpu_s = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-               static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    c->peak_kb = ru.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The two commands interleaved, run by run, so that both see the same machine.
 void medians(const std::vector<std::string>& a, const std::vector<std::string>& b, int runs,
@@ -63,21 +37,8 @@ void medians(const std::vector<std::string>& a, const std::vector<std::string>& 
         all_a.push_back(ca);
         all_b.push_back(cb);
     }
-    auto mid = [](std::vector<Cost> v) {
-        Cost m;
-        auto pick = [&](auto field) {
-            std::vector<double> x;
-            for (const Cost& c : v) x.push_back(field(c));
-            std::sort(x.begin(), x.end());
-            return x[x.size() / 2];
-        };
-        m.wall_s = pick([](const Cost& c) { return c.wall_s; });
-        m.cpu_s = pick([](const Cost& c) { return c.cpu_s; });
-        m.peak_kb = static_cast<long>(pick([](const Cost& c) { return double(c.peak_kb); }));
-        return m;
-    };
-    *ma = mid(all_a);
-    *mb = mid(all_b);
+    *ma = median_cost(all_a);
+    *mb = median_cost(all_b);
 }
 
 // Nine airfields of the American midwest, 20 to 60 NM apart: eight legs.
