@@ -13,7 +13,6 @@
 #include "format/terminal_text.h"
 #include "importer/table.h"
 #include "importer/trips.h"
-#include "route/grib_winds.h"
 #include "route/legs.h"
 #include "route/magnetic.h"
 #include "route/model_path.h"
@@ -77,6 +76,9 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
     settings.winds_aloft_path = input_path(o, o.winds_aloft);
     settings.station = o.station;
     settings.altitude = o.altitude;
+    settings.winds_grib = o.winds_grib;
+    settings.winds_grib_path = input_path(o, o.winds_grib);
+    settings.time = o.time;
     route::RouteLegs made;
     if (auto why = route::make_route_legs(rf, settings, route::magnetic_model_dir(), &made))
         return refuse(err, *why);
@@ -85,32 +87,8 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
         o.variation ? "the chart (" + variation_text(*o.variation) + ")" : "WMM2025 on " + o.date;
     table.notes = elevations_note(r);
     for (std::string& line : made.notes) table.notes.push_back(std::move(line));
-    std::vector<route::Leg>& legs = made.legs;
-
-    // Each leg's own wind and temperature from a forecast grid, read before
-    // anything is written too.
-    route::GribWinds grid;
-    if (!o.winds_grib.empty()) {
-        const std::string& gf = o.winds_grib;
-        std::vector<route::GribLegEnds> ends;
-        ends.reserve(legs.size());
-        for (const route::Leg& leg : legs) ends.push_back({r.points[leg.from], r.points[leg.to]});
-        route::GribWindsOutcome got =
-            route::grib_winds_file(input_path(o, gf), ends, *o.altitude, *o.time);
-        if (!got.ok) {
-            got.error.file = gf;
-            return refuse(err, got.error);
-        }
-        grid = std::move(got.winds);
-        for (std::size_t i = 0; i < legs.size(); ++i) {
-            const route::GribLegWind& w = grid.legs[i];
-            route::set_wind(legs[i], route::TrueWind{static_cast<double>(w.direction),
-                                                     static_cast<double>(w.speed)});
-            table.temperatures.push_back(w.temperature);
-        }
-        for (std::string& line : winds_grib_notes(gf, grid, *o.altitude, *o.time, legs))
-            table.notes.push_back(std::move(line));
-    }
+    const std::vector<route::Leg>& legs = made.legs;
+    table.temperatures = std::move(made.temperatures);
 
     table.file = file;
     table.route = &r;

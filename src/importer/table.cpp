@@ -2,12 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/lists.h"
 #include "format/terminal_text.h"
 #include "route/legs.h"
 
@@ -114,49 +112,6 @@ std::string shown_label(const route::Waypoint& w, std::size_t index) {
 }
 
 }  // namespace
-
-std::string cruise_temperature_text(int celsius) {
-    const int choice = route::nearest_cruise_temperature(celsius);
-    const int f = route::round_half_away(route::fahrenheit(celsius));
-    const char* choice_text = tmps[choice - 1].str;
-    const char* where = " on the Performance Data form";
-    if (choice == 1 && f < std::atoi(choice_text)) where = ", the form's coldest";
-    if (choice == list_length(tmps) && f > std::atoi(choice_text)) where = ", the form's warmest";
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%+d C = %d F: choose cruise temperature %s%s", celsius, f,
-                  choice_text, where);
-    return buf;
-}
-
-std::vector<std::string> winds_grib_notes(const std::string& file, const route::GribWinds& w,
-                                          int32_t altitude, int64_t departure,
-                                          std::span<const route::Leg> legs) {
-    std::string centre = format::terminal_safe(w.centre);
-    if (!w.centre_name.empty()) centre += " (" + format::terminal_safe(w.centre_name) + ")";
-    std::string runs = w.runs.size() == 1 ? "run " : "runs ";
-    for (std::size_t i = 0; i < w.runs.size(); ++i) {
-        if (i > 0) runs += i + 1 == w.runs.size() ? " and " : ", ";
-        runs += route::utc_text(w.runs[i]);
-    }
-    std::string valid = "valid " + route::utc_text(w.valid.front());
-    if (w.valid.size() == 2)
-        valid += " and " + route::utc_text(w.valid.back()) + ", interpolated to " +
-                 route::utc_text(departure);
-    else if (w.outside != 0)
-        valid += std::string(w.outside < 0 ? " (the file's first" : " (the file's last") +
-                 "; departure " + route::utc_text(departure) + ")";
-    std::vector<std::string> lines;
-    lines.push_back("winds from " + format::terminal_safe(file) + " at " +
-                    std::to_string(altitude) + " ft: " + centre + ", " + runs + ", " + valid);
-    double weighted = 0, total = 0;
-    for (std::size_t i = 0; i < legs.size() && i < w.legs.size(); ++i) {
-        weighted += w.legs[i].temperature * legs[i].geometry.distance_nm;
-        total += legs[i].geometry.distance_nm;
-    }
-    const int celsius = route::round_half_away(total > 0 ? weighted / total : 0);
-    lines.push_back("  " + cruise_temperature_text(celsius));
-    return lines;
-}
 
 std::vector<std::string> elevations_note(const route::Route& r) {
     if (r.points.empty()) return {};

@@ -9,6 +9,7 @@
 #include "importer/trips.h"
 #include "route/grib_winds.h"
 #include "route/plan.h"
+#include "route/route_file.h"
 #include "route/winds_aloft.h"
 
 namespace importer {
@@ -34,16 +35,9 @@ void print_table(std::FILE* out, const Table& t);
 // typed into the Performance Data form; none when it gives neither.
 std::vector<std::string> elevations_note(const route::Route& r);
 
-// The lines under the heading for the winds of a forecast grid: the file's
-// centre, the model run, the validity times used and the altitude; then the
-// route's temperature, the legs' weighted by their distances, as the
-// cruise-temperature choice of the Performance Data form nearest to it.
-std::vector<std::string> winds_grib_notes(const std::string& file, const route::GribWinds& w,
-                                          int32_t altitude, int64_t departure,
-                                          std::span<const route::Leg> legs);
-
-// "+6 C = 43 F: choose cruise temperature 40 on the Performance Data form".
-std::string cruise_temperature_text(int celsius);
+// The lines under the heading for a forecast grid's winds, as every program
+// that takes a route file words them.
+using route::winds_grib_notes;
 
 // A variation as a chart prints it: "15.3E", "4.0W", "0.0".
 std::string variation_text(double v);

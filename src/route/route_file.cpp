@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
 
-#include "core/lists.h"
 #include "format/terminal_text.h"
+#include "route/grib_winds.h"
 #include "route/magnetic.h"
 #include "route/number.h"
 
@@ -152,6 +151,30 @@ std::optional<Refusal> make_route_legs(const RouteFile& r, const LegSettings& s,
         for (std::string& line : winds_aloft_notes(s.winds_aloft, w))
             out->notes.push_back(std::move(line));
     }
+    // Each leg's own wind and temperature from a forecast grid, read before
+    // anything is written too.
+    if (!s.winds_grib.empty()) {
+        std::vector<GribLegEnds> ends;
+        ends.reserve(out->legs.size());
+        for (const Leg& leg : out->legs)
+            ends.push_back({r.route.points[leg.from], r.route.points[leg.to]});
+        const int32_t altitude = s.altitude.value_or(0);
+        const int64_t when = s.time.value_or(0);
+        GribWindsOutcome got = grib_winds_file(s.winds_grib_path, ends, altitude, when);
+        if (!got.ok) {
+            got.error.file = s.winds_grib;
+            return got.error;
+        }
+        for (std::size_t i = 0; i < out->legs.size(); ++i) {
+            const GribLegWind& w = got.winds.legs[i];
+            set_wind(out->legs[i],
+                     TrueWind{static_cast<double>(w.direction), static_cast<double>(w.speed)});
+            out->temperatures.push_back(w.temperature);
+        }
+        for (std::string& line :
+             winds_grib_notes(s.winds_grib, got.winds, altitude, when, out->legs))
+            out->notes.push_back(std::move(line));
+    }
     return std::nullopt;
 }
 
@@ -192,21 +215,42 @@ std::vector<std::string> winds_aloft_notes(const std::string& file, const WindAl
     lines.push_back("  " + (w.validity.empty() ? std::string("the bulletin has no VALID line")
                                                : format::terminal_safe(w.validity)));
     if (w.has_temperature) {
-        const int choice = nearest_cruise_temperature(w.temperature);
-        const int f = round_half_away(fahrenheit(w.temperature));
-        const char* choice_text = tmps[choice - 1].str;
-        const char* where = " on the Performance Data form";
-        if (choice == 1 && f < std::atoi(choice_text)) where = ", the form's coldest";
-        if (choice == list_length(tmps) && f > std::atoi(choice_text))
-            where = ", the form's warmest";
-        std::snprintf(buf, sizeof buf, "  %+d C = %d F: choose cruise temperature %s%s",
-                      w.temperature, f, choice_text, where);
+        lines.push_back("  " + cruise_temperature_text(w.temperature));
     } else {
         std::snprintf(buf, sizeof buf,
                       "  no temperature forecast at %d ft: choose the cruise temperature yourself",
                       static_cast<int>(w.altitude));
+        lines.emplace_back(buf);
     }
-    lines.emplace_back(buf);
+    return lines;
+}
+
+std::vector<std::string> winds_grib_notes(const std::string& file, const GribWinds& w,
+                                          int32_t altitude, int64_t departure,
+                                          std::span<const Leg> legs) {
+    std::string centre = format::terminal_safe(w.centre);
+    if (!w.centre_name.empty()) centre += " (" + format::terminal_safe(w.centre_name) + ")";
+    std::string runs = w.runs.size() == 1 ? "run " : "runs ";
+    for (std::size_t i = 0; i < w.runs.size(); ++i) {
+        if (i > 0) runs += i + 1 == w.runs.size() ? " and " : ", ";
+        runs += utc_text(w.runs[i]);
+    }
+    std::string valid = "valid " + utc_text(w.valid.front());
+    if (w.valid.size() == 2)
+        valid += " and " + utc_text(w.valid.back()) + ", interpolated to " + utc_text(departure);
+    else if (w.outside != 0)
+        valid += std::string(w.outside < 0 ? " (the file's first" : " (the file's last") +
+                 "; departure " + utc_text(departure) + ")";
+    std::vector<std::string> lines;
+    lines.push_back("winds from " + format::terminal_safe(file) + " at " +
+                    std::to_string(altitude) + " ft: " + centre + ", " + runs + ", " + valid);
+    double weighted = 0, total = 0;
+    for (std::size_t i = 0; i < legs.size() && i < w.legs.size(); ++i) {
+        weighted += w.legs[i].temperature * legs[i].geometry.distance_nm;
+        total += legs[i].geometry.distance_nm;
+    }
+    const int celsius = round_half_away(total > 0 ? weighted / total : 0);
+    lines.push_back("  " + cruise_temperature_text(celsius));
     return lines;
 }
 

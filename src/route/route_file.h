@@ -1,8 +1,9 @@
 #pragma once
 // A route file made into legs and trip rows, one way for every program that
 // takes one: read (a FIFO or device only when it offers bytes), thinned,
-// each leg measured and given its variation, and the wind of the options,
-// one for every leg or a winds-aloft bulletin's. corvalo-import prints the
+// each leg measured and given its variation, and the wind of the options:
+// one for every leg, a winds-aloft bulletin's, or each leg's own from a
+// forecast grid. corvalo-import prints the
 // legs and writes them as trips; corvalo-plan plans them.
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/nav.h"
+#include "route/grib_winds.h"
 #include "route/legs.h"
 #include "route/plan.h"
 #include "route/refusal.h"
@@ -47,10 +49,17 @@ struct LegSettings {
     // read, the station and the altitude.
     std::string winds_aloft, winds_aloft_path, station;
     std::optional<int32_t> altitude;
+    // Or each leg's own wind from a forecast grid at the altitude: the file
+    // as named, where it is read, and the departure (minutes since 1970, UTC).
+    std::string winds_grib, winds_grib_path;
+    std::optional<int64_t> time;
 };
 
 struct RouteLegs {
     std::vector<Leg> legs;
+    // Each leg's temperature in degrees Celsius when its wind comes from a
+    // forecast grid (its true wind is the leg's own); empty otherwise.
+    std::vector<double> temperatures;
     std::vector<std::string> notes;     // where the wind came from, for the table's heading
     std::vector<std::string> warnings;  // a date outside the model's years
 };
@@ -72,5 +81,13 @@ void trip_rows(const Route& route, std::span<const Leg> legs, nav rows[kRouteRow
 // forecast at the altitude, its validity, and the cruise-temperature choice
 // of the Performance Data form nearest to its temperature.
 std::vector<std::string> winds_aloft_notes(const std::string& file, const WindAloft& w);
+
+// The lines under the heading for the winds of a forecast grid: the file's
+// centre, the model run, the validity times used and the altitude; then the
+// route's temperature, the legs' weighted by their distances, as the
+// cruise-temperature choice of the Performance Data form nearest to it.
+std::vector<std::string> winds_grib_notes(const std::string& file, const GribWinds& w,
+                                          int32_t altitude, int64_t departure,
+                                          std::span<const Leg> legs);
 
 }  // namespace route

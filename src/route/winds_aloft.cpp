@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "core/lists.h"
@@ -390,6 +392,19 @@ int nearest_cruise_temperature(double celsius) {
         }
     }
     return best;
+}
+
+std::string cruise_temperature_text(int celsius) {
+    const int choice = nearest_cruise_temperature(celsius);
+    const int f = round_half_away(fahrenheit(celsius));
+    const char* choice_text = tmps[choice - 1].str;
+    const char* where = " on the Performance Data form";
+    if (choice == 1 && f < std::atoi(choice_text)) where = ", the form's coldest";
+    if (choice == list_length(tmps) && f > std::atoi(choice_text)) where = ", the form's warmest";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%+d C = %d F: choose cruise temperature %s%s", celsius, f,
+                  choice_text, where);
+    return buf;
 }
 
 }  // namespace route

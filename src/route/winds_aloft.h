@@ -70,4 +70,9 @@ int nearest_cruise_temperature(double celsius);
 
 double fahrenheit(double celsius);
 
+// "+6 C = 43 F: choose cruise temperature 40 on the Performance Data form":
+// the form's choice nearest to `celsius`, and where it is one of the list's
+// ends that `celsius` lies beyond.
+std::string cruise_temperature_text(int celsius);
+
 }  // namespace route
