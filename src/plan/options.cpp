@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -66,6 +67,8 @@ enum class Key {
     wind,
     winds_aloft,
     station,
+    winds_grib,
+    time,
 };
 
 struct ValueOption {
@@ -101,6 +104,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--wind", Key::wind},
     {"--winds-aloft", Key::winds_aloft},
     {"--station", Key::station},
+    {"--winds-grib", Key::winds_grib},
+    {"--time", Key::time},
 };
 
 // Stores one option's value; false with `error` when the value is not one it takes.
@@ -223,6 +228,16 @@ bool take(Key key, const std::string& name, const std::string& v, PlanOptions* o
         case Key::station:
             o->station = v;
             return true;
+        case Key::winds_grib:
+            if (v.empty()) return bad("an empty file name");
+            o->winds_grib = v;
+            return true;
+        case Key::time: {
+            int64_t minutes = 0;
+            if (!route::parse_time(v, &minutes)) return bad("not a time YYYY-MM-DDTHH:MMZ (UTC)");
+            o->time = minutes;
+            return true;
+        }
     }
     return false;
 }
@@ -274,6 +289,8 @@ std::string usage_text() {
            "                        and -o stay relative to the current directory)\n"
            "  --date YYYY-MM-DD  --variation VALUE  --wind DDD@SS\n"
            "  --winds-aloft FILE --station XXX      a route file's import options\n"
+           "  --winds-grib FILE [--time YYYY-MM-DDTHH:MMZ]   each leg's own wind from a\n"
+           "                        forecast grid at --altitude (time UTC; default: now)\n"
            "  --help, --version\n"
            "Exit status: 0 planned, 1 refused, 2 usage error, 3 reserve not covered.\n";
 }
@@ -334,6 +351,25 @@ Parsed parse_options(int argc, const char* const* argv, PlanOptions* o, std::str
         *error = "--paper goes with --pdf";
         return Parsed::usage_error;
     }
+    // A forecast grid's rules, worded as the importer words them.
+    const bool grib = !o->winds_grib.empty();
+    if (grib && (o->wind || !o->winds_aloft.empty())) {
+        *error = std::string(o->wind ? "--wind" : "--winds-aloft") +
+                 " and --winds-grib both give the wind: use one";
+        return Parsed::usage_error;
+    }
+    if (grib && !o->altitude) {
+        *error = "--winds-grib needs --altitude";
+        return Parsed::usage_error;
+    }
+    if (!grib && o->time) {
+        *error = "--time belongs to --winds-grib";
+        return Parsed::usage_error;
+    }
+    if (grib && !o->station.empty()) {
+        *error = "--station belongs to --winds-aloft";
+        return Parsed::usage_error;
+    }
     if (!o->station.empty() && o->winds_aloft.empty()) {
         *error = "--station goes with --winds-aloft";
         return Parsed::usage_error;
@@ -346,6 +382,7 @@ Parsed parse_options(int argc, const char* const* argv, PlanOptions* o, std::str
         *error = "--winds-aloft needs --station and --altitude";
         return Parsed::usage_error;
     }
+    if (grib && !o->time) o->time = std::time(nullptr) / 60;
     return Parsed::run;
 }
 

@@ -33,6 +33,10 @@ struct PlanOptions {
     std::string date;
     std::optional<std::string> variation, wind;
     std::string winds_aloft, station;
+    // Or each leg's own wind from a forecast grid at --altitude, for a
+    // departure at `time` (minutes since 1970, UTC; now by default).
+    std::string winds_grib;
+    std::optional<int64_t> time;
 };
 
 enum class Parsed { run, list, help, version, usage_error };

@@ -132,6 +132,9 @@ int route_rows(const PlanOptions& o, const std::string& here, PlanInputs* in, El
         route::parse_int(*o.altitude, 5, &feet);
         s.altitude = feet;
     }
+    s.winds_grib = o.winds_grib;
+    s.winds_grib_path = named_path(here, o.winds_grib);
+    s.time = o.time;
     route::RouteLegs made;
     if (auto why = route::make_route_legs(rf, s, route::magnetic_model_dir(), &made))
         return refuse(err, *why);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,7 @@ struct Outcome {
 };
 
 // The program run in the current directory with `args`; its output collected through files.
-Outcome run(const std::vector<std::string>& args) {
+Outcome run(const std::vector<std::string>& args, const std::string& program = kProgram) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int o = ::open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -37,10 +38,10 @@ Outcome run(const std::vector<std::string>& args) {
         if (o < 0 || e < 0) _exit(127);
         ::dup2(o, 1);
         ::dup2(e, 2);
-        std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(kProgram.c_str(), argv.data());
+        ::execv(program.c_str(), argv.data());
         _exit(127);
     }
     Outcome r;
@@ -215,23 +216,9 @@ TEST_F(PlanCommand, NotATripHere) {
     EXPECT_EQ(r.err, "corvalo-plan: NOSUCH: No such file or directory\n");
 }
 
-// The importer's program, for the trip it writes from a route.
+// The importer's program, for the trip it writes from a route and its table.
 Outcome import(const std::vector<std::string>& args) {
-    const std::string importer = std::string(CORVALO_RUN_DIR) + "/corvalo-import";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        std::vector<char*> argv = {const_cast<char*>(importer.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(importer.c_str(), argv.data());
-        _exit(127);
-    }
-    Outcome r;
-    int st = 0;
-    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    return r;
+    return run(args, std::string(CORVALO_RUN_DIR) + "/corvalo-import");
 }
 
 // Joliet, DuPage, Rockford, Kankakee.
@@ -346,6 +333,63 @@ TEST_F(PlanCommand, RouteFileWithTheWindsAloft) {
         {"--date", "2026-06-01", "--winds-aloft", "fd.txt", "--station", "bff", "kjot.gpx"}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(has(r.out, "\nwinds aloft from fd.txt, BFF at 5000 ft: ")) << r.out;
+}
+
+// Real GFS output from Debian's python-grib-doc: a global 2.5-degree forecast.
+const std::string kGfs = "/usr/share/doc/python-grib-doc/examples/gfs.t12z.pgrbf120.2p5deg.grib2";
+
+// Each leg's own wind from a forecast grid, at the cruise altitude: the log's
+// WD and WS columns hold the magnetic winds the importer's table gives the
+// same route (at 6000 ft the three legs' winds differ).
+TEST_F(PlanCommand, RouteFileWithTheWindsOfAForecastGrid) {
+    ASSERT_TRUE(fs::exists(kGfs)) << kGfs << " (Debian's python-grib-doc) is not installed";
+    spit("kjot.gpx", kGpx);
+    fs::copy_file(kGfs, "gfs.grib2");
+    const std::vector<std::string> grid = {"--date",     "2026-06-01", "--winds-grib",
+                                           "gfs.grib2",  "--time",     "2011-01-15T12:00Z",
+                                           "--altitude", "6000"};
+    std::vector<std::string> args = grid;
+    args.insert(args.end(), {"--dry-run", "kjot.gpx"});
+    const Outcome table = import(args);
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::vector<std::string> imported;  // the WIND(M) column, one per leg
+    for (std::size_t at = 0; (at = table.out.find("\n  ", at)) != std::string::npos; ++at) {
+        const std::string line = table.out.substr(at + 1, table.out.find('\n', at + 1) - at - 1);
+        if (line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
+        const std::size_t temp = line.find_last_not_of(' ', line.find_last_of(' '));
+        const std::size_t wind = line.find_last_of(' ', temp);
+        imported.push_back(line.substr(wind + 1, temp - wind));
+    }
+    ASSERT_EQ(imported, (std::vector<std::string>{"279@43", "280@43", "280@42"})) << table.out;
+
+    // The grid's altitude is the plan's cruise altitude, which stands in for
+    // flight()'s 5000 ft as the later option.
+    args = flight(grid);
+    args.push_back("kjot.gpx");
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, "\nwinds from gfs.grib2 at 6000 ft: kwbc ")) << r.out;
+    const std::size_t header = r.out.find(" SEGMENT ");
+    ASSERT_NE(header, std::string::npos) << r.out;
+    const std::size_t wd = r.out.find(" WD", header) - header;
+    const std::size_t ws = r.out.find(" WS", header) - header;
+    std::vector<std::string> logged;
+    for (std::size_t row = header + 2 * 91; logged.size() < imported.size(); row += 91) {
+        auto column = [&](std::size_t at) {
+            const std::string f = r.out.substr(row + at, 3);
+            return f.substr(f.find_first_not_of(' '));
+        };
+        const std::string d = column(wd), s = column(ws);
+        logged.push_back(std::string(3 - d.size(), '0') + d + "@" + s);
+    }
+    EXPECT_EQ(logged, imported) << r.out;
+
+    // Refused as the importer refuses it: one wind at a time.
+    const Outcome both = run(flight({"--wind", "270@15", "--winds-grib", "gfs.grib2", "kjot.gpx"}));
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err.substr(0, both.err.find('\n')),
+              "corvalo-plan: --wind and --winds-grib both give the wind: use one");
+    EXPECT_EQ(both.out, "");
 }
 
 }  // namespace
