@@ -185,6 +185,18 @@ const char* kneeboard_error(KneeboardWrite w) {
     return "";
 }
 
+// The first option given that only importing a route file uses, or nullptr
+// (--date also dates the kneeboard, and --save copies a trip as well).
+const char* import_option_given(const PlanOptions& o) {
+    if (o.variation) return "--variation";
+    if (o.wind) return "--wind";
+    if (!o.winds_aloft.empty()) return "--winds-aloft";
+    if (!o.station.empty()) return "--station";
+    if (!o.winds_grib.empty()) return "--winds-grib";
+    if (o.time) return "--time";
+    return nullptr;
+}
+
 }  // namespace
 
 std::string plan_text(const FlightPlan& p, Format format, std::time_t now) {
@@ -214,6 +226,12 @@ int make_plan(const PlanOptions& o, const std::string& here, FlightPlan* plan, s
     Elevations given;
     const std::string trip = trip_of(o.operand);
     if (!trip.empty()) {
+        // A trip's rows already hold their courses and winds: an import option
+        // would be silently left unused.
+        if (const char* unused = import_option_given(o))
+            return say(err, kUsage,
+                       std::string(unused) + " is for a route file; " + trip +
+                           " is a trip, whose rows hold their own courses and winds");
         if (read_trip(trip, f.segment) != TripResult::ok)
             return say(err, kRefused, trip + ": cannot be read");
     } else if (const int status = route_rows(o, here, &in, &given, err); status != kPlanned) {

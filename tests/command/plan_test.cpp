@@ -15,6 +15,7 @@
 
 #include "support/bulletin.h"
 #include "support/files.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "trip/trip_store.h"
 
@@ -24,34 +25,13 @@ namespace fs = std::filesystem;
 
 const std::string kProgram = std::string(CORVALO_RUN_DIR) + "/corvalo-plan";
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = ProgramRun;
 
-// The program run in the current directory with `args`; its output collected through files.
+// The program run in the current directory with `args`.
 Outcome run(const std::vector<std::string>& args, const std::string& program = kProgram) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int o = ::open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(".err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0) _exit(127);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    Outcome r;
-    int st = 0;
-    if (pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    r.out = slurp(".out");
-    r.err = slurp(".err");
-    fs::remove(".out");
-    fs::remove(".err");
-    return r;
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv);
 }
 
 bool has(const std::string& text, const std::string& part) {
@@ -150,6 +130,10 @@ TEST_F(PlanCommand, UsageErrorsExit2) {
         {{"--elev-arrival", "0", "THREE"},
          "corvalo-plan: --elev-departure is needed: the trip gives no elevation for it\n"},
         {{}, "corvalo-plan: a trip or a route file is needed\n"},
+        // A trip's own winds would stand, the option unused.
+        {{"--wind", "270@15", "THREE"},
+         "corvalo-plan: --wind is for a route file; THREE is a trip, whose rows hold their own "
+         "courses and winds\n"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
@@ -241,9 +225,7 @@ TEST_F(PlanCommand, RouteFileIsPlannedAsItsImportedTrip) {
     std::vector<std::string> args = route;
     args.insert(args.end(), {"kjot.gpx", "KJOT"});
     ASSERT_EQ(import(args).status, 0);
-    args = route;
-    args.insert(args.end(), {"--format", "csv", "KJOT"});
-    const Outcome from_trip = run(flight(args));
+    const Outcome from_trip = run(flight({"--format", "csv", "KJOT"}));
     args = route;
     args.insert(args.end(), {"--format", "csv", "--save", "again", "kjot.gpx"});
     const Outcome from_route = run(flight(args));
