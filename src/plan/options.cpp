@@ -353,23 +353,13 @@ Parsed parse_options(int argc, const char* const* argv, PlanOptions* o, std::str
     }
     // A forecast grid's rules, worded as the importer words them.
     const bool grib = !o->winds_grib.empty();
-    if (grib && (o->wind || !o->winds_aloft.empty())) {
-        *error = std::string(o->wind ? "--wind" : "--winds-aloft") +
-                 " and --winds-grib both give the wind: use one";
-        return Parsed::usage_error;
-    }
-    if (grib && !o->altitude) {
-        *error = "--winds-grib needs --altitude";
-        return Parsed::usage_error;
-    }
-    if (!grib && o->time) {
-        *error = "--time belongs to --winds-grib";
-        return Parsed::usage_error;
-    }
-    if (grib && !o->station.empty()) {
-        *error = "--station belongs to --winds-aloft";
-        return Parsed::usage_error;
-    }
+    *error = route::grib_options_fault({.wind = o->wind.has_value(),
+                                        .winds_aloft = !o->winds_aloft.empty(),
+                                        .winds_grib = grib,
+                                        .station = !o->station.empty(),
+                                        .altitude = o->altitude.has_value(),
+                                        .time = o->time.has_value()});
+    if (!error->empty()) return Parsed::usage_error;
     if (!o->station.empty() && o->winds_aloft.empty()) {
         *error = "--station goes with --winds-aloft";
         return Parsed::usage_error;

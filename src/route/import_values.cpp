@@ -81,4 +81,14 @@ std::string today_utc() {
     return buf;
 }
 
+std::string grib_options_fault(const WindOptionsGiven& g) {
+    if (!g.winds_grib) return g.time ? "--time belongs to --winds-grib" : "";
+    if (g.wind || g.winds_aloft)
+        return std::string(g.wind ? "--wind" : "--winds-aloft") +
+               " and --winds-grib both give the wind: use one";
+    if (!g.altitude) return "--winds-grib needs --altitude";
+    if (g.station) return "--station belongs to --winds-aloft";
+    return "";
+}
+
 }  // namespace route

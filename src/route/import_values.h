@@ -22,4 +22,13 @@ bool parse_time(const std::string& text, int64_t* minutes);
 // Today's date (UTC) as YYYY-MM-DD.
 std::string today_utc();
 
+// Which wind options were given, for the rules between them.
+struct WindOptionsGiven {
+    bool wind, winds_aloft, winds_grib, station, altitude, time;
+};
+
+// What is wrong with the forecast grid's options beside the others, or ""
+// when nothing is: the one wording of both programs.
+std::string grib_options_fault(const WindOptionsGiven& g);
+
 }  // namespace route
