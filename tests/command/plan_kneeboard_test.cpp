@@ -12,6 +12,7 @@
 
 #include "support/files.h"
 #include "support/pdf_tools.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "trip/trip_store.h"
 
@@ -22,10 +23,10 @@ namespace fs = std::filesystem;
 const std::string kProgram = std::string(CORVALO_RUN_DIR) + "/corvalo-plan";
 
 // The program in the current directory, its output and errors together.
-ToolRun plan(const std::vector<std::string>& args) {
-    std::string command = quoted(kProgram);
-    for (const std::string& a : args) command += " " + quoted(a);
-    return run_tool(command);
+ProgramRun plan(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {kProgram};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, "", true);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -46,24 +47,6 @@ std::vector<std::string> words_of(const std::string& line) {
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
     return out;
-}
-
-// The index of the first line holding `words` in this order, or -1.
-int line_with(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::size_t at = 0;
-        bool all = true;
-        for (const std::string& w : words) {
-            const std::size_t found = lines[i].find(w, at);
-            if (found == std::string::npos) {
-                all = false;
-                break;
-            }
-            at = found + w.size();
-        }
-        if (all) return static_cast<int>(i);
-    }
-    return -1;
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -114,7 +97,7 @@ class PlanKneeboard : public testing::Test {
 // and of the plan's leg line, in the table's order; the totals and the fuel
 // plan are the plan's own.
 TEST_F(PlanKneeboard, EveryFigureIsTheLogsOwn) {
-    const ToolRun r = plan(flight({"--pdf", "LOOP.pdf", "-o", "log.txt"}));
+    const ProgramRun r = plan(flight({"--pdf", "LOOP.pdf", "-o", "log.txt"}));
     ASSERT_EQ(r.status, 0) << r.out;
     const std::vector<std::string> log = lines_of(slurp("log.txt"));
     const std::vector<std::string> page = pdf_text_lines("LOOP.pdf");
@@ -194,8 +177,8 @@ TEST_F(PlanKneeboard, OnePageOnEachPaperWithAnyFormat) {
         const PaperCase& p = papers[i];
         const char* format = formats[i];
         SCOPED_TRACE(std::string(p.name) + " with --format " + format);
-        const ToolRun alone = plan(flight({"--format", format, "-o", "alone.txt"}));
-        const ToolRun both = plan(
+        const ProgramRun alone = plan(flight({"--format", format, "-o", "alone.txt"}));
+        const ProgramRun both = plan(
             flight({"--format", format, "-o", "both.txt", "--pdf", "K.pdf", "--paper", p.name}));
         ASSERT_EQ(both.status, 0) << both.out;
         EXPECT_EQ(alone.status, 0) << alone.out;
@@ -216,7 +199,7 @@ TEST_F(PlanKneeboard, OnePageOnEachPaperWithAnyFormat) {
 // A reserve the fuel does not cover: the page says so on its own line, as
 // the plan does, and the status is still 3.
 TEST_F(PlanKneeboard, TheReserveWarningIsOnThePage) {
-    const ToolRun r = plan(flight({"--fuel", "10", "--reserve", "45", "--pdf", "K.pdf"}));
+    const ProgramRun r = plan(flight({"--fuel", "10", "--reserve", "45", "--pdf", "K.pdf"}));
     EXPECT_EQ(r.status, 3) << r.out;
     std::string warning;
     for (const std::string& l : lines_of(r.out))
@@ -251,7 +234,7 @@ TEST_F(PlanKneeboard, RefusalsAndUsageErrors) {
         {{"--pdf", "OLD.pdf"}, 1, "corvalo-plan: OLD.pdf: cannot be written"},
     };
     for (const Case& c : cases) {
-        const ToolRun r = plan(flight(c.args));
+        const ProgramRun r = plan(flight(c.args));
         EXPECT_EQ(r.status, c.status) << joined(c.args) << "\n" << r.out;
         EXPECT_EQ(lines_of(r.out).empty() ? "" : lines_of(r.out).front(), c.message)
             << joined(c.args);

@@ -1,36 +1,12 @@
 #pragma once
 // A PDF as the real tools read it (poppler's pdfinfo, pdffonts, pdftotext
 // and qpdf): what a test of the kneeboard asks of the page, whoever wrote it.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
-struct ToolRun {
-    int status = -1;  // the exit status, -1 when the tool did not run or end
-    std::string out;  // standard output and standard error
-};
-
-// `command` through the shell; the path is quoted by the caller's helpers.
-inline ToolRun run_tool(const std::string& command) {
-    ToolRun run;
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return run;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-    const int st = pclose(p);
-    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return run;
-}
-
-inline std::string quoted(const std::string& path) {
-    std::string q = "'";
-    for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+#include "support/run_program.h"
 
 // pdfinfo's "Field:   value" lines.
 struct PdfInfo {
@@ -42,7 +18,7 @@ struct PdfInfo {
 
 inline PdfInfo pdf_info(const std::string& path) {
     PdfInfo info;
-    const ToolRun run = run_tool("TZ=UTC pdfinfo -isodates " + quoted(path));
+    const ProgramRun run = run_program({"env", "TZ=UTC", "pdfinfo", "-isodates", path}, "", true);
     info.raw = run.out;
     if (run.status != 0) return info;
     std::istringstream in(run.out);
@@ -67,7 +43,7 @@ struct PdfFont {
 
 inline std::vector<PdfFont> pdf_fonts(const std::string& path) {
     std::vector<PdfFont> fonts;
-    const ToolRun run = run_tool("pdffonts " + quoted(path));
+    const ProgramRun run = run_program({"pdffonts", path}, "", true);
     if (run.status != 0) return fonts;
     std::istringstream in(run.out);
     std::string line;
@@ -87,7 +63,7 @@ inline std::vector<PdfFont> pdf_fonts(const std::string& path) {
 
 // The page's text laid out as on paper, one string a line.
 inline std::vector<std::string> pdf_text_lines(const std::string& path) {
-    const ToolRun run = run_tool("pdftotext -layout " + quoted(path) + " -");
+    const ProgramRun run = run_program({"pdftotext", "-layout", path, "-"}, "", true);
     std::vector<std::string> lines;
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -95,6 +71,26 @@ inline std::vector<std::string> pdf_text_lines(const std::string& path) {
 }
 
 // qpdf's verdict on the file's structure: 0 and no warning when clean.
-inline ToolRun qpdf_check(const std::string& path) {
-    return run_tool("qpdf --check " + quoted(path));
+inline ProgramRun qpdf_check(const std::string& path) {
+    return run_program({"qpdf", "--check", path}, "", true);
+}
+
+// The index of the first of `lines` that holds `words` (empty ones aside) in
+// this order, or -1.
+inline int line_with(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t at = 0;
+        bool all = true;
+        for (const std::string& w : words) {
+            if (w.empty()) continue;
+            const std::size_t found = lines[i].find(w, at);
+            if (found == std::string::npos) {
+                all = false;
+                break;
+            }
+            at = found + w.size();
+        }
+        if (all) return static_cast<int>(i);
+    }
+    return -1;
 }

@@ -51,25 +51,6 @@ std::string all_text(const std::vector<std::string>& lines) {
     return s;
 }
 
-// The line of the text that holds `words` in this order, or -1.
-int line_with(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::size_t at = 0;
-        bool all = true;
-        for (const std::string& w : words) {
-            if (w.empty()) continue;
-            const std::size_t found = lines[i].find(w, at);
-            if (found == std::string::npos) {
-                all = false;
-                break;
-            }
-            at = found + w.size();
-        }
-        if (all) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 std::vector<std::string> row_figures(const KneeboardLeg& l) {
     return {l.course,      l.wind, l.correction, l.heading,   l.distance,
             l.groundspeed, l.time, l.arrival,    l.fuel_used, l.fuel_left};
@@ -120,7 +101,7 @@ TEST_P(KneeboardPaper, OnePageOfThePaperWithEveryFigureAsText) {
     }
     EXPECT_TRUE(mono) << "the figures' face with digits of one width";
 
-    const ToolRun check = qpdf_check("KJOT.pdf");
+    const ProgramRun check = qpdf_check("KJOT.pdf");
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos)
         << check.out;
