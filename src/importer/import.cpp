@@ -56,7 +56,7 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
 
     const std::string& file = o.route_file;
     route::RouteFile rf;
-    if (auto why = route::read_route_file(input_path(o, file), file, &rf)) return refuse(err, *why);
+    if (auto why = route::read_route_file(file, file, &rf)) return refuse(err, *why);
     const route::Route& r = rf.route;
     const route::Thinned& thinned = rf.thinned;
     // A route too long for its trips is refused before its legs are worked out.
@@ -73,11 +73,11 @@ int run_import(const Options& o, std::FILE* out, std::FILE* err) {
     settings.variation = o.variation;
     settings.wind = o.wind;
     settings.winds_aloft = o.winds_aloft;
-    settings.winds_aloft_path = input_path(o, o.winds_aloft);
+    settings.winds_aloft_path = o.winds_aloft;
     settings.station = o.station;
     settings.altitude = o.altitude;
     settings.winds_grib = o.winds_grib;
-    settings.winds_grib_path = input_path(o, o.winds_grib);
+    settings.winds_grib_path = o.winds_grib;
     settings.time = o.time;
     route::RouteLegs made;
     if (auto why = route::make_route_legs(rf, settings, route::magnetic_model_dir(), &made))

@@ -149,9 +149,6 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
                 *error = "--into needs a directory";
                 ok = false;
             }
-        } else if (arg == "--input-dir") {
-            ok = take_value();
-            o->input_dir = value;
         } else {
             *error = "unrecognised option '" + arg + "'";
             ok = false;
@@ -193,11 +190,6 @@ Parsed parse_options(int argc, const char* const* argv, Options* o, std::string*
     }
     if (grib && !o->time) o->time = std::time(nullptr) / 60;
     return Parsed::run;
-}
-
-std::string input_path(const Options& o, const std::string& file) {
-    if (o.input_dir.empty() || file.empty() || file.front() == '/') return file;
-    return o.input_dir + "/" + file;
 }
 
 }  // namespace importer

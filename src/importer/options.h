@@ -29,9 +29,6 @@ struct Options {
     std::optional<int64_t> time;
     // Where the trips are written; empty for the current directory.
     std::string into;
-    // Relative input files are read from here; empty for the current
-    // directory.
-    std::string input_dir;
 };
 
 enum class Parsed { run, help, version, usage_error };
@@ -43,8 +40,5 @@ std::string usage_text();
 
 // What follows the one line of a usage error: the usage itself is --help's.
 inline constexpr char kTryHelp[] = "Try 'corvalo-import --help'.\n";
-
-// Where an input file named on the command line is read from.
-std::string input_path(const Options& o, const std::string& file);
 
 }  // namespace importer

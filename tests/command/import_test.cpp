@@ -389,17 +389,6 @@ TEST_F(ImportCommand, DateOutsideTheModelIsWarnedAbout) {
     EXPECT_NE(r.out.find("  1 KJOT TO DPA"), std::string::npos);
 }
 
-// A relative route file is read from --input-dir; the trip goes where the
-// program runs.
-TEST_F(ImportCommand, InputDirectoryForRelativeFiles) {
-    ScratchDir from{ScratchDir::Cwd::stay};
-    spit(fs::path(from.path()) / "route.gpx", kGpx);
-    const Outcome r = run({"--input-dir", from.path(), "--variation", "0", "route.gpx", "kjot"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::exists(at("KJOT")));
-    EXPECT_FALSE(fs::exists(fs::path(from.path()) / "KJOT"));
-}
-
 // --into names where the trips go; the route (and the bulletin) are still
 // read from the directory the program runs in.
 TEST_F(ImportCommand, IntoWritesTheTripElsewhere) {
